@@ -1,0 +1,44 @@
+// The one shared database state and the only way to its connection.
+//
+// Built once by the setup step, held for the life of the process and handed to
+// every database command. `lock_db` gives exclusive use of the connection; it
+// is not re-entrant: taking it twice from one thread is an internal fault and
+// aborts rather than deadlocks.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+namespace velmora {
+
+struct DbState {
+  sqlite3* conn = nullptr;  // opened without SQLite's own mutex; never closed
+  std::filesystem::path db_path;
+  std::filesystem::path backup_dir;
+
+  std::mutex mutex;
+  std::thread::id holder;  // the thread inside lock_db, if any
+};
+
+// Exclusive use of the connection until destroyed.
+class DbLock {
+ public:
+  explicit DbLock(DbState& state);
+  ~DbLock();
+  DbLock(const DbLock&) = delete;
+  DbLock& operator=(const DbLock&) = delete;
+
+  sqlite3* conn() const { return state_.conn; }
+  DbState& state() const { return state_; }
+
+ private:
+  DbState& state_;
+};
+
+// Waits, without a time-out, until the connection is free.
+[[nodiscard]] inline DbLock lock_db(DbState& state) { return DbLock(state); }
+
+}  // namespace velmora

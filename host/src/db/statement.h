@@ -1,0 +1,81 @@
+// A thin owner of one prepared SQLite statement, with failures as values.
+//
+// Bind errors are kept and reported by the next step, so call sites bind in a
+// row and check once. Column reads by index are cheap; `column` finds an index
+// by name for rows that are read by column name.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "lib/command_error.h"
+
+namespace velmora {
+
+// The connection's own message for its last failure (sqlite3_errmsg).
+std::string db_error(sqlite3* conn);
+
+// Runs several statements separated by semicolons, in autocommit mode.
+Result<void> exec_batch(sqlite3* conn, const char* sql);
+
+class Statement {
+ public:
+  static Result<Statement> prepare(sqlite3* conn, std::string_view sql);
+
+  Statement(Statement&& other) noexcept;
+  Statement& operator=(Statement&& other) noexcept;
+  ~Statement();
+
+  // Parameters are numbered from 1, as ?1, ?2 ... in the SQL text.
+  Statement& bind(int index, int64_t value);
+  Statement& bind(int index, double value);
+  Statement& bind(int index, std::string_view value);
+  Statement& bind(int index, const char* value) { return bind(index, std::string_view(value)); }
+  Statement& bind(int index, const std::string& value) { return bind(index, std::string_view(value)); }
+  Statement& bind(int index, const std::optional<std::string>& value);  // absent binds NULL
+  Statement& bind_null(int index);
+
+  // True when a row is ready, false when the statement is done.
+  Result<bool> step();
+  // Steps to the end, for statements that return no rows.
+  Result<void> run();
+  // Ready for another round of binds and steps.
+  void reset();
+
+  int64_t int64(int column) const;
+  double real(int column) const;
+  std::string text(int column) const;
+  std::optional<std::string> optional_text(int column) const;  // NULL gives absent
+  bool is_null(int column) const;
+  int column(std::string_view name) const;  // -1 when no such column
+
+  sqlite3_stmt* raw() const { return stmt_; }
+
+ private:
+  Statement(sqlite3* conn, sqlite3_stmt* stmt) : conn_(conn), stmt_(stmt) {}
+
+  sqlite3* conn_ = nullptr;
+  sqlite3_stmt* stmt_ = nullptr;
+  int bind_error_ = SQLITE_OK;
+};
+
+// BEGIN ... COMMIT with ROLLBACK unless committed.
+class Transaction {
+ public:
+  // `begin` is "BEGIN" or "BEGIN IMMEDIATE".
+  static Result<Transaction> begin(sqlite3* conn, const char* begin = "BEGIN");
+  Transaction(Transaction&& other) noexcept;
+  Transaction& operator=(Transaction&&) = delete;
+  ~Transaction();
+  Result<void> commit();
+
+ private:
+  explicit Transaction(sqlite3* conn) : conn_(conn) {}
+  sqlite3* conn_ = nullptr;  // null once committed or moved from
+};
+
+}  // namespace velmora

@@ -1,0 +1,169 @@
+// One row of the command table: a name and the code that decodes the request's
+// arguments, runs the command and writes its answer.
+//
+// Rows are built with `db_command<&fn>(name, specs...)` or
+// `app_command<&fn>(name, specs...)`. Each spec names one argument key and its
+// kind; arguments are decoded in order and the first refusal answers the
+// request with the shell's decoding text, so the command never runs. The
+// command's result is written as compact JSON through the record's `to_json`.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "lib/app_handle.h"
+#include "lib/command_error.h"
+#include "lib/json.h"
+
+namespace velmora {
+
+struct DbState;
+
+// What a command may be handed besides its arguments. `db` is null until the
+// setup step has registered the database state.
+struct CommandContext {
+  DbState* db = nullptr;
+  const AppHandle* app = nullptr;
+};
+
+// Resolved: the result's JSON text. Rejected: the text to reject with.
+using Answer = std::expected<std::string, std::string>;
+
+struct CommandRow {
+  std::string_view name;
+  std::function<Answer(CommandContext&, Json& args)> run;
+};
+
+// The shell's own texts (not the program's French messages).
+std::string unknown_command_text(std::string_view command);
+std::string state_not_managed_text(std::string_view state, std::string_view command);
+std::string invalid_argument_text(std::string_view key, std::string_view command,
+                                  std::string_view reason);
+
+// Argument kinds. Absent optional texts reach the command as the empty text.
+struct RequiredText { const char* key; using type = std::string; };
+struct OptionalText { const char* key; using type = std::string; };
+struct RequiredInt { const char* key; using type = int64_t; };
+struct OptionalInt { const char* key; using type = std::optional<int64_t>; };
+struct UnsignedInt32 { const char* key; using type = uint32_t; };
+
+// A record read by its own reader, which returns the record or the reader's
+// reason (naming the record, as in "struct PatientInput: ...").
+template <class R, std::expected<R, std::string> (*Reader)(const Json&)>
+struct RecordArg {
+  const char* key;
+  using type = R;
+  static constexpr bool is_record = true;
+  static constexpr auto reader = Reader;
+};
+
+namespace detail {
+
+// Reasons are the JSON reader's, in English.
+std::expected<std::string, std::string> decode_text(Json& args, const char* key, bool required);
+std::expected<std::optional<int64_t>, std::string> decode_int(const Json& args, const char* key,
+                                                              bool required);
+std::expected<uint32_t, std::string> decode_u32(const Json& args, const char* key);
+const Json* find_key(const Json& args, const char* key);
+
+inline std::expected<std::string, std::string> decode(Json& a, const RequiredText& s) {
+  return decode_text(a, s.key, true);
+}
+inline std::expected<std::string, std::string> decode(Json& a, const OptionalText& s) {
+  return decode_text(a, s.key, false);
+}
+inline std::expected<int64_t, std::string> decode(Json& a, const RequiredInt& s) {
+  auto v = decode_int(a, s.key, true);
+  if (!v) return std::unexpected(v.error());
+  return **v;
+}
+inline std::expected<std::optional<int64_t>, std::string> decode(Json& a, const OptionalInt& s) {
+  return decode_int(a, s.key, false);
+}
+inline std::expected<uint32_t, std::string> decode(Json& a, const UnsignedInt32& s) {
+  return decode_u32(a, s.key);
+}
+std::string missing_key_reason(const char* key);
+
+template <class R, std::expected<R, std::string> (*Reader)(const Json&)>
+std::expected<R, std::string> decode_record(Json& a, const char* key) {
+  const Json* value = find_key(a, key);
+  if (!value) return std::unexpected(missing_key_reason(key));
+  return Reader(*value);
+}
+
+template <class T>
+Answer to_answer(Result<T>&& result) {
+  if (!result) return std::unexpected(std::move(result.error().message));
+  if constexpr (std::is_void_v<T>) {
+    return std::string("null");
+  } else {
+    Json j = std::move(*result);
+    return to_compact_text(j);
+  }
+}
+
+template <class Call>
+Answer decode_all(std::string_view, Json&, Call&& call, std::tuple<>) {
+  return call();
+}
+
+template <class Call, class Spec, class... Rest>
+Answer decode_all(std::string_view command, Json& args, Call&& call,
+                  std::tuple<Spec, Rest...> specs) {
+  const Spec& spec = std::get<0>(specs);
+  std::expected<typename Spec::type, std::string> value = [&] {
+    if constexpr (requires { Spec::is_record; }) {
+      return decode_record<typename Spec::type, Spec::reader>(args, spec.key);
+    } else {
+      return decode(args, spec);
+    }
+  }();
+  if (!value) return std::unexpected(invalid_argument_text(spec.key, command, value.error()));
+  auto rest = std::apply([](const Spec&, const Rest&... r) { return std::tuple<Rest...>(r...); },
+                         specs);
+  return decode_all(
+      command, args,
+      [&call, v = std::move(*value)](auto&&... later) mutable {
+        return call(std::move(v), std::forward<decltype(later)>(later)...);
+      },
+      std::move(rest));
+}
+
+}  // namespace detail
+
+template <auto Fn, class... Specs>
+CommandRow db_command(std::string_view name, Specs... specs) {
+  return CommandRow{name, [name, specs...](CommandContext& ctx, Json& args) -> Answer {
+                      if (!ctx.db) return std::unexpected(state_not_managed_text("db", name));
+                      DbState& db = *ctx.db;
+                      return detail::decode_all(
+                          name, args,
+                          [&db](auto&&... values) {
+                            return detail::to_answer(Fn(db, std::move(values)...));
+                          },
+                          std::tuple<Specs...>(specs...));
+                    }};
+}
+
+template <auto Fn, class... Specs>
+CommandRow app_command(std::string_view name, Specs... specs) {
+  return CommandRow{name, [name, specs...](CommandContext& ctx, Json& args) -> Answer {
+                      const AppHandle& app = *ctx.app;
+                      return detail::decode_all(
+                          name, args,
+                          [&app](auto&&... values) {
+                            return detail::to_answer(Fn(app, std::move(values)...));
+                          },
+                          std::tuple<Specs...>(specs...));
+                    }};
+}
+
+}  // namespace velmora

@@ -1,0 +1,25 @@
+// The invoke handler: routes one named command with its JSON arguments to the
+// code that does its work and answers it once.
+//
+// Runs on the main thread only, one request at a time; keeps no state between
+// calls. Unknown names are not answered here: the caller rejects them itself
+// with `unknown_command_text`.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "lib/command_row.h"
+
+namespace velmora {
+
+// The answer of a known command, or std::nullopt for a name that is not one of
+// the program's commands. `args_text` is the request's JSON argument text; text
+// that is not JSON is treated like arguments that are not an object.
+std::optional<Answer> dispatch_command(CommandContext& ctx, std::string_view name,
+                                       std::string_view args_text);
+
+// The same, for arguments already parsed (they may be moved from).
+std::optional<Answer> dispatch_command(CommandContext& ctx, std::string_view name, Json& args);
+
+}  // namespace velmora

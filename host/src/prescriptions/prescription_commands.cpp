@@ -1,0 +1,8 @@
+// The rows this area adds to the command table.
+#include "lib/command_table.h"
+
+namespace velmora {
+
+void add_prescription_commands(std::vector<CommandRow>& /*table*/) {}
+
+}  // namespace velmora
