@@ -1,0 +1,111 @@
+#include "lib/record_reader.h"
+
+namespace velmora {
+namespace {
+
+const char* type_name(const Json& v) {
+  switch (v.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::string: return "a string";
+    case Json::value_t::array: return "an array";
+    case Json::value_t::object: return "an object";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "an integer";
+    case Json::value_t::number_float: return "a floating-point number";
+    default: return "an unreadable value";
+  }
+}
+
+}  // namespace
+
+RecordReader::RecordReader(const Json& value, const char* record, size_t field_count,
+                           size_t min_values)
+    : value_(value), record_(record) {
+  if (value.is_object()) return;
+  if (!value.is_array()) {
+    refuse(std::string("invalid type: ") + type_name(value) + ", expected an object or an array");
+    return;
+  }
+  if (value.size() < min_values || value.size() > field_count) {
+    std::string expected = min_values == field_count
+                               ? std::to_string(field_count)
+                               : std::to_string(min_values) + " to " + std::to_string(field_count);
+    refuse("invalid length " + std::to_string(value.size()) + ", expected " + expected +
+           " values");
+  }
+}
+
+const Json* RecordReader::find(size_t index, const char* key) const {
+  if (error_) return nullptr;
+  if (value_.is_object()) {
+    auto it = value_.find(key);
+    return it == value_.end() ? nullptr : &*it;
+  }
+  return index < value_.size() ? &value_[index] : nullptr;
+}
+
+void RecordReader::refuse(std::string reason) {
+  if (!error_) error_ = "struct " + record_ + ": " + reason;
+}
+
+void RecordReader::wrong_type(const Json& found, const char* key, const char* expected) {
+  refuse(std::string("invalid type: ") + type_name(found) + ", expected " + expected +
+         " for field `" + key + "`");
+}
+
+std::string RecordReader::text(size_t index, const char* key) {
+  const Json* found = find(index, key);
+  if (error_) return {};
+  if (!found) {
+    refuse(std::string("missing field `") + key + "`");
+    return {};
+  }
+  if (!found->is_string()) {
+    wrong_type(*found, key, "a string");
+    return {};
+  }
+  return found->get<std::string>();
+}
+
+std::optional<std::string> RecordReader::text_if_present(size_t index, const char* key) {
+  const Json* found = find(index, key);
+  if (!found) return std::nullopt;
+  if (!found->is_string()) {
+    wrong_type(*found, key, "a string");
+    return std::nullopt;
+  }
+  return found->get<std::string>();
+}
+
+std::optional<std::string> RecordReader::nullable_text(size_t index, const char* key) {
+  const Json* found = find(index, key);
+  if (!found || found->is_null()) return std::nullopt;
+  if (!found->is_string()) {
+    wrong_type(*found, key, "a string or null");
+    return std::nullopt;
+  }
+  return found->get<std::string>();
+}
+
+std::optional<double> RecordReader::nullable_number(size_t index, const char* key) {
+  const Json* found = find(index, key);
+  if (!found || found->is_null()) return std::nullopt;
+  if (!found->is_number()) {
+    wrong_type(*found, key, "a number or null");
+    return std::nullopt;
+  }
+  return found->get<double>();
+}
+
+std::optional<bool> RecordReader::flag_if_present(size_t index, const char* key) {
+  const Json* found = find(index, key);
+  if (!found) return std::nullopt;
+  if (!found->is_boolean()) {
+    wrong_type(*found, key, "a boolean");
+    return std::nullopt;
+  }
+  return found->get<bool>();
+}
+
+}  // namespace velmora

@@ -1,0 +1,53 @@
+// The doctor's profile: identity, letterhead and print preferences, kept as
+// one JSON text in the settings table.
+//
+// Every reading is strict (wrong types, repeated keys, trailing text refuse the
+// whole text) and fills absent keys with their defaults; the host checks none of
+// the values themselves.
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "lib/json.h"
+
+namespace velmora {
+
+inline constexpr const char* DEFAULT_FOOTER =
+    "Ordonnance valable pour la durée indiquée. Ne pas dépasser les doses prescrites.";
+
+struct Profile {
+  std::string doctor_name;
+  std::string specialty;
+  std::string clinic;
+  std::string address;
+  std::string phone;
+  std::string email;
+  std::string license;
+  std::optional<std::string> logo;  // a data URL
+  std::string footer = DEFAULT_FOOTER;
+  std::string paper_size = "A4";
+  std::string accent_color = "#0f766e";
+  bool show_prices = false;  // stored and returned only
+  std::string default_instructions;
+
+  bool operator==(const Profile&) const = default;
+};
+
+inline const Profile DEFAULT_PROFILE{};
+
+// The 13 keys in their fixed order; `logo` as a string or null.
+void to_json(Json& j, const Profile& p);
+
+// An object with any subset of the 13 keys (others ignored), or an array of up
+// to 13 values in key order; what is absent takes its default. Only `logo` may
+// be null. The refusal reason begins with "struct Profile: ".
+std::expected<Profile, std::string> read_profile(const Json& value);
+
+// The same rules applied to JSON text, where a key of the profile given twice,
+// or anything but white space after the value, also refuses it.
+std::expected<Profile, std::string> read_profile_text(std::string_view text);
+
+}  // namespace velmora

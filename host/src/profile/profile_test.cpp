@@ -1,0 +1,70 @@
+#include "profile/profile.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+TEST(ProfileTest, DefaultsAreTheThirteenValuesInOrder) {
+  Json j = DEFAULT_PROFILE;
+  EXPECT_EQ(to_compact_text(j),
+            R"({"doctorName":"","specialty":"","clinic":"","address":"","phone":"","email":"",)"
+            R"("license":"","logo":null,)"
+            R"("footer":"Ordonnance valable pour la durée indiquée. Ne pas dépasser les doses prescrites.",)"
+            R"("paperSize":"A4","accentColor":"#0f766e","showPrices":false,"defaultInstructions":""})");
+  EXPECT_EQ(std::string(DEFAULT_FOOTER).size(), 83u);
+}
+
+TEST(ProfileTest, AbsentKeysTakeTheirDefaults) {
+  auto p = read_profile_text(R"({"doctorName":"Dr Amel","paperSize":"B5","unknown":[1,2]})");
+  ASSERT_TRUE(p) << p.error();
+  Profile expected;
+  expected.doctor_name = "Dr Amel";
+  expected.paper_size = "B5";  // the host checks no value
+  EXPECT_EQ(*p, expected);
+
+  auto full = read_profile_text(R"({"logo":"data:image/png;base64,AA==","showPrices":true})");
+  ASSERT_TRUE(full) << full.error();
+  EXPECT_EQ(full->logo, "data:image/png;base64,AA==");
+  EXPECT_TRUE(full->show_prices);
+
+  auto with_null_logo = read_profile_text(R"({"logo":null})");
+  ASSERT_TRUE(with_null_logo);
+  EXPECT_EQ(*with_null_logo, DEFAULT_PROFILE);
+}
+
+TEST(ProfileTest, ReadsBackWhatItWrites) {
+  Profile p;
+  p.doctor_name = "Dr \"Amel\" \\ Trabelsi";
+  p.logo = "data:image/png;base64,AAAA";
+  p.show_prices = true;
+  p.default_instructions = "Boire beaucoup d'eau.\nRepos.";
+  Json j = p;
+  auto back = read_profile_text(to_compact_text(j));
+  ASSERT_TRUE(back) << back.error();
+  EXPECT_EQ(*back, p);
+}
+
+TEST(ProfileTest, RefusesTheWholeTextOnAnyFault) {
+  const char* cases[] = {
+      R"({"showPrices":"yes"})",                     // wrong type
+      R"({"doctorName":"A","doctorName":"B"})",      // a key twice
+      R"({"doctorName":null})",                      // null only for logo
+      R"({"footer":12})",
+      R"({"doctorName":"A"} x)",                     // text after the value
+      R"({"doctorName":"A"}{})",
+      R"({"doctorName":)",                           // not JSON
+      "",
+      R"("A4")",
+  };
+  for (const char* text : cases) {
+    auto p = read_profile_text(text);
+    ASSERT_FALSE(p) << text;
+    EXPECT_EQ(p.error().rfind("struct Profile: ", 0), 0u) << p.error();
+  }
+  EXPECT_TRUE(read_profile_text(" \n{\"clinic\":\"C\"}\t\r\n "));
+  EXPECT_TRUE(read_profile_text(R"({"other":1,"other":2})"));
+}
+
+}  // namespace
+}  // namespace velmora
