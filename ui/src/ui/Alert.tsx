@@ -1,0 +1,26 @@
+// An inline message box in one of four tones.
+import type { ReactNode } from "react";
+import { TriangleAlert } from "lucide-react";
+
+export type AlertTone = "info" | "warning" | "danger" | "success";
+
+export interface AlertProps {
+  tone?: AlertTone;
+  title?: ReactNode;
+  children?: ReactNode;
+  action?: ReactNode;
+}
+
+/** A message box: a warning icon for warning and danger, a dot otherwise. */
+export function Alert({ tone = "info", title, children, action }: AlertProps) {
+  return (
+    <div className={`alert alert-${tone}`}>
+      {tone === "warning" || tone === "danger" ? <TriangleAlert size={18} /> : <span className="alert-dot" />}
+      <div className="alert-content">
+        {title ? <strong>{title}</strong> : null}
+        <div>{children}</div>
+      </div>
+      {action}
+    </div>
+  );
+}

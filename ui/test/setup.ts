@@ -1,0 +1,8 @@
+// Shared test setup: unmount what each test rendered, so that screens of one
+// test never leak into the next.
+import { afterEach } from "vitest";
+import { cleanup } from "@testing-library/react";
+
+afterEach(() => {
+  cleanup();
+});
