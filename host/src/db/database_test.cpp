@@ -1,0 +1,167 @@
+#include "db/database.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "db/seed.h"
+#include "db/statement.h"
+#include "testing/test_support.h"
+
+namespace velmora {
+namespace {
+
+using testing::TempDir;
+
+int64_t scalar(sqlite3* conn, const char* sql) {
+  auto stmt = Statement::prepare(conn, sql);
+  EXPECT_TRUE(stmt.has_value()) << sql;
+  if (!stmt) return -1;
+  auto row = stmt->step();
+  EXPECT_TRUE(row.has_value() && *row) << sql;
+  return stmt->int64(0);
+}
+
+std::string text_of(sqlite3* conn, const char* sql) {
+  auto stmt = Statement::prepare(conn, sql);
+  if (!stmt || !stmt->step().value_or(false)) return "?";
+  return stmt->text(0);
+}
+
+std::string schema_of(sqlite3* conn) {
+  std::string all;
+  auto stmt = Statement::prepare(conn, "SELECT type, name, sql FROM sqlite_master ORDER BY name");
+  while (stmt && stmt->step().value_or(false)) {
+    all += stmt->text(0) + " " + stmt->text(1) + " " + stmt->text(2) + "\n";
+  }
+  return all;
+}
+
+std::string file_content(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(OpenDatabase, FirstStartCreatesFoldersFileAndSchema) {
+  TempDir tmp;
+  const auto data_dir = tmp.path() / "share" / "com.velmora.app";
+  auto db = open_database(data_dir);
+  ASSERT_TRUE(db.has_value()) << db.error().message;
+  DbState& state = **db;
+
+  EXPECT_EQ(state.db_path, data_dir / "tressolane.db");
+  EXPECT_EQ(state.backup_dir, data_dir / "backups");
+  for (const auto& folder : {tmp.path() / "share", data_dir, state.backup_dir}) {
+    struct stat st{};
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0) << folder;
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 077, 0u) << folder << " is open to others";
+  }
+  EXPECT_TRUE(std::filesystem::is_regular_file(state.db_path));
+
+  sqlite3* conn = state.conn;
+  EXPECT_EQ(text_of(conn, "PRAGMA journal_mode"), "wal");
+  EXPECT_EQ(scalar(conn, "PRAGMA synchronous"), 1);  // NORMAL
+  EXPECT_EQ(scalar(conn, "PRAGMA foreign_keys"), 1);
+  EXPECT_EQ(scalar(conn, "PRAGMA busy_timeout"), 5000);
+  for (const char* name :
+       {"patients", "medications", "prescriptions", "prescription_items", "certificates",
+        "settings", "idx_medications_name", "idx_medications_dci", "idx_prescriptions_patient",
+        "idx_prescriptions_date", "idx_items_prescription", "idx_certificates_patient",
+        "idx_certificates_date", "idx_patients_legacy_id", "idx_patients_clinical_record",
+        "idx_patients_name"}) {
+    auto stmt = Statement::prepare(conn, "SELECT COUNT(*) FROM sqlite_master WHERE name = ?1");
+    stmt->bind(1, name);
+    ASSERT_TRUE(stmt->step().value_or(false));
+    EXPECT_EQ(stmt->int64(0), 1) << name;
+  }
+}
+
+TEST(OpenDatabase, ForeignKeysAreEnforced) {
+  TempDir tmp;
+  auto db = testing::open_test_database(tmp.path());
+  sqlite3* conn = db->conn;
+  ASSERT_TRUE(exec_batch(conn,
+                         "INSERT INTO patients (first_name, last_name, created_at, updated_at) "
+                         "VALUES ('A', 'B', 'x', 'x');"
+                         "INSERT INTO prescriptions (number, patient_id, date, created_at, "
+                         "updated_at) VALUES ('ORD-2025-0001', 1, '2025-01-01', 'x', 'x');"
+                         "INSERT INTO prescription_items (prescription_id, medication_name) "
+                         "VALUES (1, 'M');"));
+  auto orphan = exec_batch(conn,
+                           "INSERT INTO prescriptions (number, patient_id, date, created_at, "
+                           "updated_at) VALUES ('ORD-2025-0002', 99, '2025-01-01', 'x', 'x')");
+  EXPECT_FALSE(orphan.has_value());
+  EXPECT_FALSE(exec_batch(conn, "DELETE FROM patients WHERE id = 1").has_value());
+  ASSERT_TRUE(exec_batch(conn, "DELETE FROM prescriptions WHERE id = 1"));
+  EXPECT_EQ(scalar(conn, "SELECT COUNT(*) FROM prescription_items"), 0);
+}
+
+TEST(OpenDatabase, SecondStartAddsNothing) {
+  TempDir tmp;
+  std::string schema;
+  int64_t medications = 0;
+  {
+    auto first = testing::open_test_database(tmp.path());
+    schema = schema_of(first->conn);
+    medications = scalar(first->conn, "SELECT COUNT(*) FROM medications");
+    sqlite3_close_v2(first->conn);
+  }
+  auto second = testing::open_test_database(tmp.path());
+  EXPECT_EQ(schema_of(second->conn), schema);
+  EXPECT_EQ(scalar(second->conn, "SELECT COUNT(*) FROM medications"), medications);
+}
+
+TEST(OpenDatabase, FailureTexts) {
+  {
+    SCOPED_TRACE("backups is a plain file");
+    TempDir tmp;
+    std::ofstream(tmp.path() / "backups") << "x";
+    auto db = open_database(tmp.path());
+    ASSERT_FALSE(db.has_value());
+    EXPECT_EQ(db.error().message, "File exists");
+  }
+  {
+    SCOPED_TRACE("the data folder is a plain file");
+    TempDir tmp;
+    std::ofstream(tmp.path() / "data") << "x";
+    auto db = open_database(tmp.path() / "data" / "inner");
+    ASSERT_FALSE(db.has_value());
+    EXPECT_EQ(db.error().message, "File exists");
+  }
+  {
+    SCOPED_TRACE("the file is not a database");
+    TempDir tmp;
+    const std::string junk(8192, 'j');
+    std::ofstream(tmp.path() / "tressolane.db", std::ios::binary) << junk;
+    auto db = open_database(tmp.path());
+    ASSERT_FALSE(db.has_value());
+    EXPECT_EQ(db.error().message, "file is not a database");
+    EXPECT_EQ(file_content(tmp.path() / "tressolane.db"), junk);
+  }
+  {
+    SCOPED_TRACE("the database path is a folder");
+    TempDir tmp;
+    std::filesystem::create_directory(tmp.path() / "tressolane.db");
+    auto db = open_database(tmp.path());
+    ASSERT_FALSE(db.has_value());
+    EXPECT_TRUE(db.error().message.starts_with("Ouverture de la base impossible : "))
+        << db.error().message;
+  }
+}
+
+TEST(InitDatabase, ResolvesTheDataFolderWhenTheHandleHasNone) {
+  TempDir tmp;
+  const char* old = std::getenv("XDG_DATA_HOME");
+  std::string saved = old ? old : "";
+  setenv("XDG_DATA_HOME", tmp.path().c_str(), 1);
+  auto db = init_database(AppHandle{});
+  if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+  ASSERT_TRUE(db.has_value()) << db.error().message;
+  EXPECT_EQ((*db)->db_path, tmp.path() / "com.velmora.app" / "tressolane.db");
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,49 @@
+// Small stateless helpers that every database command shares: trimming,
+// search patterns, the stored time and date texts, and the optional-text rule.
+//
+// Trimming removes every character with the Unicode White_Space property at
+// both ends of a UTF-8 text; bytes that are not valid UTF-8 count as ordinary
+// characters and stop the trim. The time helpers read `wall_now()` only, so a
+// test that fixes the clock fixes what they give.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "lib/clock.h"
+
+namespace velmora {
+
+// True for the 25 code points with the White_Space property.
+bool is_white_space(char32_t c);
+
+// `text` without leading and trailing White_Space characters.
+std::string trim(std::string_view text);
+
+// The LIKE pattern (ESCAPE '\') that finds `text` anywhere: backslash, percent
+// sign and underscore each escaped, the whole between two percent signs.
+std::string like_pattern(std::string_view text);
+
+// A time as "YYYY-MM-DDTHH:MM:SS[.fff|.ffffff|.fffffffff]+HH:MM" in its local
+// offset; the fraction has the fewest of 3, 6 or 9 digits that loses none.
+std::string format_timestamp(const WallTime& t);
+
+// The current local time, as `format_timestamp` writes it.
+std::string now_timestamp();
+
+// The current local date as "YYYY-MM-DD".
+std::string today_date();
+
+// Absent for an absent input or one that is empty once trimmed; else the
+// trimmed text. The text forms treat the empty text as absent.
+std::optional<std::string> optional_text(const std::optional<std::string>& text);
+std::optional<std::string> optional_text(std::string_view text);
+inline std::optional<std::string> optional_text(const std::string& text) {
+  return optional_text(std::string_view(text));
+}
+inline std::optional<std::string> optional_text(const char* text) {
+  return optional_text(std::string_view(text));
+}
+
+}  // namespace velmora

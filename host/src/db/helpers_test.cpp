@@ -1,0 +1,125 @@
+#include "db/helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "testing/test_support.h"
+
+namespace velmora {
+namespace {
+
+std::string utf8(char32_t c) {
+  std::string s;
+  if (c < 0x80) {
+    s.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    s.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    s.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    s.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+  return s;
+}
+
+TEST(Trim, RemovesEveryWhiteSpaceCodePointAtBothEnds) {
+  const char32_t white[] = {0x09,   0x0A,   0x0B,   0x0C,   0x0D,   0x20,   0x85,
+                            0xA0,   0x1680, 0x2000, 0x2001, 0x2002, 0x2003, 0x2004,
+                            0x2005, 0x2006, 0x2007, 0x2008, 0x2009, 0x200A, 0x2028,
+                            0x2029, 0x202F, 0x205F, 0x3000};
+  ASSERT_EQ(std::size(white), 25u);
+  for (char32_t c : white) {
+    SCOPED_TRACE(static_cast<unsigned>(c));
+    const std::string w = utf8(c);
+    EXPECT_EQ(trim(w + "a" + w + "b" + w + w), "a" + w + "b");
+    EXPECT_EQ(trim(w), "");
+  }
+}
+
+TEST(Trim, KeepsOtherCharacters) {
+  struct Case {
+    std::string input;
+    std::string expected;
+  } cases[] = {
+      {"", ""},
+      {"abc", "abc"},
+      {utf8(0x200B) + "x" + utf8(0x200B), utf8(0x200B) + "x" + utf8(0x200B)},  // zero width space
+      {utf8(0xFEFF) + "x", utf8(0xFEFF) + "x"},                                // byte order mark
+      {" \xC3\xA9t\xC3\xA9 ", "\xC3\xA9t\xC3\xA9"},                            // été
+      {" \xFF ", "\xFF"},            // a byte that is not UTF-8 stops the trim
+      {"x\xC2", "x\xC2"},            // a cut-off sequence at the end is kept
+      {"\xC2\xA0\xC2", "\xC2"},      // cut-off after a no-break space
+      {"\x80 a", "\x80 a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(trim(c.input), c.expected);
+  }
+}
+
+TEST(LikePattern, EscapesTheThreeSpecialCharacters) {
+  struct Case {
+    const char* input;
+    const char* expected;
+  } cases[] = {
+      {"dupont", "%dupont%"},
+      {"", "%%"},
+      {"50%_a\\b", "%50\\%\\_a\\\\b%"},
+      {"\\%", "%\\\\\\%%"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(like_pattern(c.input), c.expected) << c.input;
+}
+
+TEST(OptionalText, TrimsAndTurnsEmptyIntoAbsent) {
+  EXPECT_EQ(optional_text(std::optional<std::string>()), std::nullopt);
+  EXPECT_EQ(optional_text(std::optional<std::string>("")), std::nullopt);
+  EXPECT_EQ(optional_text("   "), std::nullopt);
+  EXPECT_EQ(optional_text("\xC2\xA0\n"), std::nullopt);
+  EXPECT_EQ(optional_text(std::string("  Ben Ali \t")), "Ben Ali");
+  EXPECT_EQ(optional_text(std::optional<std::string>(" x ")), "x");
+}
+
+TEST(Timestamp, WritesTheShortestWholeFractionAndTheOffset) {
+  // 2025-03-03 09:05:07 local time.
+  struct Case {
+    int offset_minutes;
+    uint32_t nanos;
+    const char* expected;
+  } cases[] = {
+      {0, 0, "2025-03-03T09:05:07+00:00"},
+      {0, 120000000, "2025-03-03T09:05:07.120+00:00"},
+      {0, 5000, "2025-03-03T09:05:07.000005+00:00"},
+      {0, 123456789, "2025-03-03T09:05:07.123456789+00:00"},
+      {0, 999999900, "2025-03-03T09:05:07.999999900+00:00"},
+      {0, 1000000, "2025-03-03T09:05:07.001+00:00"},
+      {-210, 0, "2025-03-03T09:05:07-03:30"},
+      {-210, 250000, "2025-03-03T09:05:07.000250-03:30"},
+      {60, 500000000, "2025-03-03T09:05:07.500+01:00"},
+      {345, 0, "2025-03-03T09:05:07+05:45"},
+  };
+  for (const Case& c : cases) {
+    testing::FixedClock clock(2025, 3, 3, 9, 5, 7, c.offset_minutes, c.nanos);
+    EXPECT_EQ(now_timestamp(), c.expected);
+  }
+}
+
+TEST(TodayDate, IsTheLocalDate) {
+  struct Case {
+    int hour;
+    int offset_minutes;
+    const char* expected;
+  } cases[] = {
+      {0, 60, "2025-01-01"},     // just after local midnight, still 2024 in UTC
+      {23, -210, "2025-01-01"},  // already the next day in UTC
+      {12, 0, "2025-01-01"},
+  };
+  for (const Case& c : cases) {
+    testing::FixedClock clock(2025, 1, 1, c.hour, 0, 1, c.offset_minutes);
+    EXPECT_EQ(today_date(), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,217 @@
+#include "db/schema.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/helpers.h"
+#include "db/statement.h"
+
+namespace velmora {
+
+const char* const kSchemaBatch = R"sql(
+PRAGMA foreign_keys = ON;
+
+CREATE TABLE IF NOT EXISTS patients (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  first_name TEXT NOT NULL,
+  last_name TEXT NOT NULL,
+  clinical_record TEXT,
+  birth_date TEXT,
+  sex TEXT,
+  phone TEXT,
+  email TEXT,
+  address TEXT,
+  insurance TEXT,
+  allergies TEXT,
+  notes TEXT,
+  created_at TEXT NOT NULL,
+  updated_at TEXT NOT NULL,
+  legacy_id TEXT
+);
+
+CREATE TABLE IF NOT EXISTS medications (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  code TEXT NOT NULL DEFAULT '',
+  name TEXT NOT NULL,
+  dci TEXT NOT NULL DEFAULT '',
+  category TEXT NOT NULL DEFAULT '',
+  price REAL NOT NULL DEFAULT 0,
+  ref_price REAL NOT NULL DEFAULT 0,
+  ap TEXT NOT NULL DEFAULT '',
+  is_custom INTEGER NOT NULL DEFAULT 0,
+  created_at TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS idx_medications_name ON medications(name);
+CREATE INDEX IF NOT EXISTS idx_medications_dci ON medications(dci);
+
+CREATE TABLE IF NOT EXISTS prescriptions (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  number TEXT NOT NULL UNIQUE,
+  patient_id INTEGER NOT NULL REFERENCES patients(id) ON DELETE RESTRICT,
+  date TEXT NOT NULL,
+  diagnosis TEXT,
+  notes TEXT,
+  status TEXT NOT NULL DEFAULT 'final',
+  doctor_snapshot TEXT,
+  created_at TEXT NOT NULL,
+  updated_at TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS idx_prescriptions_patient ON prescriptions(patient_id);
+CREATE INDEX IF NOT EXISTS idx_prescriptions_date ON prescriptions(date);
+
+CREATE TABLE IF NOT EXISTS prescription_items (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  prescription_id INTEGER NOT NULL REFERENCES prescriptions(id) ON DELETE CASCADE,
+  medication_id INTEGER,
+  medication_name TEXT NOT NULL,
+  dci TEXT,
+  dosage TEXT,
+  posology TEXT,
+  duration TEXT,
+  quantity TEXT,
+  instructions TEXT,
+  sort_order INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS idx_items_prescription ON prescription_items(prescription_id);
+
+CREATE TABLE IF NOT EXISTS certificates (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  number TEXT NOT NULL UNIQUE,
+  patient_id INTEGER NOT NULL REFERENCES patients(id) ON DELETE RESTRICT,
+  kind TEXT NOT NULL DEFAULT 'repos',
+  date TEXT NOT NULL,
+  start_date TEXT,
+  end_date TEXT,
+  days INTEGER NOT NULL DEFAULT 0,
+  reason TEXT,
+  notes TEXT,
+  doctor_snapshot TEXT,
+  created_at TEXT NOT NULL,
+  updated_at TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS idx_certificates_patient ON certificates(patient_id);
+CREATE INDEX IF NOT EXISTS idx_certificates_date ON certificates(date);
+
+CREATE TABLE IF NOT EXISTS settings (
+  key TEXT PRIMARY KEY,
+  value TEXT NOT NULL
+);
+)sql";
+
+namespace {
+
+constexpr const char* kHasLegacyId =
+    "SELECT COUNT(*) > 0 FROM pragma_table_info('patients') WHERE name = 'legacy_id'";
+constexpr const char* kAddLegacyId = "ALTER TABLE patients ADD COLUMN legacy_id TEXT";
+constexpr const char* kHasClinicalRecord =
+    "SELECT COUNT(*) > 0 FROM pragma_table_info('patients') WHERE name = 'clinical_record'";
+constexpr const char* kAddClinicalRecord = "ALTER TABLE patients ADD COLUMN clinical_record TEXT";
+
+constexpr const char* kNotesWithMarker =
+    "SELECT id, notes FROM patients "
+    "WHERE (clinical_record IS NULL OR clinical_record = '') "
+    "AND notes LIKE '%Ancien dossier :%'";
+constexpr const char* kMoveRecordNumber =
+    "UPDATE patients SET clinical_record = ?1, notes = ?2 WHERE id = ?3";
+
+constexpr const char* kMigrationIndexes =
+    "CREATE UNIQUE INDEX IF NOT EXISTS idx_patients_legacy_id ON patients(legacy_id);"
+    "CREATE INDEX IF NOT EXISTS idx_patients_clinical_record ON patients(clinical_record);"
+    "CREATE INDEX IF NOT EXISTS idx_patients_name ON patients("
+    "last_name COLLATE NOCASE, first_name COLLATE NOCASE);";
+
+constexpr std::string_view kMarker = "Ancien dossier :";
+
+Result<void> add_column_if_missing(sqlite3* conn, const char* check, const char* add) {
+  auto stmt = Statement::prepare(conn, check);
+  if (!stmt) return std::unexpected(stmt.error());
+  auto row = stmt->step();
+  if (!row) return std::unexpected(row.error());
+  if (*row && stmt->int64(0) != 0) return {};
+  return exec_batch(conn, add);
+}
+
+// Lines split at each line feed, one carriage return before it dropped; a
+// final line feed makes no extra empty line.
+std::vector<std::string_view> split_lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    const bool last = end == std::string_view::npos;
+    if (last) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!last && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+struct MovedNumber {
+  std::string clinical_record;
+  std::optional<std::string> notes;
+};
+
+// The file number of the first marker line and the notes without any marker
+// line, or nothing when the first marker line carries no value.
+std::optional<MovedNumber> extract_record_number(std::string_view notes) {
+  const std::vector<std::string_view> lines = split_lines(notes);
+  std::optional<std::string> value;
+  std::string kept;
+  bool first_kept = true;
+  for (std::string_view line : lines) {
+    const std::string trimmed = trim(line);
+    if (std::string_view(trimmed).starts_with(kMarker)) {
+      if (!value) value = trim(std::string_view(trimmed).substr(kMarker.size()));
+      continue;
+    }
+    if (!first_kept) kept.push_back('\n');
+    kept.append(line);
+    first_kept = false;
+  }
+  if (!value || value->empty()) return std::nullopt;
+  return MovedNumber{std::move(*value), optional_text(kept)};
+}
+
+Result<void> move_record_numbers_from_notes(sqlite3* conn) {
+  struct Candidate {
+    int64_t id;
+    std::string notes;
+  };
+  std::vector<Candidate> candidates;
+  {
+    auto select = Statement::prepare(conn, kNotesWithMarker);
+    if (!select) return std::unexpected(select.error());
+    for (;;) {
+      auto row = select->step();
+      if (!row) return std::unexpected(row.error());
+      if (!*row) break;
+      candidates.push_back({select->int64(0), select->text(1)});
+    }
+  }
+  if (candidates.empty()) return {};
+  auto update = Statement::prepare(conn, kMoveRecordNumber);
+  if (!update) return std::unexpected(update.error());
+  for (const Candidate& c : candidates) {
+    std::optional<MovedNumber> moved = extract_record_number(c.notes);
+    if (!moved) continue;
+    update->reset();
+    update->bind(1, moved->clinical_record).bind(2, moved->notes).bind(3, c.id);
+    if (auto r = update->run(); !r) return r;
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<void> run_migrations(sqlite3* conn) {
+  if (auto r = add_column_if_missing(conn, kHasLegacyId, kAddLegacyId); !r) return r;
+  if (auto r = add_column_if_missing(conn, kHasClinicalRecord, kAddClinicalRecord); !r) return r;
+  if (auto r = move_record_numbers_from_notes(conn); !r) return r;
+  return exec_batch(conn, kMigrationIndexes);
+}
+
+}  // namespace velmora

@@ -1,0 +1,98 @@
+#include "db/seed.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "db/statement.h"
+#include "lib/json.h"
+
+namespace velmora {
+namespace {
+
+constexpr const char* kCountMedications = "SELECT COUNT(*) FROM medications";
+constexpr const char* kInsertSeedMedication =
+    "INSERT INTO medications (code, name, dci, category, price, ref_price, ap, is_custom, "
+    "created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 0, datetime('now'))";
+
+[[noreturn]] void invalid_seed() {
+  std::fputs("seed JSON invalide\n", stderr);
+  std::abort();
+}
+
+std::string seed_text(const Json& object, const char* key) {
+  auto it = object.find(key);
+  if (it == object.end() || !it->is_string()) invalid_seed();
+  return it->get<std::string>();
+}
+
+double seed_number(const Json& object, const char* key) {
+  auto it = object.find(key);
+  if (it == object.end() || !it->is_number()) invalid_seed();
+  return it->get<double>();
+}
+
+Result<bool> catalogue_is_empty(sqlite3* conn) {
+  auto count = Statement::prepare(conn, kCountMedications);
+  if (!count) return std::unexpected(count.error());
+  auto row = count->step();
+  if (!row) return std::unexpected(row.error());
+  return *row && count->int64(0) == 0;
+}
+
+// The inserts, inside a transaction already begun.
+Result<void> insert_all(sqlite3* conn, const std::vector<SeedMedication>& list) {
+  auto insert = Statement::prepare(conn, kInsertSeedMedication);
+  if (!insert) return std::unexpected(insert.error());
+  for (const SeedMedication& m : list) {
+    insert->reset();
+    insert->bind(1, m.code)
+        .bind(2, m.name)
+        .bind(3, m.dci)
+        .bind(4, m.category)
+        .bind(5, m.price)
+        .bind(6, m.ref_price)
+        .bind(7, m.ap);
+    if (auto r = insert->run(); !r) return r;
+  }
+  return {};
+}
+
+template <class List>
+Result<void> seed_with(sqlite3* conn, List&& load) {
+  // Counting inside the write transaction keeps a second program that starts
+  // at the same moment from filling the table twice.
+  auto tx = Transaction::begin(conn, "BEGIN IMMEDIATE");
+  if (!tx) return std::unexpected(tx.error());
+  auto empty = catalogue_is_empty(conn);
+  if (!empty) return std::unexpected(empty.error());
+  if (!*empty) return {};  // the transaction rolls back: nothing was written
+  if (auto r = insert_all(conn, load()); !r) return r;
+  return tx->commit();
+}
+
+}  // namespace
+
+std::vector<SeedMedication> read_seed_list(std::string_view json) {
+  Json parsed = Json::parse(json, nullptr, /*allow_exceptions=*/false);
+  if (!parsed.is_array()) invalid_seed();
+  std::vector<SeedMedication> list;
+  list.reserve(parsed.size());
+  for (const Json& object : parsed) {
+    if (!object.is_object()) invalid_seed();
+    list.push_back(SeedMedication{
+        seed_text(object, "code"), seed_text(object, "name"), seed_text(object, "dci"),
+        seed_text(object, "category"), seed_number(object, "price"),
+        seed_number(object, "refPrice"), seed_text(object, "ap")});
+  }
+  return list;
+}
+
+Result<void> seed_medications(sqlite3* conn, const std::vector<SeedMedication>& list) {
+  return seed_with(conn, [&list]() -> const std::vector<SeedMedication>& { return list; });
+}
+
+Result<void> seed_medications(sqlite3* conn) {
+  return seed_with(conn, [] { return read_seed_list(seed_json()); });
+}
+
+}  // namespace velmora
