@@ -1,5 +1,7 @@
 #include "lib/record_reader.h"
 
+#include <limits>
+
 namespace velmora {
 namespace {
 
@@ -106,6 +108,54 @@ std::optional<bool> RecordReader::flag_if_present(size_t index, const char* key)
     return std::nullopt;
   }
   return found->get<bool>();
+}
+
+std::optional<int64_t> RecordReader::whole_number(const Json& found, const char* key,
+                                                  const char* expected) {
+  if (found.is_number_unsigned()) {
+    const uint64_t u = found.get<uint64_t>();
+    if (u <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+      return static_cast<int64_t>(u);
+    }
+    refuse("invalid value: integer " + std::to_string(u) + ", expected " + expected +
+           " for field `" + key + "`");
+    return std::nullopt;
+  }
+  if (!found.is_number_integer()) {
+    wrong_type(found, key, expected);
+    return std::nullopt;
+  }
+  return found.get<int64_t>();
+}
+
+std::optional<int64_t> RecordReader::nullable_integer(size_t index, const char* key) {
+  const Json* found = find(index, key);
+  if (!found || found->is_null()) return std::nullopt;
+  return whole_number(*found, key, "a 64-bit integer or null");
+}
+
+int64_t RecordReader::integer(size_t index, const char* key) {
+  const Json* found = find(index, key);
+  if (error_) return 0;
+  if (!found) {
+    refuse(std::string("missing field `") + key + "`");
+    return 0;
+  }
+  return whole_number(*found, key, "a 64-bit integer").value_or(0);
+}
+
+const Json* RecordReader::array(size_t index, const char* key) {
+  const Json* found = find(index, key);
+  if (error_) return nullptr;
+  if (!found) {
+    refuse(std::string("missing field `") + key + "`");
+    return nullptr;
+  }
+  if (!found->is_array()) {
+    wrong_type(*found, key, "an array");
+    return nullptr;
+  }
+  return found;
 }
 
 }  // namespace velmora

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -34,6 +35,14 @@ class RecordReader {
   std::optional<double> nullable_number(size_t index, const char* key);
   // true or false, or absent; null and other types are refused.
   std::optional<bool> flag_if_present(size_t index, const char* key);
+  // A whole number in the signed 64-bit range; absent, null, a fraction or an
+  // exponent are refused.
+  int64_t integer(size_t index, const char* key);
+  // As `integer`, but null or absent give std::nullopt.
+  std::optional<int64_t> nullable_integer(size_t index, const char* key);
+  // An array, whose elements the caller reads; absent and anything else are
+  // refused (the result is then null).
+  const Json* array(size_t index, const char* key);
 
   // The first refusal, if any.
   const std::optional<std::string>& error() const { return error_; }
@@ -42,6 +51,7 @@ class RecordReader {
   const Json* find(size_t index, const char* key) const;
   void refuse(std::string reason);
   void wrong_type(const Json& found, const char* key, const char* expected);
+  std::optional<int64_t> whole_number(const Json& found, const char* key, const char* expected);
 
   const Json& value_;
   std::string record_;

@@ -1,0 +1,68 @@
+#include "prescriptions/document_number.h"
+
+#include <cstdio>
+#include <limits>
+
+#include "db/statement.h"
+#include "lib/clock.h"
+
+namespace velmora {
+
+std::string year_prefix(std::string_view series, int64_t year) {
+  char digits[32];
+  std::snprintf(digits, sizeof digits, "%04lld", static_cast<long long>(year));
+  return std::string(series) + digits + "-";
+}
+
+int64_t number_counter(std::string_view number) {
+  const size_t hyphen = number.rfind('-');
+  std::string_view text = hyphen == std::string_view::npos ? number : number.substr(hyphen + 1);
+  // An explicit plus sign is part of a readable whole number; a minus can't
+  // occur after the last hyphen.
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return 0;
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return 0;
+    const int digit = c - '0';
+    if (value > (kMax - digit) / 10) return 0;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+Result<int64_t> counter_after(int64_t greatest) {
+  if (greatest == std::numeric_limits<int64_t>::max()) {
+    return fail("Impossible d'attribuer un nouveau numéro : le compteur de l'année a atteint sa "
+                "limite.");
+  }
+  return greatest + 1;
+}
+
+std::string format_number(std::string_view prefix, int64_t counter) {
+  char digits[32];
+  std::snprintf(digits, sizeof digits, "%04lld", static_cast<long long>(counter));
+  return std::string(prefix) + digits;
+}
+
+Result<std::string> next_document_number(sqlite3* conn, std::string_view select_numbers,
+                                         std::string_view series) {
+  const std::string prefix = year_prefix(series, local_civil(wall_now()).year);
+  auto stmt = Statement::prepare(conn, select_numbers);
+  if (!stmt) return std::unexpected(stmt.error());
+  stmt->bind(1, prefix + "%");
+  int64_t greatest = 0;
+  for (;;) {
+    auto row = stmt->step();
+    if (!row) return std::unexpected(row.error());
+    if (!*row) break;
+    const int64_t counter = number_counter(stmt->text(0));
+    if (counter > greatest) greatest = counter;
+  }
+  auto next = counter_after(greatest);
+  if (!next) return std::unexpected(next.error());
+  return format_number(prefix, *next);
+}
+
+}  // namespace velmora
