@@ -1,0 +1,54 @@
+// A stand-in for the shell's bridge: each command answers through a handler
+// given by the test; every call is recorded. Unknown commands reject the way
+// the shell does.
+import { vi } from "vitest";
+
+export type Handler = (args: Record<string, unknown>) => unknown;
+
+export interface FakeBridge {
+  calls: Array<{ command: string; args: Record<string, unknown> }>;
+  handlers: Record<string, Handler>;
+  callsOf(command: string): Array<Record<string, unknown>>;
+}
+
+/** Installs a fake bridge on window; a handler's throw becomes a rejection with the thrown value. */
+export function installBridge(handlers: Record<string, Handler> = {}): FakeBridge {
+  const fake: FakeBridge = {
+    calls: [],
+    handlers,
+    callsOf: (command) => fake.calls.filter((c) => c.command === command).map((c) => c.args),
+  };
+  window.velmoraBridge = {
+    invoke: vi.fn((command: string, args: Record<string, unknown>) => {
+      fake.calls.push({ command, args });
+      const handler = fake.handlers[command];
+      if (!handler) return Promise.reject(`unknown command: ${command}`);
+      try {
+        return Promise.resolve(handler(args));
+      } catch (e) {
+        return Promise.reject(e);
+      }
+    }),
+  };
+  return fake;
+}
+
+export function removeBridge(): void {
+  delete window.velmoraBridge;
+}
+
+export interface Deferred<T> {
+  promise: Promise<T>;
+  resolve: (value: T) => void;
+  reject: (reason: unknown) => void;
+}
+
+export function deferred<T>(): Deferred<T> {
+  let resolve!: (value: T) => void;
+  let reject!: (reason: unknown) => void;
+  const promise = new Promise<T>((res, rej) => {
+    resolve = res;
+    reject = rej;
+  });
+  return { promise, resolve, reject };
+}
