@@ -1,0 +1,393 @@
+#include "patient_import/dump_reader.h"
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "patient_import/patient_fields.h"
+
+namespace velmora {
+namespace {
+
+constexpr const char* kNoPatient =
+    "Aucun patient trouv\xC3\xA9. Le fichier doit \xC3\xAAtre un dump pg_dump contenant la table "
+    "e2_pat.";
+constexpr const char* kColumnListExpected =
+    "liste de colonnes attendue apr\xC3\xA8s INSERT INTO e2_pat.";
+constexpr const char* kColumnListUnterminated = "liste de colonnes non termin\xC3\xA9" "e.";
+constexpr const char* kNoLastname = "Le dump ne contient pas la colonne pat_lastname.";
+constexpr const char* kNoFirstname = "Le dump ne contient pas la colonne pat_firstname.";
+constexpr const char* kColumnsDiffer =
+    "les INSERT du dump n'utilisent pas les m\xC3\xAAmes colonnes.";
+constexpr const char* kValuesExpected = "mot-cl\xC3\xA9 VALUES attendu.";
+constexpr const char* kEndInInsert = "fin de fichier dans un INSERT.";
+constexpr const char* kTupleExpected = "tuple VALUES attendu";
+constexpr const char* kEndInTuple = "fin de fichier dans un tuple VALUES";
+constexpr const char* kUnterminatedString = "cha\xC3\xAEne SQL non termin\xC3\xA9" "e";
+constexpr const char* kBadEscape = "\xC3\xA9" "chappement SQL invalide";
+constexpr const char* kBadValueSeparator = "s\xC3\xA9parateur inattendu dans un tuple VALUES";
+constexpr const char* kBadTupleSeparator = "s\xC3\xA9parateur inattendu apr\xC3\xA8s un tuple VALUES.";
+// A dump read as UTF-8 while written in another encoding would import names
+// with their accented letters silently replaced: it must be made again.
+constexpr const char* kNotUtf8 =
+    "Le dump n'est pas en UTF-8. Refaites-le en UTF-8 (pg_dump -E UTF8).";
+
+constexpr std::string_view kReplacementChar = "\xEF\xBF\xBD";
+
+std::string wrong_value_count(size_t values, size_t columns) {
+  return "nombre de valeurs incorrect : " + std::to_string(values) + " au lieu de " +
+         std::to_string(columns) + ".";
+}
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+
+char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+// True when the text at `p` begins with `lower_word`, ASCII letters in any case.
+bool starts_with_ci(const char* p, const char* end, std::string_view lower_word) {
+  if (static_cast<size_t>(end - p) < lower_word.size()) return false;
+  for (size_t i = 0; i < lower_word.size(); ++i) {
+    if (ascii_lower(p[i]) != lower_word[i]) return false;
+  }
+  return true;
+}
+
+// A character that would go on with a table name in PostgreSQL's grammar.
+bool continues_identifier(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' ||
+         b == '$' || b >= 0x80;
+}
+
+bool holds_replacement_char(std::string_view raw) {
+  return raw.find(kReplacementChar) != std::string_view::npos;
+}
+
+// A column name as the statement writes it: trimmed, outer double quotes off.
+std::string_view column_name(std::string_view piece) {
+  std::string_view name = trim_view(piece);
+  while (!name.empty() && name.front() == '"') name.remove_prefix(1);
+  while (!name.empty() && name.back() == '"') name.remove_suffix(1);
+  return name;
+}
+
+class Reader {
+ public:
+  explicit Reader(std::string_view dump)
+      : dump_(dump), p_(dump.data()), end_(dump.data() + dump.size()),
+        mapper_(dump, result_.storage) {}
+
+  Result<PatientDump> run();
+
+ private:
+  enum class Found { kInsert, kEncoding, kNone };
+
+  Found search();
+  Result<void> check_encoding();
+  Result<void> read_statement();
+  Result<void> read_columns(const char* open);
+  Result<void> read_tuple();
+  Result<void> read_value(size_t index);
+  Result<void> read_string(bool escapes, int slot);
+
+  void skip_space() {
+    while (p_ < end_ && is_space(*p_)) ++p_;
+  }
+
+  std::string_view dump_;
+  const char* p_;
+  const char* end_;
+  PatientDump result_;
+  PatientMapper mapper_;
+
+  bool have_columns_ = false;
+  std::vector<std::string> columns_;  // the first statement's column list
+  std::vector<int> slot_of_position_; // legacy column read at each position, or -1
+  std::array<DumpValue, kLegacyColumnCount> values_;
+  std::array<std::string, kLegacyColumnCount> unescaped_;
+};
+
+// Moves to the next "insert into" or "set client_encoding" (ASCII letters in
+// any case, one space between the words), leaving `p_` after it.
+Reader::Found Reader::search() {
+  while (p_ < end_) {
+    const char c = *p_ | 0x20;
+    if (c == 'i' && starts_with_ci(p_, end_, "insert into")) {
+      p_ += 11;
+      return Found::kInsert;
+    }
+    if (c == 's' && starts_with_ci(p_, end_, "set client_encoding")) {
+      p_ += 19;
+      return Found::kEncoding;
+    }
+    ++p_;
+  }
+  return Found::kNone;
+}
+
+// pg_dump names the dump's encoding near its top; any other than UTF-8 means
+// the bytes are not the text that the page read.
+Result<void> Reader::check_encoding() {
+  skip_space();
+  if (p_ < end_ && *p_ == '=') {
+    ++p_;
+  } else if (starts_with_ci(p_, end_, "to") && p_ + 2 < end_ && is_space(p_[2])) {
+    p_ += 2;
+  } else {
+    return {};
+  }
+  skip_space();
+  const bool quoted = p_ < end_ && *p_ == '\'';
+  if (quoted) ++p_;
+  std::string name;
+  while (p_ < end_ && name.size() < 32) {
+    const char c = *p_;
+    if (quoted ? c == '\'' : (c == ';' || is_space(c))) break;
+    if (c != '-' && c != '_') name += ascii_lower(c);
+    ++p_;
+  }
+  if (name.empty() || name == "utf8" || name == "unicode") return {};
+  return fail(kNotUtf8);
+}
+
+Result<PatientDump> Reader::run() {
+  while (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;
+  if (end_ - p_ < 11) return fail(kNoPatient);
+  for (;;) {
+    const Found found = search();
+    if (found == Found::kNone) break;
+    if (found == Found::kEncoding) {
+      if (auto r = check_encoding(); !r) return std::unexpected(r.error());
+      continue;
+    }
+    const char* match = p_ - 11;
+    skip_space();
+    if (starts_with_ci(p_, end_, "public.")) p_ += 7;
+    // Any other table, including one whose name only begins like the
+    // patients' table (e2_pathology), is passed over.
+    if (!starts_with_ci(p_, end_, "e2_pat") || (p_ + 6 < end_ && continues_identifier(p_[6]))) {
+      p_ = match + 1;
+      continue;
+    }
+    p_ += 6;
+    if (auto r = read_statement(); !r) return std::unexpected(r.error());
+  }
+  if (result_.patients.empty()) return fail(kNoPatient);
+  return std::move(result_);
+}
+
+Result<void> Reader::read_statement() {
+  skip_space();
+  if (p_ >= end_ || *p_ != '(') return fail(kColumnListExpected);
+  if (auto r = read_columns(p_); !r) return r;
+  skip_space();
+  if (!starts_with_ci(p_, end_, "values")) return fail(kValuesExpected);
+  p_ += 6;
+  for (;;) {
+    skip_space();
+    if (p_ >= end_) return fail(kEndInInsert);
+    if (*p_ == ',') {
+      ++p_;
+      continue;
+    }
+    if (*p_ == ';') {
+      ++p_;
+      return {};
+    }
+    if (*p_ != '(') return fail(kTupleExpected);
+    ++p_;
+    if (auto r = read_tuple(); !r) return r;
+    skip_space();
+    if (p_ < end_ && *p_ == ',') {
+      ++p_;
+      continue;
+    }
+    if (p_ < end_ && *p_ == ';') {
+      ++p_;
+      return {};
+    }
+    return fail(kBadTupleSeparator);
+  }
+}
+
+Result<void> Reader::read_columns(const char* open) {
+  const char* close = nullptr;
+  int depth = 0;
+  for (const char* q = open; q < end_; ++q) {
+    if (*q == '(') {
+      ++depth;
+    } else if (*q == ')' && --depth == 0) {
+      close = q;
+      break;
+    }
+  }
+  if (!close) return fail(kColumnListUnterminated);
+  const std::string_view list(open + 1, static_cast<size_t>(close - open - 1));
+  p_ = close + 1;
+
+  if (have_columns_) {
+    // Later statements are compared with the first in place, never stored.
+    size_t index = 0;
+    size_t from = 0;
+    for (;;) {
+      const size_t comma = list.find(',', from);
+      const std::string_view piece = list.substr(from, comma - from);
+      if (index >= columns_.size() || column_name(piece) != columns_[index]) {
+        return fail(kColumnsDiffer);
+      }
+      ++index;
+      if (comma == std::string_view::npos) break;
+      from = comma + 1;
+    }
+    if (index != columns_.size()) return fail(kColumnsDiffer);
+    return {};
+  }
+
+  size_t from = 0;
+  for (;;) {
+    const size_t comma = list.find(',', from);
+    columns_.emplace_back(column_name(list.substr(from, comma - from)));
+    if (comma == std::string_view::npos) break;
+    from = comma + 1;
+  }
+  slot_of_position_.assign(columns_.size(), -1);
+  for (int c = 0; c < kLegacyColumnCount; ++c) {
+    const std::string_view name = legacy_column_name(static_cast<LegacyColumn>(c));
+    for (size_t i = 0; i < columns_.size(); ++i) {
+      if (columns_[i] == name) {
+        slot_of_position_[i] = c;  // the first occurrence of a repeated name wins
+        break;
+      }
+    }
+  }
+  auto has = [this](LegacyColumn c) {
+    for (int slot : slot_of_position_) {
+      if (slot == c) return true;
+    }
+    return false;
+  };
+  if (!has(kPatLastname)) return fail(kNoLastname);
+  if (!has(kPatFirstname)) return fail(kNoFirstname);
+  have_columns_ = true;
+  return {};
+}
+
+Result<void> Reader::read_tuple() {
+  values_.fill(DumpValue{});
+  size_t count = 0;
+  for (;;) {
+    skip_space();
+    if (p_ >= end_) return fail(kEndInTuple);
+    if (auto r = read_value(count); !r) return r;
+    ++count;
+    skip_space();
+    if (p_ < end_ && *p_ == ')') {
+      ++p_;
+      break;
+    }
+    if (p_ < end_ && *p_ == ',') {
+      ++p_;
+      continue;
+    }
+    return fail(kBadValueSeparator);
+  }
+  if (count != columns_.size()) return fail(wrong_value_count(count, columns_.size()));
+  result_.patients.push_back(mapper_.map(values_));
+  return {};
+}
+
+Result<void> Reader::read_value(size_t index) {
+  const int slot = index < slot_of_position_.size() ? slot_of_position_[index] : -1;
+  if (*p_ == '\'') {
+    ++p_;
+    return read_string(false, slot);
+  }
+  if ((*p_ == 'E' || *p_ == 'e') && p_ + 1 < end_ && p_[1] == '\'') {
+    p_ += 2;
+    return read_string(true, slot);
+  }
+  const char* start = p_;
+  while (p_ < end_ && *p_ != ',' && *p_ != ')') ++p_;
+  const std::string_view token = trim_view(std::string_view(start, p_ - start));
+  if (holds_replacement_char(token)) return fail(kNotUtf8);
+  if (slot >= 0) {
+    const bool is_null = token.size() == 4 && starts_with_ci(token.data(), token.data() + 4, "null");
+    values_[slot] = is_null ? DumpValue{} : DumpValue{false, token};
+  }
+  return {};
+}
+
+// Reads a string literal from just after its opening quote. The value is a
+// view of the dump unless quotes or escapes had to be resolved.
+Result<void> Reader::read_string(bool escapes, int slot) {
+  const char* start = p_;
+  bool resolved = false;  // the raw bytes differ from the value
+  if (!escapes) {
+    for (;;) {
+      const void* hit = std::memchr(p_, '\'', end_ - p_);
+      if (!hit) return fail(kUnterminatedString);
+      p_ = static_cast<const char*>(hit) + 1;
+      if (p_ < end_ && *p_ == '\'') {
+        resolved = true;
+        ++p_;
+        continue;
+      }
+      break;
+    }
+  } else {
+    for (;;) {
+      if (p_ >= end_) return fail(kUnterminatedString);
+      const char c = *p_++;
+      if (c == '\\') {
+        if (p_ >= end_) return fail(kBadEscape);
+        resolved = true;
+        ++p_;
+      } else if (c == '\'') {
+        if (p_ < end_ && *p_ == '\'') {
+          resolved = true;
+          ++p_;
+          continue;
+        }
+        break;
+      }
+    }
+  }
+  const std::string_view raw(start, static_cast<size_t>(p_ - 1 - start));
+  if (holds_replacement_char(raw)) return fail(kNotUtf8);
+  if (slot < 0) return {};
+  if (!resolved) {
+    values_[slot] = DumpValue{false, raw};
+    return {};
+  }
+  std::string& out = unescaped_[slot];
+  out.clear();
+  for (size_t i = 0; i < raw.size(); ++i) {
+    char c = raw[i];
+    if (c == '\'') {
+      ++i;  // the second quote of a doubled pair
+    } else if (escapes && c == '\\') {
+      c = raw[++i];
+      switch (c) {
+        case 'b': c = '\b'; break;
+        case 'f': c = '\f'; break;
+        case 'n': c = '\n'; break;
+        case 'r': c = '\r'; break;
+        case 't': c = '\t'; break;
+        default: break;
+      }
+    }
+    out += c;
+  }
+  values_[slot] = DumpValue{false, out};
+  return {};
+}
+
+}  // namespace
+
+Result<PatientDump> parse_patient_dump(std::string_view dump) {
+  Reader reader(dump);
+  return reader.run();
+}
+
+}  // namespace velmora

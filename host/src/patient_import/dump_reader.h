@@ -1,0 +1,22 @@
+// Reads the patients out of a plain-text dump of the legacy database.
+//
+// Only the INSERT statements into the legacy patient table `e2_pat` that name
+// their columns are read; every other part of the text is passed over and
+// nothing of it is ever executed. The reading is one forward pass over the
+// text and keeps only the values of the current tuple besides the patients
+// read so far. The first structural fault stops it with one French message,
+// shown to the user as it stands; no partial list is ever given.
+#pragma once
+
+#include <string_view>
+
+#include "lib/command_error.h"
+#include "patient_import/legacy_patient.h"
+
+namespace velmora {
+
+// The patients of `dump`, in dump order and never none, or the message of the
+// first fault. The result's texts point into `dump`, which must outlive it.
+Result<PatientDump> parse_patient_dump(std::string_view dump);
+
+}  // namespace velmora

@@ -1,0 +1,53 @@
+// The patients that a legacy dump holds, as the import writes them.
+//
+// A reading of a dump gives one `LegacyPatient` per tuple of the legacy patient
+// table, in dump order, with its values cleaned and mapped to this program's
+// patient fields. The texts are views: most point straight into the dump text,
+// the rest into the storage of the `PatientDump` that holds them, so a
+// `PatientDump` is valid only while the dump text it was read from lives.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+// Every text field is absent when empty: the reader never gives a present
+// value that is empty. The field names are those of the patients columns.
+struct LegacyPatient {
+  std::string_view legacy_id;
+  std::string_view clinical_record;
+  std::string_view first_name;
+  std::string_view last_name;
+  std::string_view birth_date;  // "YYYY-MM-DD"
+  std::string_view sex;         // "M" or "F"
+  std::string_view phone;
+  std::string_view email;
+  std::string_view address;
+  std::string_view notes;       // generated lines joined by "\n"
+  std::string_view created_at;  // "YYYY-MM-DDTHH:MM:SS+01:00"
+  std::string_view updated_at;
+  bool invalid_birth_date = false;
+  bool incomplete_name = false;
+};
+
+// Append-only storage for texts that the dump does not hold as they are
+// (unescaped strings, rebuilt dates, notes). Stored texts never move.
+class TextArena {
+ public:
+  std::string_view store(std::string_view text);
+
+ private:
+  std::vector<std::unique_ptr<char[]>> chunks_;
+  size_t used_ = 0;      // bytes taken in the last regular chunk
+  size_t capacity_ = 0;  // size of the last regular chunk
+  char* current_ = nullptr;
+};
+
+struct PatientDump {
+  std::vector<LegacyPatient> patients;
+  TextArena storage;
+};
+
+}  // namespace velmora

@@ -1,0 +1,280 @@
+#include "patient_import/patient_fields.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "db/helpers.h"
+#include "lib/clock.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::string_view kColumnNames[kLegacyColumnCount] = {
+    "pat_lastname", "pat_firstname", "pat_id",       "pat_chartno",
+    "pat_gender",   "pat_birthdate", "pat_email",    "pat_socialid",
+    "pat_registered_datetime",       "pat_phone",    "pat_zipcode",
+    "pat_address",  "pat_mobile",    "pat_last_access"};
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+constexpr std::string_view kAgeLine = "\xC3\x82ge indiqu\xC3\xA9 dans l'ancien logiciel : ";
+constexpr std::string_view kSocialLine = "N\xC2\xB0 s\xC3\xA9" "curit\xC3\xA9 sociale : ";
+constexpr std::string_view kMobileLine = "T\xC3\xA9l\xC3\xA9phone mobile : ";
+constexpr std::string_view kNoFirstNameLine = "Pr\xC3\xA9nom manquant dans l'ancien logiciel.";
+constexpr std::string_view kNoLastNameLine = "Nom manquant dans l'ancien logiciel.";
+
+char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+bool equals_ascii_ci(std::string_view text, std::string_view lower_word) {
+  if (text.size() != lower_word.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (ascii_lower(text[i]) != lower_word[i]) return false;
+  }
+  return true;
+}
+
+// Decodes the code point that starts at `i` (a lone or broken byte as itself,
+// which is never White_Space) and gives its length in `length`.
+char32_t decode_at(std::string_view s, size_t i, size_t& length) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  const int len = b0 < 0x80 ? 1 : b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC0 ? 2 : 0;
+  if (len <= 1 || i + len > s.size()) {
+    length = 1;
+    return len == 1 ? b0 : 0xFFFFFFFF;
+  }
+  char32_t cp = b0 & (0x7F >> len);
+  for (int k = 1; k < len; ++k) {
+    const auto b = static_cast<unsigned char>(s[i + k]);
+    if ((b & 0xC0) != 0x80) {
+      length = 1;
+      return 0xFFFFFFFF;
+    }
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  length = len;
+  return cp;
+}
+
+bool ascii_space(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+
+// Digits read from `s` at `i`: between 1 and `max_digits` of them.
+bool read_number(std::string_view s, size_t& i, int min_digits, int max_digits, int& value) {
+  int n = 0;
+  value = 0;
+  while (i < s.size() && n < max_digits && s[i] >= '0' && s[i] <= '9') {
+    value = value * 10 + (s[i] - '0');
+    ++i;
+    ++n;
+  }
+  return n >= min_digits;
+}
+
+// "YYYY-MM-DD" at the start of `s` (one-digit months and days accepted), a real
+// calendar day; `i` ends after it.
+bool read_date(std::string_view s, size_t& i, int& year, int& month, int& day) {
+  if (!read_number(s, i, 4, 4, year)) return false;
+  if (i >= s.size() || s[i] != '-') return false;
+  ++i;
+  if (!read_number(s, i, 1, 2, month)) return false;
+  if (i >= s.size() || s[i] != '-') return false;
+  ++i;
+  if (!read_number(s, i, 1, 2, day)) return false;
+  return is_valid_date(year, month, day);
+}
+
+void append_padded(std::string& out, int value, int width) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "%0*d", width, value);
+  out += buffer;
+}
+
+void append_date(std::string& out, int year, int month, int day) {
+  append_padded(out, year, 4);
+  out += '-';
+  append_padded(out, month, 2);
+  out += '-';
+  append_padded(out, day, 2);
+}
+
+}  // namespace
+
+std::string_view legacy_column_name(LegacyColumn column) { return kColumnNames[column]; }
+
+std::string_view trim_view(std::string_view text) {
+  size_t begin = 0;
+  while (begin < text.size()) {
+    const auto b = static_cast<unsigned char>(text[begin]);
+    if (b < 0x80) {
+      if (!ascii_space(b)) break;
+      ++begin;
+      continue;
+    }
+    size_t length = 0;
+    if (!is_white_space(decode_at(text, begin, length))) break;
+    begin += length;
+  }
+  size_t end = text.size();
+  while (end > begin) {
+    const auto b = static_cast<unsigned char>(text[end - 1]);
+    if (b < 0x80) {
+      if (!ascii_space(b)) break;
+      --end;
+      continue;
+    }
+    size_t start = end - 1;
+    while (start > begin && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80 &&
+           end - start < 4) {
+      --start;
+    }
+    size_t length = 0;
+    const char32_t cp = decode_at(text, start, length);
+    if (start + length != end || !is_white_space(cp)) break;
+    end = start;
+  }
+  return text.substr(begin, end - begin);
+}
+
+std::string_view clean_field(DumpValue value, std::string& scratch) {
+  if (value.is_null) return {};
+  std::string_view text = value.text;
+  if (text.find(kBom) != std::string_view::npos) {
+    scratch.clear();
+    size_t from = 0;
+    for (size_t at; (at = text.find(kBom, from)) != std::string_view::npos; from = at + 3) {
+      scratch.append(text.substr(from, at - from));
+    }
+    scratch.append(text.substr(from));
+    text = scratch;
+  }
+  text = trim_view(text);
+  if (text.empty() || equals_ascii_ci(text, "null")) return {};
+  return text;
+}
+
+bool legacy_datetime(std::string_view cleaned, std::string& out) {
+  size_t i = 0;
+  int year, month, day, hour, minute, second;
+  if (!read_date(cleaned, i, year, month, day)) return false;
+  if (i >= cleaned.size() || (cleaned[i] != ' ' && cleaned[i] != 'T')) return false;
+  ++i;
+  if (!read_number(cleaned, i, 1, 2, hour) || hour > 23) return false;
+  if (i >= cleaned.size() || cleaned[i++] != ':') return false;
+  if (!read_number(cleaned, i, 1, 2, minute) || minute > 59) return false;
+  if (i >= cleaned.size() || cleaned[i++] != ':') return false;
+  if (!read_number(cleaned, i, 1, 2, second) || second > 59) return false;
+  if (i != cleaned.size()) return false;
+  out.clear();
+  append_date(out, year, month, day);
+  out += 'T';
+  append_padded(out, hour, 2);
+  out += ':';
+  append_padded(out, minute, 2);
+  out += ':';
+  append_padded(out, second, 2);
+  // The legacy program stored local clock times without an offset; the
+  // practice's clock ran at UTC+1, whatever this machine's zone is.
+  out += "+01:00";
+  return true;
+}
+
+bool legacy_birth_date(std::string_view cleaned, std::string& out) {
+  const std::string_view part = cleaned.substr(0, cleaned.find_first_of("T "));
+  size_t i = 0;
+  int year, month, day;
+  if (!read_date(part, i, year, month, day) || i != part.size()) return false;
+  out.clear();
+  append_date(out, year, month, day);
+  return true;
+}
+
+std::string_view legacy_sex(std::string_view cleaned) {
+  // Folding ASCII letters only is exact here: no other character lower-cases
+  // to a text made of ASCII letters alone.
+  for (std::string_view word : {"f", "femme", "woman", "female", "feminin"}) {
+    if (equals_ascii_ci(cleaned, word)) return "F";
+  }
+  for (std::string_view word : {"h", "m", "man", "male", "homme", "masculin"}) {
+    if (equals_ascii_ci(cleaned, word)) return "M";
+  }
+  return {};
+}
+
+std::string_view PatientMapper::keep(std::string_view text) {
+  if (text.empty()) return {};
+  const bool in_dump = text.data() >= dump_.data() && text.data() < dump_.data() + dump_.size();
+  return in_dump ? text : storage_.store(text);
+}
+
+LegacyPatient PatientMapper::map(const std::array<DumpValue, kLegacyColumnCount>& values) {
+  std::array<std::string_view, kLegacyColumnCount> clean;
+  for (int c = 0; c < kLegacyColumnCount; ++c) clean[c] = clean_field(values[c], scratch_[c]);
+
+  LegacyPatient p;
+  p.legacy_id = keep(clean[kPatId]);
+  p.clinical_record = keep(clean[kPatChartno]);
+  p.first_name = keep(clean[kPatFirstname]);
+  p.last_name = keep(clean[kPatLastname]);
+  p.email = keep(clean[kPatEmail]);
+  p.sex = legacy_sex(clean[kPatGender]);
+
+  if (!clean[kPatBirthdate].empty()) {
+    if (legacy_birth_date(clean[kPatBirthdate], work_)) {
+      // Most dates are already in the stored form: keep the dump's own bytes.
+      const std::string_view date = clean[kPatBirthdate].substr(0, 10);
+      p.birth_date = keep(date == work_ ? date : std::string_view(work_));
+    } else {
+      p.invalid_birth_date = true;
+    }
+  }
+
+  const std::string_view phone = clean[kPatPhone];
+  const std::string_view mobile = clean[kPatMobile];
+  p.phone = keep(phone.empty() ? mobile : phone);
+
+  if (!clean[kPatAddress].empty()) {
+    if (clean[kPatZipcode].empty()) {
+      p.address = keep(clean[kPatAddress]);
+    } else {
+      work_.assign(clean[kPatAddress]);
+      work_ += " (";
+      work_ += clean[kPatZipcode];
+      work_ += ')';
+      p.address = storage_.store(work_);
+    }
+  }
+
+  if (!clean[kPatRegisteredDatetime].empty() &&
+      legacy_datetime(clean[kPatRegisteredDatetime], work_)) {
+    p.created_at = storage_.store(work_);
+  }
+  if (!clean[kPatLastAccess].empty() && legacy_datetime(clean[kPatLastAccess], work_)) {
+    p.updated_at = storage_.store(work_);
+  } else {
+    p.updated_at = p.created_at;
+  }
+
+  notes_.clear();
+  auto add_line = [this](std::string_view a, std::string_view b = {}) {
+    if (!notes_.empty()) notes_ += '\n';
+    notes_ += a;
+    notes_ += b;
+  };
+  if (const std::string_view social = clean[kPatSocialid]; !social.empty()) {
+    // An age typed into this field ("45 ans") is told apart from a number by
+    // its letters; ASCII folding finds "an" exactly as full lower-casing would.
+    bool has_an = false;
+    for (size_t i = 0; i + 1 < social.size() && !has_an; ++i) {
+      has_an = ascii_lower(social[i]) == 'a' && ascii_lower(social[i + 1]) == 'n';
+    }
+    add_line(has_an ? kAgeLine : kSocialLine, social);
+  }
+  if (!phone.empty() && !mobile.empty() && phone != mobile) add_line(kMobileLine, mobile);
+  if (p.first_name.empty()) add_line(kNoFirstNameLine);
+  if (p.last_name.empty()) add_line(kNoLastNameLine);
+  p.notes = storage_.store(notes_);
+
+  p.incomplete_name = p.first_name.empty() || p.last_name.empty();
+  return p;
+}
+
+}  // namespace velmora
