@@ -1,0 +1,45 @@
+// The medication catalogue's commands. Catalogue rows (the official list) can
+// be listed and read; only the rows the user added can be changed or deleted.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "db/db_state.h"
+#include "lib/command_error.h"
+#include "lib/json.h"
+#include "medications/medication.h"
+#include "medications/medication_input.h"
+
+namespace velmora {
+
+struct MedicationPage {
+  std::vector<Medication> items;
+  int64_t total = 0;
+};
+
+void to_json(Json& j, const MedicationPage& page);
+
+// Matching rows (query inside name, DCI or code; category equal as given),
+// exact code first, then name prefixes, then DCI prefixes, then the rest, by
+// name and id; `total` counts every match. limit: 50 when absent, 1 to 500;
+// offset: 0 when absent or negative.
+Result<MedicationPage> list_medications(DbState& db, std::string query, std::string category,
+                                        std::optional<int64_t> limit,
+                                        std::optional<int64_t> offset);
+
+// "Médicament introuvable." when no row has that id.
+Result<Medication> get_medication(DbState& db, int64_t id);
+
+// Adds a user's row (isCustom true) and answers it as stored.
+Result<Medication> create_medication(DbState& db, MedicationInput input);
+
+// Replaces every field of a user's row; catalogue rows are refused.
+Result<Medication> update_medication(DbState& db, int64_t id, MedicationInput input);
+
+// Removes a user's row; catalogue rows are refused.
+Result<void> delete_medication(DbState& db, int64_t id);
+
+}  // namespace velmora
