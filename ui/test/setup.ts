@@ -6,3 +6,7 @@ import { cleanup } from "@testing-library/react";
 afterEach(() => {
   cleanup();
 });
+
+// jsdom has no scrolling and no printing; the page calls both.
+window.scrollTo = () => {};
+window.print = () => {};

@@ -1,0 +1,35 @@
+// Turns the route into its page. An unknown page shows the dashboard. The two
+// editors are keyed by document and preselected patient, so that another
+// document starts a fresh editor and the same route keeps the open one.
+import type { ReactNode } from "react";
+import { PagePlaceholder } from "../pages/PagePlaceholder";
+import { useApp, type AppRoute } from "./AppContext";
+import { editorKey } from "./navigation";
+
+export function routeElement(route: AppRoute): ReactNode {
+  switch (route.page) {
+    case "patients":
+      return <PagePlaceholder title="Patients" />;
+    case "patient":
+      return <PagePlaceholder title="Patient" />;
+    case "prescriptions":
+      return <PagePlaceholder title="Ordonnances" />;
+    case "editor":
+      return <PagePlaceholder key={editorKey(route)} title="Ordonnance" />;
+    case "certificates":
+      return <PagePlaceholder title="Certificats" />;
+    case "certificate":
+      return <PagePlaceholder key={editorKey(route)} title="Certificat" />;
+    case "medications":
+      return <PagePlaceholder title="Médicaments" />;
+    case "settings":
+      return <PagePlaceholder title="Paramètres" />;
+    default:
+      return <PagePlaceholder title="Tableau de bord" />;
+  }
+}
+
+export function PageRouter() {
+  const { route } = useApp();
+  return <>{routeElement(route)}</>;
+}

@@ -1,0 +1,36 @@
+// The hidden print area: the stored job's sheet under its merged letterhead,
+// with the @page rule for its paper size. The print styles show only this.
+import { DocumentSheet } from "../documents/DocumentSheet";
+import { mergeDoctorSnapshot } from "../documents/mergeDoctorSnapshot";
+import type { Profile } from "../api/types";
+import type { PrintJob } from "./AppContext";
+
+/** The profile a job prints under. */
+export function printProfile(job: PrintJob): Profile {
+  const snapshot = job.type === "prescription" ? job.detail.prescription.doctorSnapshot : job.detail.certificate.doctorSnapshot;
+  return mergeDoctorSnapshot(snapshot, job.profile);
+}
+
+/** "A5" for an A5 profile, "A4" for anything else. */
+export function paperOf(profile: Profile): "A4" | "A5" {
+  return profile.paperSize === "A5" ? "A5" : "A4";
+}
+
+export function PrintRoot({ job }: { job: PrintJob | null }) {
+  let content = null;
+  if (job) {
+    const merged = printProfile(job);
+    const size = paperOf(merged) === "A5" ? "148mm 210mm" : "210mm 297mm";
+    content = (
+      <>
+        <style>{`@page { size: ${size}; margin: 0; }`}</style>
+        <DocumentSheet type={job.type} detail={job.detail} profile={merged} paperSize={merged.paperSize} />
+      </>
+    );
+  }
+  return (
+    <div id="print-root" className="print-root">
+      {content}
+    </div>
+  );
+}

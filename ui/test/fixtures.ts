@@ -1,0 +1,60 @@
+// Tiny records shared by the page's tests.
+import type { AuthStatus, Patient, PrescriptionDetail, Profile } from "../src/api/types";
+import { DEFAULT_PROFILE } from "../src/api/profile";
+
+export function status(overrides: Partial<AuthStatus> = {}): AuthStatus {
+  return {
+    configured: true,
+    enabled: true,
+    method: "pin",
+    failedAttempts: 0,
+    lockedUntil: null,
+    lockoutRemainingSeconds: 0,
+    autoLockMinutes: 10,
+    ...overrides,
+  };
+}
+
+export const NO_PROTECTION = status({ configured: false, enabled: false, method: null });
+export const SWITCHED_OFF = status({ enabled: false });
+
+export function profile(overrides: Partial<Profile> = {}): Profile {
+  return { ...DEFAULT_PROFILE, ...overrides };
+}
+
+const PATIENT: Patient = {
+  id: 1,
+  firstName: "Amel",
+  lastName: "Ben Salah",
+  clinicalRecord: null,
+  birthDate: null,
+  sex: "F",
+  phone: null,
+  email: null,
+  address: null,
+  insurance: null,
+  allergies: null,
+  notes: null,
+  createdAt: "2025-01-01 10:00:00",
+  updatedAt: "2025-01-01 10:00:00",
+  legacyId: null,
+};
+
+export function prescriptionDetail(doctorSnapshot: string | null): PrescriptionDetail {
+  return {
+    prescription: {
+      id: 40,
+      number: "ORD-2025-0001",
+      patientId: 1,
+      date: "2025-03-05",
+      diagnosis: null,
+      notes: null,
+      status: "final",
+      doctorSnapshot,
+      createdAt: "2025-03-05 10:00:00",
+      updatedAt: "2025-03-05 10:00:00",
+    },
+    patient: PATIENT,
+    items: [],
+  };
+}
