@@ -30,12 +30,15 @@ class TempDir {
 // Fixes the program's clock for the life of the object.
 class FixedClock {
  public:
-  explicit FixedClock(WallTime t) { set_test_clock(t); }
+  explicit FixedClock(WallTime t) : now_(t) { set_test_clock(t); }
   // Local time given as calendar fields and an offset from UTC in minutes.
   FixedClock(int year, int month, int day, int hour, int minute, int second,
              int offset_minutes = 60, uint32_t nanos = 0);
   ~FixedClock() { set_test_clock(std::nullopt); }
-  void set(WallTime t) { set_test_clock(t); }
+  void set(WallTime t) {
+    now_ = t;
+    set_test_clock(t);
+  }
   void advance_seconds(int64_t seconds);
 
  private:

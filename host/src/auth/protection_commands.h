@@ -1,0 +1,45 @@
+// The six protection commands and the check of a presented code with its
+// lockout.
+//
+// The host keeps no unlocked state: each command reads auth.json afresh,
+// writes it back whole when something changed, and answers the resulting
+// status. Five failed checks in a row lock every check for 60 seconds; while a
+// lock runs the code is not even looked at. None of these touch the database.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "auth/auth_record.h"
+#include "auth/auth_status.h"
+#include "lib/app_handle.h"
+#include "lib/command_error.h"
+
+namespace velmora {
+
+// Checks `secret` against the active protection, counting a wrong code (or
+// one that breaks the rules) and starting a lock at the fifth. Gives the
+// record as saved after a right code, with its counter and lock cleared.
+Result<AuthRecord> verify_secret(const AppHandle& app, const std::string& secret);
+
+// The status; an expired lock is cleared on file.
+Result<AuthStatus> get_auth_status(const AppHandle& app);
+
+// Switches the protection on with a new code, when it is not already on.
+Result<AuthStatus> setup_auth(const AppHandle& app, const std::string& method,
+                              const std::string& secret);
+
+// The status after a right code; a wrong code's lockout message otherwise.
+Result<AuthStatus> verify_auth(const AppHandle& app, const std::string& secret);
+
+// Replaces the code (and possibly the method) after checking the current one.
+Result<AuthStatus> change_auth(const AppHandle& app, const std::string& current_secret,
+                               const std::string& new_method, const std::string& new_secret);
+
+// Switches the protection off after checking the code; the file stays.
+Result<AuthStatus> disable_auth(const AppHandle& app, const std::string& secret);
+
+// Stores the page's inactivity delay (0 to 120 minutes, 0 meaning never).
+Result<AuthStatus> set_auto_lock_minutes(const AppHandle& app, uint32_t minutes);
+
+}  // namespace velmora

@@ -1,0 +1,380 @@
+#include "auth/protection_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "auth/auth_file.h"
+#include "auth/secret_hash.h"
+#include "testing/test_support.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kNotConfigured = "Aucune protection n'est configurée pour cette application.";
+constexpr const char* kDisabled = "La protection de l'application est désactivée.";
+constexpr const char* kAlreadyConfigured = "Une protection est déjà configurée pour cette application.";
+constexpr const char* kLockStarted = "Trop de tentatives. Réessayez dans 60 secondes.";
+constexpr const char* kPin = "2580";
+constexpr const char* kPassword = "Rhubarbe & 7 lunes";
+
+// 2025-03-10T09:00:00Z, the moment most tests stand at.
+constexpr int64_t kNow = 1741597200;
+
+// One hash per code for the whole suite: Argon2 at full cost is slow on purpose.
+const std::string& pin_hash() {
+  static const std::string hash = *hash_secret(kPin);
+  return hash;
+}
+
+class ProtectionCommands : public ::testing::Test {
+ protected:
+  ProtectionCommands() : clock_(WallTime{kNow, 0, 3600}), app_{dir_.path() / "data"} {}
+
+  fs::path file() const { return app_.data_dir / "auth.json"; }
+
+  std::string file_text() const {
+    std::ifstream in(file(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  AuthRecord active_pin_record() const {
+    AuthRecord r;
+    r.enabled = true;
+    r.method = "pin";
+    r.hash = pin_hash();
+    r.auto_lock_minutes = 10;
+    r.updated_at = "2025-03-01T08:00:00Z";
+    return r;
+  }
+
+  AuthRecord switched_off_record(uint32_t minutes = 25) const {
+    AuthRecord r;
+    r.auto_lock_minutes = minutes;
+    r.updated_at = "2025-03-01T08:00:00Z";
+    return r;
+  }
+
+  void store(const AuthRecord& r) { ASSERT_TRUE(save_auth_record(app_, r)); }
+
+  AuthRecord stored() const {
+    auto r = load_auth_record(app_);
+    EXPECT_TRUE(r && *r);
+    return r && *r ? **r : AuthRecord{};
+  }
+
+  Json ok(const std::string& command, const std::string& args = "{}") {
+    const Answer answer = testing::call(app_, command, args);
+    if (!answer) {
+      ADD_FAILURE() << command << " " << args << " rejected: " << answer.error();
+      return Json();
+    }
+    return Json::parse(*answer);
+  }
+
+  std::string refused(const std::string& command, const std::string& args = "{}") {
+    const Answer answer = testing::call(app_, command, args);
+    if (answer) {
+      ADD_FAILURE() << command << " " << args << " answered " << *answer;
+      return "";
+    }
+    return answer.error();
+  }
+
+  std::string verify(const std::string& secret) {
+    const Answer answer = testing::call(app_, "verify_auth", Json{{"secret", secret}}.dump());
+    return answer ? "ok" : answer.error();
+  }
+
+  testing::TempDir dir_;
+  testing::FixedClock clock_;
+  AppHandle app_;
+};
+
+TEST_F(ProtectionCommands, StatusWithoutFileWritesNothing) {
+  const Answer answer = testing::call(app_, "get_auth_status");
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(*answer,
+            R"({"configured":false,"enabled":false,"method":null,"failedAttempts":0,)"
+            R"("lockedUntil":null,"lockoutRemainingSeconds":0,"autoLockMinutes":10})");
+  EXPECT_FALSE(fs::exists(app_.data_dir));
+}
+
+TEST_F(ProtectionCommands, FirstSetupCreatesTheRecord) {
+  const Json status = ok("setup_auth", R"({"method":" PIN ","secret":"25 80"})");
+  EXPECT_EQ(status.dump(),
+            R"({"configured":true,"enabled":true,"method":"pin","failedAttempts":0,)"
+            R"("lockedUntil":null,"lockoutRemainingSeconds":0,"autoLockMinutes":10})");
+  const AuthRecord r = stored();
+  EXPECT_EQ(r.version, 1u);
+  EXPECT_EQ(r.updated_at, "2025-03-10T09:00:00Z");
+  ASSERT_TRUE(r.hash);
+  EXPECT_EQ(verify_hash(*r.hash, "2580"), HashCheck::kMatch);  // hashed without the space
+}
+
+TEST_F(ProtectionCommands, SetupChecksMethodAndCodeBeforeTheFile) {
+  EXPECT_EQ(refused("setup_auth", R"({"method":"empreinte","secret":"2580"})"),
+            "Méthode de protection invalide.");
+  EXPECT_EQ(refused("setup_auth", R"({"method":"pin","secret":"123"})"),
+            "Le code PIN doit contenir de 4 à 8 chiffres.");
+  EXPECT_FALSE(fs::exists(file()));
+  store(active_pin_record());
+  // A weak code is reported before "already configured".
+  EXPECT_EQ(refused("setup_auth", R"({"method":"password","secret":"password"})"),
+            "Ce mot de passe est trop courant. Choisissez-en un autre.");
+}
+
+// Each command in each of the three states.
+TEST_F(ProtectionCommands, FollowsTheStateTable) {
+  enum class State { kNotConfigured, kActive, kSwitchedOff };
+  struct Case {
+    State state;
+    const char* command;
+    std::string args;
+    const char* error;  // nullptr: answered with a status
+    bool enabled_after;
+    const char* method_after;
+    uint32_t minutes_after;
+  };
+  const std::string pin_args = R"({"secret":"2580"})";
+  const std::string change_args =
+      Json{{"currentSecret", kPin}, {"newMethod", "password"}, {"newSecret", kPassword}}.dump();
+  const std::string setup_args = R"({"method":"pin","secret":"4711"})";
+  const std::string minutes_args = R"({"minutes":45})";
+  const Case cases[] = {
+      {State::kNotConfigured, "get_auth_status", "{}", nullptr, false, nullptr, 10},
+      {State::kNotConfigured, "setup_auth", setup_args, nullptr, true, "pin", 10},
+      {State::kNotConfigured, "verify_auth", pin_args, kNotConfigured},
+      {State::kNotConfigured, "change_auth", change_args, kNotConfigured},
+      {State::kNotConfigured, "disable_auth", pin_args, kNotConfigured},
+      {State::kNotConfigured, "set_auto_lock_minutes", minutes_args, kNotConfigured},
+      {State::kActive, "get_auth_status", "{}", nullptr, true, "pin", 10},
+      {State::kActive, "setup_auth", setup_args, kAlreadyConfigured},
+      {State::kActive, "verify_auth", pin_args, nullptr, true, "pin", 10},
+      {State::kActive, "change_auth", change_args, nullptr, true, "password", 10},
+      {State::kActive, "disable_auth", pin_args, nullptr, false, nullptr, 10},
+      {State::kActive, "set_auto_lock_minutes", minutes_args, nullptr, true, "pin", 45},
+      {State::kSwitchedOff, "get_auth_status", "{}", nullptr, false, nullptr, 25},
+      {State::kSwitchedOff, "setup_auth", setup_args, nullptr, true, "pin", 25},
+      {State::kSwitchedOff, "verify_auth", pin_args, kDisabled},
+      {State::kSwitchedOff, "change_auth", change_args, kDisabled},
+      {State::kSwitchedOff, "disable_auth", pin_args, kDisabled},
+      {State::kSwitchedOff, "set_auto_lock_minutes", minutes_args, nullptr, false, nullptr, 45},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " in state " + std::to_string(int(c.state)));
+    fs::remove_all(app_.data_dir);
+    if (c.state == State::kActive) store(active_pin_record());
+    if (c.state == State::kSwitchedOff) store(switched_off_record());
+    const std::string before = file_text();
+
+    const Answer answer = testing::call(app_, c.command, c.args);
+    if (c.error) {
+      ASSERT_FALSE(answer) << *answer;
+      EXPECT_EQ(answer.error(), c.error);
+      EXPECT_EQ(file_text(), before);
+      continue;
+    }
+    ASSERT_TRUE(answer) << answer.error();
+    const Json status = Json::parse(*answer);
+    EXPECT_EQ(status["configured"], c.state != State::kNotConfigured || c.enabled_after);
+    EXPECT_EQ(status["enabled"], c.enabled_after);
+    EXPECT_EQ(status["method"], c.method_after ? Json(c.method_after) : Json(nullptr));
+    EXPECT_EQ(status["autoLockMinutes"], c.minutes_after);
+    if (c.state == State::kNotConfigured && !c.enabled_after) {
+      EXPECT_FALSE(fs::exists(file()));
+    } else {
+      // What was answered is what is on file.
+      const AuthRecord r = stored();
+      EXPECT_EQ(r.enabled, c.enabled_after);
+      EXPECT_EQ(r.auto_lock_minutes, c.minutes_after);
+    }
+  }
+}
+
+TEST_F(ProtectionCommands, LocksAfterFiveFailuresAndCountsAgainAfterTheLock) {
+  store(active_pin_record());
+  clock_.set(WallTime{kNow, 400'000'000, 3600});
+  // Real mismatches and codes that break the rules count alike.
+  EXPECT_EQ(verify("1357"), "Code incorrect. 4 tentatives restantes.");
+  EXPECT_EQ(verify("258"), "Code incorrect. 3 tentatives restantes.");
+  EXPECT_EQ(verify("abcd"), "Code incorrect. 2 tentatives restantes.");
+  EXPECT_EQ(verify("1357"), "Code incorrect. 1 tentative restante.");
+  EXPECT_EQ(stored().failed_attempts, 4u);
+  EXPECT_EQ(verify("12"), kLockStarted);
+
+  const AuthRecord locked = stored();
+  EXPECT_EQ(locked.failed_attempts, 5u);
+  ASSERT_TRUE(locked.locked_until);
+  EXPECT_EQ(*locked.locked_until, "2025-03-10T09:01:00Z");  // whole seconds
+  const Json status = ok("get_auth_status");
+  EXPECT_EQ(status["lockoutRemainingSeconds"], 59);
+  EXPECT_EQ(status["failedAttempts"], 5);
+
+  // While the lock runs nothing is counted or written, and even the right
+  // code is refused.
+  const std::string during = file_text();
+  struct Wait {
+    int64_t seconds;
+    uint32_t nanos;
+    const char* message;
+  };
+  const Wait waits[] = {
+      {kNow + 10, 0, "Trop de tentatives. Réessayez dans 50 secondes."},
+      {kNow + 57, 100'000'000, "Trop de tentatives. Réessayez dans 2 secondes."},  // 2.9 s left
+      {kNow + 58, 600'000'000, "Trop de tentatives. Réessayez dans 1 seconde."},   // 1.4 s left
+      {kNow + 59, 700'000'000, "Trop de tentatives. Réessayez dans 1 seconde."},   // 0.3 s left
+  };
+  for (const Wait& w : waits) {
+    clock_.set(WallTime{w.seconds, w.nanos, 3600});
+    EXPECT_EQ(verify("1357"), w.message);
+    EXPECT_EQ(verify(kPin), w.message);
+  }
+  EXPECT_EQ(file_text(), during);
+
+  // Once it has run out, the counter starts again from zero.
+  clock_.set(WallTime{kNow + 60, 0, 3600});
+  EXPECT_EQ(verify("1357"), "Code incorrect. 4 tentatives restantes.");
+  EXPECT_FALSE(stored().locked_until);
+  EXPECT_EQ(verify(kPin), "ok");
+  EXPECT_EQ(stored().failed_attempts, 0u);
+}
+
+TEST_F(ProtectionCommands, StatusClearsAnExpiredLockButNotAnUnreadableOne) {
+  AuthRecord r = active_pin_record();
+  r.failed_attempts = 5;
+  r.locked_until = "2025-03-10T10:00:30+01:00";  // 30 s from now, another offset
+  store(r);
+  EXPECT_EQ(ok("get_auth_status")["lockoutRemainingSeconds"], 30);
+  clock_.advance_seconds(30);
+  const Json cleared = ok("get_auth_status");
+  EXPECT_EQ(cleared["lockedUntil"], nullptr);
+  EXPECT_EQ(cleared["failedAttempts"], 0);
+  EXPECT_FALSE(stored().locked_until);
+  EXPECT_EQ(stored().updated_at, "2025-03-10T09:00:30Z");
+
+  r.failed_attempts = 2;
+  r.locked_until = "bientôt";
+  store(r);
+  const Json odd = ok("get_auth_status");
+  EXPECT_EQ(odd["lockedUntil"], "bientôt");
+  EXPECT_EQ(odd["lockoutRemainingSeconds"], 0);
+  EXPECT_EQ(stored().locked_until, "bientôt");
+  // It is no lock: the next wrong code counts on, and a right one clears it.
+  EXPECT_EQ(verify("1357"), "Code incorrect. 2 tentatives restantes.");
+  EXPECT_EQ(verify(kPin), "ok");
+  EXPECT_FALSE(stored().locked_until);
+}
+
+TEST_F(ProtectionCommands, ChangeCountsAWrongCurrentCodeAndKeepsTheOldOneOnARefusal) {
+  store(active_pin_record());
+  EXPECT_EQ(refused("change_auth", R"({"currentSecret":"1357","newMethod":"pin","newSecret":"1"})"),
+            "Code incorrect. 4 tentatives restantes.");
+  EXPECT_EQ(stored().failed_attempts, 1u);
+
+  EXPECT_EQ(refused("change_auth", R"({"currentSecret":"2580","newMethod":"pin","newSecret":"1234"})"),
+            "Ce code PIN est trop simple. Choisissez une combinaison moins évidente.");
+  EXPECT_EQ(refused("change_auth", R"({"currentSecret":"2580","newMethod":"code","newSecret":"4711"})"),
+            "Méthode de protection invalide.");
+  const AuthRecord kept = stored();
+  EXPECT_EQ(kept.failed_attempts, 0u);  // the right current code reset it
+  EXPECT_EQ(kept.hash, pin_hash());
+
+  const Json changed = ok("change_auth", Json{{"currentSecret", kPin},
+                                              {"newMethod", "Password"},
+                                              {"newSecret", kPassword}}.dump());
+  EXPECT_EQ(changed["method"], "password");
+  EXPECT_EQ(verify(kPin), "Code incorrect. 4 tentatives restantes.");
+  EXPECT_EQ(verify(kPassword), "ok");
+}
+
+TEST_F(ProtectionCommands, DelayIsKeptAcrossSwitchingOffAndOn) {
+  AuthRecord r = active_pin_record();
+  r.auto_lock_minutes = 30;
+  store(r);
+  const Json off = ok("disable_auth", R"({"secret":"2580"})");
+  EXPECT_EQ(off["configured"], true);
+  EXPECT_EQ(off["enabled"], false);
+  EXPECT_EQ(off["method"], nullptr);
+  EXPECT_EQ(off["autoLockMinutes"], 30);
+  const AuthRecord stored_off = stored();
+  EXPECT_FALSE(stored_off.hash);
+  EXPECT_FALSE(stored_off.method);
+  EXPECT_EQ(ok("setup_auth", R"({"method":"pin","secret":"4711"})")["autoLockMinutes"], 30);
+
+  // A delay beyond the limit, from a hand-edited file, is reported and carried
+  // over as 120.
+  store(switched_off_record(500));
+  EXPECT_EQ(ok("get_auth_status")["autoLockMinutes"], 120);
+  ok("setup_auth", R"({"method":"pin","secret":"4711"})");
+  EXPECT_EQ(stored().auto_lock_minutes, 120u);
+}
+
+TEST_F(ProtectionCommands, DelayIsCheckedForRange) {
+  EXPECT_EQ(refused("set_auto_lock_minutes", R"({"minutes":121})"),
+            "Le délai de verrouillage ne peut pas dépasser 120 minutes.");
+  EXPECT_EQ(refused("set_auto_lock_minutes", R"({"minutes":120})"), kNotConfigured);
+  store(switched_off_record());
+  EXPECT_EQ(ok("set_auto_lock_minutes", R"({"minutes":120})")["autoLockMinutes"], 120);
+  EXPECT_EQ(ok("set_auto_lock_minutes", R"({"minutes":0})")["autoLockMinutes"], 0);
+  const std::string before = file_text();
+  for (const char* args : {R"({"minutes":121})", R"({"minutes":-1})", R"({"minutes":1.5})",
+                           R"({"minutes":"5"})", "{}"}) {
+    EXPECT_FALSE(testing::call(app_, "set_auto_lock_minutes", args)) << args;
+  }
+  EXPECT_EQ(file_text(), before);
+}
+
+TEST_F(ProtectionCommands, HandEditedRecordsAreTreatedSafely) {
+  // Switched on but without a hash: not enabled, no check passes, and setup
+  // still refuses to overwrite it.
+  AuthRecord no_hash = active_pin_record();
+  no_hash.hash.reset();
+  store(no_hash);
+  EXPECT_EQ(ok("get_auth_status")["enabled"], false);
+  EXPECT_EQ(verify(kPin), kDisabled);
+  EXPECT_EQ(refused("setup_auth", R"({"method":"pin","secret":"4711"})"), kAlreadyConfigured);
+
+  // A hash that is no PHC string: the check is refused and not counted.
+  AuthRecord garbled = active_pin_record();
+  garbled.hash = "not a hash";
+  store(garbled);
+  const std::string before = file_text();
+  EXPECT_EQ(verify(kPin), "La protection enregistrée est illisible.");
+  EXPECT_EQ(file_text(), before);
+  // A code that breaks the rules never reaches the hash, so it is counted.
+  EXPECT_EQ(verify("12"), "Code incorrect. 4 tentatives restantes.");
+}
+
+TEST_F(ProtectionCommands, UnreadableFilesAreNeverReplaced) {
+  fs::create_directories(app_.data_dir);
+  std::ofstream(file()) << "{}";
+  const std::string message = "Le fichier de protection est illisible. Contactez votre administrateur.";
+  EXPECT_EQ(refused("get_auth_status"), message);
+  EXPECT_EQ(refused("setup_auth", R"({"method":"pin","secret":"4711"})"), message);
+  EXPECT_EQ(refused("set_auto_lock_minutes", R"({"minutes":5})"), message);
+  EXPECT_EQ(file_text(), "{}");
+}
+
+TEST_F(ProtectionCommands, AFailedSaveIsTheAnswerAndNothingIsOnFile) {
+  store(active_pin_record());
+  const std::string before = file_text();
+  fs::create_directory(app_.data_dir / "auth.json.tmp");  // blocks every write
+  EXPECT_EQ(verify("1357"), "Impossible d'enregistrer la protection : Is a directory");
+  EXPECT_EQ(file_text(), before);
+}
+
+TEST_F(ProtectionCommands, ArgumentsAreDecodedBeforeTheFileIsRead) {
+  store(active_pin_record());
+  EXPECT_FALSE(testing::call(app_, "change_auth", R"({"currentSecret":"1357","newMethod":"pin"})"));
+  EXPECT_FALSE(testing::call(app_, "verify_auth", R"({"secret":2580})"));
+  EXPECT_EQ(stored().failed_attempts, 0u);
+}
+
+}  // namespace
+}  // namespace velmora
