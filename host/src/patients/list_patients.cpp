@@ -1,0 +1,70 @@
+#include <algorithm>
+
+#include "db/helpers.h"
+#include "db/records.h"
+#include "db/statement.h"
+#include "patients/patient_commands.h"
+
+namespace velmora {
+namespace {
+
+// ?1 = trimmed query, ?2 = its contains pattern.
+const std::string kPatientFilter =
+    R"(?1 = '' OR (first_name || ' ' || last_name) LIKE ?2 ESCAPE '\')"
+    R"( OR first_name LIKE ?2 ESCAPE '\' OR last_name LIKE ?2 ESCAPE '\')"
+    R"( OR COALESCE(phone, '') LIKE ?2 ESCAPE '\')"
+    R"( OR COALESCE(clinical_record, '') LIKE ?2 ESCAPE '\')";
+
+const std::string kCountPatients = "SELECT COUNT(*) FROM patients WHERE " + kPatientFilter;
+
+// Filtering inside `base` keeps the per-patient sub-queries to the matches.
+const std::string kPatientBase =
+    std::string("WITH base AS (SELECT ") + kPatientColumns +
+    ", (SELECT COUNT(*) FROM prescriptions r WHERE r.patient_id = patients.id)"
+    " AS prescription_count"
+    ", NULLIF(MAX("
+    "COALESCE((SELECT MAX(r.date) FROM prescriptions r WHERE r.patient_id = patients.id), ''), "
+    "COALESCE((SELECT MAX(c.date) FROM certificates c WHERE c.patient_id = patients.id), '')"
+    "), '') AS last_visit FROM patients WHERE " +
+    kPatientFilter + ") SELECT " + kPatientColumns +
+    ", prescription_count, last_visit FROM base ";
+
+// ?3 = page size, ?4 = start. Without a query: patients seen most recently
+// first, then the never-seen ones by latest change.
+const std::string kRecentPage =
+    kPatientBase +
+    "ORDER BY CASE WHEN last_visit IS NULL THEN 1 ELSE 0 END, last_visit DESC, "
+    "updated_at DESC, id DESC LIMIT ?3 OFFSET ?4";
+
+const std::string kByNamePage =
+    kPatientBase +
+    "ORDER BY last_name COLLATE NOCASE, first_name COLLATE NOCASE, id LIMIT ?3 OFFSET ?4";
+
+}  // namespace
+
+Result<PatientPage> list_patients(DbState& db, std::string query, std::optional<int64_t> limit,
+                                  std::optional<int64_t> offset) {
+  DbLock lock = lock_db(db);
+  const std::string trimmed = trim(query);
+  const std::string pattern = like_pattern(trimmed);
+  const int64_t page_size = limit ? std::clamp<int64_t>(*limit, 1, 200) : 50;
+  const int64_t start = offset ? std::max<int64_t>(*offset, 0) : 0;
+
+  PatientPage page;
+  auto count = Statement::prepare(lock.conn(), kCountPatients);
+  if (!count) return std::unexpected(count.error());
+  count->bind(1, trimmed).bind(2, pattern);
+  auto counted = count->step();
+  if (!counted) return std::unexpected(counted.error());
+  if (*counted) page.total = count->int64(0);
+
+  auto rows = Statement::prepare(lock.conn(), trimmed.empty() ? kRecentPage : kByNamePage);
+  if (!rows) return std::unexpected(rows.error());
+  rows->bind(1, trimmed).bind(2, pattern).bind(3, page_size).bind(4, start);
+  auto items = read_all<PatientListItem>(*rows);
+  if (!items) return std::unexpected(items.error());
+  page.items = std::move(*items);
+  return page;
+}
+
+}  // namespace velmora

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include "db/statement.h"
+#include "patients/patient_commands.h"
+#include "testing/test_support.h"
+
+namespace velmora {
+namespace {
+
+using testing::call_ok;
+
+class ListPatientsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { db_ = testing::open_test_database(dir_.path()); }
+
+  void exec(const std::string& sql) {
+    auto done = exec_batch(db_->conn, sql.c_str());
+    ASSERT_TRUE(done) << done.error().message;
+  }
+
+  // A patient stored as the program stores one; the clock decides updated_at.
+  int64_t add(const std::string& first, const std::string& last, Json extra = Json::object()) {
+    extra["firstName"] = first;
+    extra["lastName"] = last;
+    Json p = call_ok(*db_, "create_patient", Json{{"input", extra}}.dump());
+    return p["id"].get<int64_t>();
+  }
+
+  void add_prescription(int64_t patient, const std::string& date, const char* status = "final") {
+    ++documents_;
+    exec("INSERT INTO prescriptions (number, patient_id, date, status, created_at, updated_at) "
+         "VALUES ('ORD-" + std::to_string(documents_) + "', " + std::to_string(patient) + ", '" +
+         date + "', '" + status + "', 't', 't')");
+  }
+
+  void add_certificate(int64_t patient, const std::string& date) {
+    ++documents_;
+    exec("INSERT INTO certificates (number, patient_id, date, created_at, updated_at) "
+         "VALUES ('CERT-" + std::to_string(documents_) + "', " + std::to_string(patient) +
+         ", '" + date + "', 't', 't')");
+  }
+
+  std::vector<int64_t> ids(const Json& page) {
+    std::vector<int64_t> out;
+    for (const Json& item : page["items"]) out.push_back(item["id"].get<int64_t>());
+    return out;
+  }
+
+  testing::TempDir dir_;
+  std::unique_ptr<DbState> db_;
+  int documents_ = 0;
+};
+
+TEST_F(ListPatientsTest, BoundsThePageAndCountsEveryPatient) {
+  exec(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 250) "
+      "INSERT INTO patients (first_name, last_name, created_at, updated_at) "
+      "SELECT 'P', printf('N%04d', i), 't', printf('u%04d', i) FROM n");
+  struct Case {
+    const char* args;
+    size_t items;
+    int64_t first_id;
+  };
+  // Never visited: latest change first, so the last inserted patient leads.
+  const Case cases[] = {
+      {"{}", 50, 250},
+      {R"({"limit":0})", 1, 250},
+      {R"({"limit":-7})", 1, 250},
+      {R"({"limit":1000})", 200, 250},
+      {R"({"query":null,"limit":null})", 50, 250},
+      {R"({"offset":-5})", 50, 250},
+      {R"({"offset":245})", 5, 5},
+      {R"({"offset":250})", 0, 0},
+      {R"({"offset":100000})", 0, 0},
+      {R"({"query":"n01","offset":3,"limit":2})", 2, 103},  // N0100 to N0199, by name
+  };
+  for (const Case& c : cases) {
+    Json page = call_ok(*db_, "list_patients", c.args);
+    EXPECT_EQ(page["items"].size(), c.items) << c.args;
+    EXPECT_EQ(page["total"], std::string(c.args).find("n01") == std::string::npos ? 250 : 100)
+        << c.args;
+    if (c.items > 0) EXPECT_EQ(page["items"][0]["id"], c.first_id) << c.args;
+  }
+}
+
+TEST_F(ListPatientsTest, SearchesNamesPhoneAndFileNumberLiterally) {
+  const int64_t sami = add("Sami", "BEN ALI", {{"phone", "22 111 333"}});
+  const int64_t amel = add("Amel", "Trabelsi", {{"clinicalRecord", "C_100"}});
+  const int64_t elodie = add("Élodie", "Martin");
+  const int64_t rim_bio = add("Rim", "100% Bio");
+  const int64_t rim_cx = add("Rim", "CX100");
+  const int64_t ali = add("Ali", "ben ali");
+  struct Case {
+    const char* query;
+    std::vector<int64_t> expected;
+  };
+  const Case cases[] = {
+      {"ben ali", {ali, sami}},   // lower case finds capitals; last names equal without case
+      {"sami ben", {sami}},       // through the full name
+      {"111 3", {sami}},
+      {"c_1", {amel}},            // not CX100: the underscore is literal
+      {"0%", {rim_bio}},          // not every name holding a 0
+      {"%", {rim_bio}},
+      {"\\", {}},
+      {"élodie", {}},             // an accented capital is not folded
+      {"Élodie", {elodie}},
+      {" rim\n", {rim_bio, rim_cx}},
+  };
+  for (const Case& c : cases) {
+    Json page = call_ok(*db_, "list_patients", Json{{"query", c.query}}.dump());
+    EXPECT_EQ(ids(page), c.expected) << c.query;
+    EXPECT_EQ(page["total"], c.expected.size()) << c.query;
+  }
+}
+
+TEST_F(ListPatientsTest, BlankQueryPutsRecentVisitsFirstThenLatestChanges) {
+  testing::FixedClock clock(2026, 3, 10, 9, 0, 0);
+  const int64_t never_early = add("D", "Never");
+  clock.advance_seconds(5);
+  const int64_t same_time_1 = add("G", "Never");
+  const int64_t same_time_2 = add("H", "Never");
+  clock.advance_seconds(5);
+  const int64_t never_late = add("E", "Never");
+  const int64_t cert_after = add("A", "Visited");
+  const int64_t draft_only = add("B", "Visited");
+  const int64_t two = add("C", "Visited");
+  const int64_t cert_only = add("F", "Visited");
+  add_prescription(cert_after, "2026-01-10");
+  add_certificate(cert_after, "2026-02-01");
+  add_prescription(draft_only, "2026-01-20", "draft");
+  add_prescription(two, "2026-03-01");
+  add_prescription(two, "2025-12-01");
+  add_certificate(cert_only, "2026-01-05");
+
+  const std::vector<int64_t> expected = {two,        cert_after,  draft_only, cert_only,
+                                         never_late, same_time_2, same_time_1, never_early};
+  for (const char* query : {"", "  \t "}) {
+    Json page = call_ok(*db_, "list_patients", Json{{"query", query}}.dump());
+    EXPECT_EQ(ids(page), expected) << "[" << query << "]";
+  }
+
+  Json page = call_ok(*db_, "list_patients", "{}");
+  struct Visit {
+    int64_t id;
+    int64_t count;
+    Json last_visit;
+  };
+  const Visit visits[] = {
+      {two, 2, "2026-03-01"},       {cert_after, 1, "2026-02-01"},
+      {draft_only, 1, "2026-01-20"}, {cert_only, 0, "2026-01-05"},
+      {never_late, 0, nullptr},
+  };
+  for (const Visit& v : visits) {
+    const auto item = std::find_if(page["items"].begin(), page["items"].end(),
+                                   [&](const Json& i) { return i["id"] == v.id; });
+    ASSERT_NE(item, page["items"].end());
+    EXPECT_EQ((*item)["prescriptionCount"], v.count) << v.id;
+    EXPECT_EQ((*item)["lastVisit"], v.last_visit) << v.id;
+  }
+
+  // Items are the patient's 15 keys followed by the two list keys.
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : page["items"][0].items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{
+                      "id", "firstName", "lastName", "clinicalRecord", "birthDate", "sex",
+                      "phone", "email", "address", "insurance", "allergies", "notes",
+                      "createdAt", "updatedAt", "legacyId", "prescriptionCount", "lastVisit"}));
+  EXPECT_EQ(page.begin().key(), "items");
+}
+
+}  // namespace
+}  // namespace velmora

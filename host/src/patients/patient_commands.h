@@ -1,0 +1,38 @@
+// The patient commands: the searchable list, one patient with its documents,
+// and creating, changing and deleting a patient. A patient who still has a
+// prescription or a certificate is never deleted.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "db/db_state.h"
+#include "db/records.h"
+#include "lib/command_error.h"
+#include "patients/patient_input.h"
+#include "patients/patient_records.h"
+
+namespace velmora {
+
+// Patients whose full name, either name, phone or file number holds the
+// trimmed query (all when it is blank): recently seen first for a blank query,
+// else by name. `total` counts every match. limit: 50 when absent, 1 to 200;
+// offset: 0 when absent or negative.
+Result<PatientPage> list_patients(DbState& db, std::string query, std::optional<int64_t> limit,
+                                  std::optional<int64_t> offset);
+
+// The patient with every prescription and certificate, newest first.
+Result<PatientDetail> get_patient(DbState& db, int64_t id);
+
+// Stores a new patient (names required, optional texts trimmed, blank ones
+// NULL) and answers it as stored.
+Result<Patient> create_patient(DbState& db, PatientInput input);
+
+// Replaces every field but the creation time and the legacy key.
+Result<Patient> update_patient(DbState& db, int64_t id, PatientInput input);
+
+// Removes a patient without documents; an unknown id is not an error.
+Result<void> delete_patient(DbState& db, int64_t id);
+
+}  // namespace velmora

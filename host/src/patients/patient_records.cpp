@@ -1,0 +1,37 @@
+#include "patients/patient_records.h"
+
+namespace velmora {
+
+Result<PatientListItem> PatientListItem::from_row(const Statement& row) {
+  auto patient = Patient::from_row(row);
+  if (!patient) return std::unexpected(patient.error());
+  PatientListItem item;
+  item.patient = std::move(*patient);
+  const int count = row.column("prescription_count");
+  const int last_visit = row.column("last_visit");
+  if (count < 0 || last_visit < 0) return fail("patient list row without its visit columns");
+  item.prescription_count = row.int64(count);
+  item.last_visit = row.optional_text(last_visit);
+  return item;
+}
+
+void to_json(Json& j, const PatientListItem& item) {
+  to_json(j, item.patient);
+  j["prescriptionCount"] = item.prescription_count;
+  j["lastVisit"] = item.last_visit ? Json(*item.last_visit) : Json();
+}
+
+void to_json(Json& j, const PatientPage& page) {
+  j = Json::object();
+  j["items"] = page.items;
+  j["total"] = page.total;
+}
+
+void to_json(Json& j, const PatientDetail& detail) {
+  j = Json::object();
+  j["patient"] = detail.patient;
+  write_summaries(j, "prescriptions", detail.prescriptions);
+  write_summaries(j, "certificates", detail.certificates);
+}
+
+}  // namespace velmora
