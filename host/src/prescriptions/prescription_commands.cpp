@@ -1,8 +1,23 @@
-// The rows this area adds to the command table.
+// The rows this area adds to the command table: the five prescription
+// commands and the dashboard's statistics.
 #include "lib/command_table.h"
+#include "prescriptions/prescription_queries.h"
+#include "prescriptions/save_prescription.h"
+#include "prescriptions/stats.h"
 
 namespace velmora {
 
-void add_prescription_commands(std::vector<CommandRow>& /*table*/) {}
+void add_prescription_commands(std::vector<CommandRow>& table) {
+  table.push_back(db_command<&list_prescriptions>("list_prescriptions", OptionalText{"query"},
+                                                  OptionalText{"status"}, OptionalInt{"limit"},
+                                                  OptionalInt{"offset"}));
+  table.push_back(db_command<&get_prescription>("get_prescription", RequiredInt{"id"}));
+  table.push_back(db_command<&save_prescription>(
+      "save_prescription", RecordArg<PrescriptionInput, &read_prescription_input>{"input"}));
+  table.push_back(
+      db_command<&duplicate_prescription>("duplicate_prescription", RequiredInt{"id"}));
+  table.push_back(db_command<&delete_prescription>("delete_prescription", RequiredInt{"id"}));
+  table.push_back(db_command<&get_stats>("get_stats"));
+}
 
 }  // namespace velmora

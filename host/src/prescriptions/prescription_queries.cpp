@@ -1,0 +1,120 @@
+#include "prescriptions/prescription_queries.h"
+
+#include "db/helpers.h"
+#include "db/statement.h"
+
+namespace velmora {
+namespace {
+
+constexpr char kListCondition[] =
+    "WHERE (?1 = '' OR r.number LIKE ?2 ESCAPE '\\' "
+    "OR (p.first_name || ' ' || p.last_name) LIKE ?2 ESCAPE '\\' "
+    "OR p.first_name LIKE ?2 ESCAPE '\\' OR p.last_name LIKE ?2 ESCAPE '\\' "
+    "OR COALESCE(p.phone, '') LIKE ?2 ESCAPE '\\') AND (?3 = '' OR r.status = ?3)";
+
+constexpr char kCountPrefix[] =
+    "SELECT COUNT(*) FROM prescriptions r JOIN patients p ON p.id = r.patient_id ";
+
+constexpr char kPageSuffix[] = "\nORDER BY r.date DESC, r.id DESC LIMIT ?4 OFFSET ?5";
+
+constexpr char kSelectSource[] =
+    "SELECT id, number, patient_id, date, diagnosis, notes, status, doctor_snapshot, created_at, "
+    "updated_at FROM prescriptions WHERE id = ?1";
+
+constexpr char kInsertCopy[] =
+    "INSERT INTO prescriptions (number, patient_id, date, diagnosis, notes, status, "
+    "doctor_snapshot, created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, 'draft', ?6, ?7, ?7)";
+
+constexpr char kCopyItems[] =
+    "INSERT INTO prescription_items (prescription_id, medication_id, medication_name, dci, "
+    "dosage, posology, duration, quantity, instructions, sort_order) SELECT ?1, medication_id, "
+    "medication_name, dci, dosage, posology, duration, quantity, instructions, sort_order "
+    "FROM prescription_items WHERE prescription_id = ?2";
+
+constexpr char kDeletePrescription[] = "DELETE FROM prescriptions WHERE id = ?1";
+
+// Runs the copy inside the caller's transaction; gives the copy's id.
+Result<int64_t> write_copy(const DbLock& lock, const Prescription& source) {
+  sqlite3* conn = lock.conn();
+  auto number = next_prescription_number(lock);
+  if (!number) return std::unexpected(number.error());
+  const std::string now = now_timestamp();
+  auto insert = Statement::prepare(conn, kInsertCopy);
+  if (!insert) return std::unexpected(insert.error());
+  insert->bind(1, *number).bind(2, source.patient_id).bind(3, today_date());
+  insert->bind(4, source.diagnosis).bind(5, source.notes).bind(6, source.doctor_snapshot);
+  insert->bind(7, now);
+  if (auto r = insert->run(); !r) return std::unexpected(r.error());
+  const int64_t copy = sqlite3_last_insert_rowid(conn);
+  auto lines = Statement::prepare(conn, kCopyItems);
+  if (!lines) return std::unexpected(lines.error());
+  lines->bind(1, copy).bind(2, source.id);
+  if (auto r = lines->run(); !r) return std::unexpected(r.error());
+  return copy;
+}
+
+}  // namespace
+
+void to_json(Json& j, const PrescriptionPage& page) {
+  j = Json::object();
+  write_summaries(j, "items", page.items);
+  j["total"] = page.total;
+}
+
+Result<PrescriptionPage> list_prescriptions(DbState& db, std::string query, std::string status,
+                                            std::optional<int64_t> limit,
+                                            std::optional<int64_t> offset) {
+  const std::string search = trim(query);
+  const std::string pattern = like_pattern(search);
+  const int64_t page_size = !limit ? 20 : *limit < 1 ? 1 : *limit > 100 ? 100 : *limit;
+  const int64_t skip = offset && *offset > 0 ? *offset : 0;
+
+  DbLock lock = lock_db(db);
+  auto count = Statement::prepare(lock.conn(), std::string(kCountPrefix) + kListCondition);
+  if (!count) return std::unexpected(count.error());
+  count->bind(1, search).bind(2, pattern).bind(3, status);
+  auto counted = count->step();
+  if (!counted) return std::unexpected(counted.error());
+  PrescriptionPage page;
+  page.total = *counted ? count->int64(0) : 0;
+
+  auto rows = Statement::prepare(lock.conn(), std::string(kPrescriptionSummaryQuery) + " " +
+                                                  kListCondition + kPageSuffix);
+  if (!rows) return std::unexpected(rows.error());
+  rows->bind(1, search).bind(2, pattern).bind(3, status).bind(4, page_size).bind(5, skip);
+  auto items = read_all<PrescriptionSummary>(*rows);
+  if (!items) return std::unexpected(items.error());
+  page.items = std::move(*items);
+  return page;
+}
+
+Result<PrescriptionDetail> get_prescription(DbState& db, int64_t id) {
+  return load_prescription_detail(db, id);
+}
+
+Result<PrescriptionDetail> duplicate_prescription(DbState& db, int64_t id) {
+  int64_t copy = 0;
+  {
+    DbLock lock = lock_db(db);
+    auto source = query_prescription(lock, kSelectSource, id);
+    if (!source) return std::unexpected(source.error());
+    if (!*source) return fail("Ordonnance introuvable.");
+    auto transaction = Transaction::begin(lock.conn(), "BEGIN IMMEDIATE");
+    if (!transaction) return std::unexpected(transaction.error());
+    auto written = write_copy(lock, **source);
+    if (!written) return std::unexpected(written.error());
+    if (auto r = transaction->commit(); !r) return std::unexpected(r.error());
+    copy = *written;
+  }
+  return load_prescription_detail(db, copy);
+}
+
+Result<void> delete_prescription(DbState& db, int64_t id) {
+  DbLock lock = lock_db(db);
+  auto remove = Statement::prepare(lock.conn(), kDeletePrescription);
+  if (!remove) return std::unexpected(remove.error());
+  remove->bind(1, id);
+  return remove->run();
+}
+
+}  // namespace velmora

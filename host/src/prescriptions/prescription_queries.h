@@ -1,0 +1,43 @@
+// The prescription commands other than the save: the searchable list, one
+// prescription, a copy as a new draft, and deletion.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "db/db_state.h"
+#include "db/records.h"
+#include "lib/command_error.h"
+#include "lib/json.h"
+#include "prescriptions/prescription.h"
+
+namespace velmora {
+
+// One page of the list and the number of all matching prescriptions.
+struct PrescriptionPage {
+  std::vector<PrescriptionSummary> items;
+  int64_t total = 0;
+};
+
+void to_json(Json& j, const PrescriptionPage& page);
+
+// Newest date first, then the greater id. `query` (trimmed) is looked for in
+// the number and the patient's names and phone; `status` is matched exactly
+// ("" for both). 20 rows when `limit` is absent, else 1 to 100.
+Result<PrescriptionPage> list_prescriptions(DbState& db, std::string query, std::string status,
+                                            std::optional<int64_t> limit,
+                                            std::optional<int64_t> offset);
+
+// The prescription with its patient and lines, or "Ordonnance introuvable.".
+Result<PrescriptionDetail> get_prescription(DbState& db, int64_t id);
+
+// A new draft dated today with the next number of the current year, the
+// source's patient, texts, snapshot and lines; the source is left unchanged.
+Result<PrescriptionDetail> duplicate_prescription(DbState& db, int64_t id);
+
+// Removes the prescription and its lines; an unknown id is not an error.
+Result<void> delete_prescription(DbState& db, int64_t id);
+
+}  // namespace velmora

@@ -1,0 +1,53 @@
+#include "prescriptions/row_columns.h"
+
+#include <sqlite3.h>
+
+namespace velmora {
+
+int RowColumns::index(const char* name) {
+  const int i = row_.column(name);
+  if (i < 0) note(std::string("no column named ") + name);
+  return i;
+}
+
+void RowColumns::note(std::string text) {
+  if (fault_.empty()) fault_ = std::move(text);
+}
+
+std::optional<int64_t> RowColumns::optional_integer(const char* name) {
+  const int i = index(name);
+  if (i < 0 || row_.is_null(i)) return std::nullopt;
+  if (sqlite3_column_type(row_.raw(), i) != SQLITE_INTEGER) {
+    note(std::string("column ") + name + " does not hold an integer");
+    return std::nullopt;
+  }
+  return row_.int64(i);
+}
+
+int64_t RowColumns::integer(const char* name) {
+  const int i = index(name);
+  if (i < 0) return 0;
+  if (sqlite3_column_type(row_.raw(), i) != SQLITE_INTEGER) {
+    note(std::string("column ") + name + " does not hold an integer");
+    return 0;
+  }
+  return row_.int64(i);
+}
+
+std::string RowColumns::text(const char* name) {
+  const int i = index(name);
+  if (i < 0) return std::string();
+  if (row_.is_null(i)) {
+    note(std::string("column ") + name + " is NULL");
+    return std::string();
+  }
+  return row_.text(i);
+}
+
+std::optional<std::string> RowColumns::optional_text(const char* name) {
+  const int i = index(name);
+  if (i < 0) return std::nullopt;
+  return row_.optional_text(i);
+}
+
+}  // namespace velmora
