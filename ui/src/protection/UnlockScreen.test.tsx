@@ -1,0 +1,198 @@
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { act, fireEvent, render, screen } from "@testing-library/react";
+import { useState } from "react";
+import { deferred, installBridge, removeBridge } from "../../test/fakeBridge";
+import { profile, status } from "../../test/fixtures";
+import type { AuthStatus, Profile } from "../api/types";
+import { AppContext, type AppContextValue } from "../app/AppContext";
+import { PinPad, formatCountdown } from "./PinPad";
+import { UnlockScreen } from "./UnlockScreen";
+
+afterEach(() => {
+  removeBridge();
+  vi.useRealTimers();
+});
+
+function renderUnlock(initial: AuthStatus, who: Profile = profile()) {
+  const toast = { success: vi.fn(), error: vi.fn(), info: vi.fn() };
+  const onUnlocked = vi.fn();
+  const changes: AuthStatus[] = [];
+  function Harness() {
+    const [current, setCurrent] = useState(initial);
+    return (
+      <AppContext.Provider value={{ toast } as unknown as AppContextValue}>
+        <UnlockScreen
+          status={current}
+          profile={who}
+          onUnlocked={onUnlocked}
+          onStatusChange={(next) => {
+            changes.push(next);
+            setCurrent(next);
+          }}
+        />
+      </AppContext.Provider>
+    );
+  }
+  render(<Harness />);
+  return { toast, onUnlocked, changes };
+}
+
+const pinField = () => screen.getByLabelText("Code PIN") as HTMLInputElement;
+const key = (name: string) => screen.getByRole("button", { name }) as HTMLButtonElement;
+
+describe("formatCountdown", () => {
+  it.each([
+    [60, "1:00"],
+    [59, "0:59"],
+    [5, "0:05"],
+    [0, "0:00"],
+    [125, "2:05"],
+  ])("%i seconds read %s", (seconds, text) => {
+    expect(formatCountdown(seconds)).toBe(text);
+  });
+});
+
+describe("PinPad", () => {
+  it("should append digits up to eight, delete the last one and enable submit from four", () => {
+    function Harness() {
+      const [value, setValue] = useState("");
+      return (
+        <>
+          <output>{value}</output>
+          <PinPad value={value} onChange={setValue} onSubmit={() => {}} />
+        </>
+      );
+    }
+    render(<Harness />);
+    const shown = () => document.querySelector("output")!.textContent;
+    expect(key("Effacer le dernier chiffre").disabled).toBe(true);
+    for (const digit of ["1", "2", "3"]) fireEvent.click(key(digit));
+    expect(key("Valider le code PIN").disabled).toBe(true);
+    fireEvent.click(key("0"));
+    expect(key("Valider le code PIN").disabled).toBe(false);
+    for (const digit of ["4", "5", "6", "7", "8"]) fireEvent.click(key(digit));
+    expect(shown()).toBe("12304567");
+    expect(key("0").disabled).toBe(true);
+    expect(key("9").disabled).toBe(false);
+    fireEvent.click(key("9"));
+    expect(shown()).toBe("12304567");
+    fireEvent.click(key("Effacer le dernier chiffre"));
+    expect(shown()).toBe("1230456");
+    expect([...document.querySelectorAll(".pin-pad button")].every((b) => b.getAttribute("type") === "button")).toBe(true);
+  });
+});
+
+describe("UnlockScreen", () => {
+  it("should read the doctor's name, avatar and clinic from the profile, and fall back without one", () => {
+    renderUnlock(status(), profile({ doctorName: "Karim Haddad", specialty: "Pédiatrie" }));
+    expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Bonjour, Karim Haddad");
+    expect(document.querySelector(".auth-avatar")?.textContent).toBe("Dr");
+    expect(screen.getByText("Pédiatrie")).toBeTruthy();
+  });
+
+  it("should greet an unnamed practice", () => {
+    renderUnlock(status({ method: "password" }));
+    expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Déverrouillez Velmora");
+    expect(document.querySelector(".auth-avatar")?.textContent).toBe("Rx");
+    expect(screen.getByText("Votre espace Velmora")).toBeTruthy();
+    expect(document.querySelector(".auth-profile small")?.textContent).toBe("Cabinet médical");
+    expect(screen.getByLabelText("Mot de passe")).toBeTruthy();
+  });
+
+  it("should keep at most eight digits in the PIN field", () => {
+    renderUnlock(status());
+    fireEvent.change(pinField(), { target: { value: "12a3456789" } });
+    expect(pinField().value).toBe("12345678");
+  });
+
+  it("should ask for the code when it is empty and send nothing", () => {
+    const bridge = installBridge({});
+    renderUnlock(status());
+    fireEvent.submit(document.querySelector("form")!);
+    expect(screen.getByText("Saisissez votre code PIN.")).toBeTruthy();
+    expect(bridge.calls).toEqual([]);
+  });
+
+  it("should send a short PIN typed with Enter although the keypad can't", async () => {
+    const bridge = installBridge({
+      verify_auth: () => {
+        throw "Code incorrect. Il reste 4 tentatives.";
+      },
+      get_auth_status: () => status({ failedAttempts: 1 }),
+    });
+    renderUnlock(status());
+    fireEvent.change(pinField(), { target: { value: "12" } });
+    expect(key("Valider le code PIN").disabled).toBe(true);
+    await act(async () => {
+      fireEvent.submit(document.querySelector("form")!);
+    });
+    expect(bridge.callsOf("verify_auth")).toEqual([{ secret: "12" }]);
+    expect(screen.getByText("Code incorrect. Il reste 4 tentatives.")).toBeTruthy();
+    expect(pinField().value).toBe("");
+  });
+
+  it("should unlock with the answered status and a success toast", async () => {
+    const unlocked = status({ failedAttempts: 0 });
+    installBridge({ verify_auth: () => unlocked });
+    const { toast, onUnlocked } = renderUnlock(status({ failedAttempts: 2 }));
+    for (const digit of ["2", "5", "8", "0"]) fireEvent.click(key(digit));
+    await act(async () => {
+      fireEvent.click(key("Valider le code PIN"));
+    });
+    expect(onUnlocked).toHaveBeenCalledWith(unlocked);
+    expect(toast.success).toHaveBeenCalledWith("Accès déverrouillé.");
+  });
+
+  it("should ignore a second submit while the code is being checked", async () => {
+    const answer = deferred<unknown>();
+    const bridge = installBridge({ verify_auth: () => answer.promise });
+    renderUnlock(status());
+    fireEvent.change(pinField(), { target: { value: "2580" } });
+    fireEvent.submit(document.querySelector("form")!);
+    fireEvent.submit(document.querySelector("form")!);
+    expect(bridge.callsOf("verify_auth")).toHaveLength(1);
+    await act(async () => answer.resolve(status()));
+  });
+
+  it("should start the countdown after the fifth failure, disable everything, and clear it all at 0:00", async () => {
+    vi.useFakeTimers();
+    installBridge({
+      verify_auth: () => {
+        throw "Trop de tentatives. Réessayez dans 60 secondes.";
+      },
+      get_auth_status: () => status({ failedAttempts: 5, lockoutRemainingSeconds: 60 }),
+    });
+    const { changes } = renderUnlock(status({ failedAttempts: 4 }));
+    fireEvent.change(pinField(), { target: { value: "0000" } });
+    await act(async () => {
+      fireEvent.submit(document.querySelector("form")!);
+    });
+    expect(changes.map((c) => c.lockoutRemainingSeconds)).toEqual([60]);
+    const warning = document.querySelector(".alert-warning")!;
+    expect(warning.textContent).toBe(
+      "Trop de tentativesPour protéger vos données, l'accès est temporairement bloqué. Réessayez dans 1:00.",
+    );
+    expect(pinField().disabled).toBe(true);
+    expect(key("Déverrouiller").disabled).toBe(true);
+    expect([...document.querySelectorAll<HTMLButtonElement>(".pin-key")].every((b) => b.disabled)).toBe(true);
+    act(() => vi.advanceTimersByTime(1000));
+    expect(document.querySelector(".alert-warning strong:last-child")?.textContent).toBe("0:59");
+    for (let i = 0; i < 59; i++) act(() => vi.advanceTimersByTime(1000));
+    expect(document.querySelector(".alert")).toBeNull();
+    expect(pinField().disabled).toBe(false);
+  });
+
+  it("should show a lockout already running at once", () => {
+    renderUnlock(status({ failedAttempts: 5, lockoutRemainingSeconds: 42 }));
+    expect(document.querySelector(".alert-warning strong:last-child")?.textContent).toBe("0:42");
+    expect(pinField().disabled).toBe(true);
+  });
+
+  it("should show and hide the password", () => {
+    renderUnlock(status({ method: "password" }));
+    const field = screen.getByLabelText("Mot de passe") as HTMLInputElement;
+    expect(field.type).toBe("password");
+    fireEvent.click(key("Afficher le mot de passe"));
+    expect(field.type).toBe("text");
+  });
+});
