@@ -1,0 +1,140 @@
+#include "db/data_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "db/backup.h"
+#include "db/statement.h"
+#include "testing/test_support.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FixedClock;
+using testing::TempDir;
+using testing::call_ok;
+
+class DataCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { db_ = testing::open_test_database(tmp_.path()); }
+
+  std::vector<std::string> backup_files() {
+    std::vector<std::string> names;
+    if (!fs::is_directory(db_->backup_dir)) return names;
+    for (const auto& e : fs::directory_iterator(db_->backup_dir)) {
+      names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TempDir tmp_;
+  std::unique_ptr<DbState> db_;
+};
+
+int64_t count_in(const fs::path& file, const char* sql) {
+  sqlite3* conn = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(file.c_str(), &conn, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  int64_t n = -1;
+  if (auto s = Statement::prepare(conn, sql); s && s->step().value_or(false)) n = s->int64(0);
+  sqlite3_close(conn);
+  return n;
+}
+
+TEST_F(DataCommandsTest, BackupsWithinOneSecondTakeACounter) {
+  FixedClock clock(2025, 3, 3, 9, 5, 7);
+  const std::string dir = db_->backup_dir.string();
+  EXPECT_EQ(call_ok(*db_, "backup_database"), dir + "/velmora-20250303-090507.db");
+  EXPECT_EQ(call_ok(*db_, "backup_database"), dir + "/velmora-20250303-090507-1.db");
+  // Any entry takes a name, a folder as well as a file.
+  fs::create_directory(db_->backup_dir / "velmora-20250303-090507-2.db");
+  EXPECT_EQ(call_ok(*db_, "backup_database"), dir + "/velmora-20250303-090507-3.db");
+  clock.advance_seconds(1);
+  EXPECT_EQ(call_ok(*db_, "backup_database"), dir + "/velmora-20250303-090508.db");
+  auto import_copy = create_backup(db_->conn, db_->backup_dir, "velmora-import");
+  ASSERT_TRUE(import_copy);
+  EXPECT_EQ(*import_copy, dir + "/velmora-import-20250303-090508.db");
+  EXPECT_EQ(count_in(*import_copy, "SELECT COUNT(*) FROM medications"), 3345);
+}
+
+TEST_F(DataCommandsTest, ABackupHoldsWhatIsStillInTheLog) {
+  ASSERT_TRUE(exec_batch(db_->conn,
+                         "INSERT INTO patients (first_name, last_name, created_at, updated_at) "
+                         "VALUES ('Sami', 'Ben Salah', 'c', 'u')"));
+  fs::path wal = db_->db_path;
+  wal += "-wal";
+  ASSERT_GT(fs::file_size(wal), 0u);
+  Json path = call_ok(*db_, "backup_database");
+  ASSERT_TRUE(path.is_string());
+  EXPECT_EQ(count_in(path.get<std::string>(), "SELECT COUNT(*) FROM patients"), 1);
+}
+
+TEST_F(DataCommandsTest, ABackupFolderRemovedMeanwhileIsMadeAgain) {
+  fs::remove_all(db_->backup_dir);
+  Json path = call_ok(*db_, "backup_database");
+  EXPECT_TRUE(fs::is_regular_file(path.get<std::string>()));
+}
+
+TEST_F(DataCommandsTest, FailedBackupsLeaveNoFile) {
+  {
+    SCOPED_TRACE("the copy itself fails");
+    ASSERT_TRUE(exec_batch(db_->conn, "BEGIN"));
+    auto r = create_backup(db_->conn, db_->backup_dir, "velmora");
+    ASSERT_TRUE(exec_batch(db_->conn, "ROLLBACK"));
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().message, "Sauvegarde impossible : cannot VACUUM from within a transaction");
+    EXPECT_EQ(backup_files(), std::vector<std::string>{});
+  }
+  {
+    SCOPED_TRACE("the backups folder is a plain file");
+    fs::remove_all(db_->backup_dir);
+    std::ofstream(db_->backup_dir) << "x";
+    Answer answer = testing::call(*db_, "backup_database");
+    ASSERT_FALSE(answer);
+    EXPECT_EQ(answer.error(), "File exists");
+  }
+}
+
+TEST_F(DataCommandsTest, DataInfoAfterTheFirstStart) {
+  fs::path wal = db_->db_path;
+  wal += "-wal";
+  const uint64_t size = fs::file_size(db_->db_path) + fs::file_size(wal);
+  Answer answer = testing::call(*db_, "get_data_info");
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(*answer, "{\"dbPath\":\"" + db_->db_path.string() + "\",\"dbSize\":" +
+                         std::to_string(size) + ",\"backupDir\":\"" + db_->backup_dir.string() +
+                         "\",\"medicationCount\":3345,\"patientCount\":0,"
+                         "\"prescriptionCount\":0,\"certificateCount\":0}");
+}
+
+TEST_F(DataCommandsTest, DataInfoCountsALogThatIsGoneAsNothing) {
+  ASSERT_TRUE(exec_batch(db_->conn,
+                         "INSERT INTO patients (first_name, last_name, created_at, updated_at) "
+                         "VALUES ('A', 'B', 'c', 'u');"
+                         "INSERT INTO prescriptions (number, patient_id, date, status, "
+                         "created_at, updated_at) VALUES ('ORD-2025-0001', 1, '2025-01-01', "
+                         "'draft', 'c', 'u');"
+                         "INSERT INTO certificates (number, patient_id, date, created_at, "
+                         "updated_at) VALUES ('CERT-2025-0001', 1, '2025-01-01', 'c', 'u');"
+                         "PRAGMA wal_checkpoint(TRUNCATE);"));
+  fs::path wal = db_->db_path;
+  wal += "-wal";
+  fs::remove(wal);
+  Json info = call_ok(*db_, "get_data_info");
+  EXPECT_EQ(info["dbSize"], fs::file_size(db_->db_path));
+  EXPECT_EQ(info["patientCount"], 1);
+  EXPECT_EQ(info["prescriptionCount"], 1);
+  EXPECT_EQ(info["certificateCount"], 1);
+}
+
+TEST_F(DataCommandsTest, DataInfoFailsWithTheDatabaseText) {
+  ASSERT_TRUE(exec_batch(db_->conn, "DROP TABLE certificates"));
+  Answer answer = testing::call(*db_, "get_data_info");
+  ASSERT_FALSE(answer);
+  EXPECT_EQ(answer.error(), "no such table: certificates");
+}
+
+}  // namespace
+}  // namespace velmora
