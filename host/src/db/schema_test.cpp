@@ -1,0 +1,157 @@
+#include "db/schema.h"
+
+#include <gtest/gtest.h>
+
+#include "db/database.h"
+#include "db/statement.h"
+#include "testing/test_support.h"
+
+namespace velmora {
+namespace {
+
+using testing::TempDir;
+
+// The patients table as an earlier layout made it: no legacy_id, no
+// clinical_record, old file numbers kept in the notes.
+constexpr const char* kOlderDatabase = R"sql(
+CREATE TABLE patients (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  first_name TEXT NOT NULL,
+  last_name TEXT NOT NULL,
+  birth_date TEXT,
+  sex TEXT,
+  phone TEXT,
+  email TEXT,
+  address TEXT,
+  insurance TEXT,
+  allergies TEXT,
+  notes TEXT,
+  created_at TEXT NOT NULL,
+  updated_at TEXT NOT NULL
+);
+)sql";
+
+void write_older_database(const std::filesystem::path& data_dir, const std::string& extra_sql) {
+  std::filesystem::create_directories(data_dir);
+  sqlite3* conn = nullptr;
+  ASSERT_EQ(sqlite3_open((data_dir / "tressolane.db").c_str(), &conn), SQLITE_OK);
+  ASSERT_TRUE(exec_batch(conn, kOlderDatabase));
+  ASSERT_TRUE(exec_batch(conn, extra_sql.c_str()));
+  sqlite3_close(conn);
+}
+
+std::vector<std::string> patient_columns(sqlite3* conn) {
+  std::vector<std::string> names;
+  auto s = Statement::prepare(conn, "SELECT name FROM pragma_table_info('patients') ORDER BY cid");
+  while (s && s->step().value_or(false)) names.push_back(s->text(0));
+  return names;
+}
+
+TEST(Migrations, OlderPatientsTableGetsItsColumnsAtTheEndAndItsIndexes) {
+  TempDir tmp;
+  write_older_database(tmp.path(), "");
+  auto db = testing::open_test_database(tmp.path());
+  const std::vector<std::string> expected = {
+      "id",        "first_name", "last_name", "birth_date", "sex",        "phone",
+      "email",     "address",    "insurance", "allergies",  "notes",      "created_at",
+      "updated_at", "legacy_id", "clinical_record"};
+  EXPECT_EQ(patient_columns(db->conn), expected);
+  for (const char* index :
+       {"idx_patients_legacy_id", "idx_patients_clinical_record", "idx_patients_name"}) {
+    auto s = Statement::prepare(db->conn, "SELECT COUNT(*) FROM sqlite_master WHERE name = ?1");
+    s->bind(1, index);
+    ASSERT_TRUE(s->step().value_or(false));
+    EXPECT_EQ(s->int64(0), 1) << index;
+  }
+}
+
+TEST(Migrations, FileNumbersMoveOutOfTheNotes) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> record_before;
+    std::optional<std::string> notes_before;
+    std::optional<std::string> record_after;
+    std::optional<std::string> notes_after;
+  } cases[] = {
+      {"marker between two lines, CRLF", std::nullopt,
+       "Diabétique\r\nAncien dossier : 0042\r\nSuivi annuel", "0042", "Diabétique\nSuivi annuel"},
+      {"marker alone", std::nullopt, "Ancien dossier : 17", "17", std::nullopt},
+      {"empty file number counts as none", "", "Ancien dossier : 18\n", "18", std::nullopt},
+      {"marker indented by spaces", std::nullopt, "  Ancien dossier :  A-5  \nvu", "A-5", "vu"},
+      {"two marker lines: the first gives the value, both go", std::nullopt,
+       "x\nAncien dossier : 7\ny\nAncien dossier : 9", "7", "x\ny"},
+      {"lower-case marker", std::nullopt, "ancien dossier : 12", std::nullopt,
+       "ancien dossier : 12"},
+      {"marker inside a line", std::nullopt, "voir Ancien dossier : 12", std::nullopt,
+       "voir Ancien dossier : 12"},
+      {"marker with only spaces after it", std::nullopt, "Ancien dossier :   ", std::nullopt,
+       "Ancien dossier :   "},
+      {"first marker empty, later one not tried", std::nullopt,
+       "Ancien dossier :\nAncien dossier : 5", std::nullopt, "Ancien dossier :\nAncien dossier : 5"},
+      {"file number already set", "0001", "Ancien dossier : 99", "0001", "Ancien dossier : 99"},
+      {"kept lines are unchanged, the whole trimmed", std::nullopt,
+       "\n  a  \nAncien dossier : 3\n b \n\n", "3", "a  \n b"},
+  };
+  TempDir tmp;
+  std::string inserts;
+  auto quote = [](const std::optional<std::string>& v) {
+    if (!v) return std::string("NULL");
+    std::string q = "'";
+    for (char c : *v) {
+      q += c;
+      if (c == '\'') q += '\'';
+    }
+    return q + "'";
+  };
+  // The older layout has no clinical_record: rows that already carry one are
+  // written after the columns exist.
+  write_older_database(tmp.path(), "ALTER TABLE patients ADD COLUMN clinical_record TEXT;");
+  for (const Case& c : cases) {
+    inserts += "INSERT INTO patients (first_name, last_name, created_at, updated_at, "
+               "clinical_record, notes) VALUES ('P', 'Q', 'c', 'u', " +
+               quote(c.record_before) + ", " + quote(c.notes_before) + ");";
+  }
+  {
+    sqlite3* conn = nullptr;
+    ASSERT_EQ(sqlite3_open((tmp.path() / "tressolane.db").c_str(), &conn), SQLITE_OK);
+    ASSERT_TRUE(exec_batch(conn, inserts.c_str()));
+    sqlite3_close(conn);
+  }
+  auto db = testing::open_test_database(tmp.path());
+  auto rows = Statement::prepare(db->conn, "SELECT clinical_record, notes FROM patients ORDER BY id");
+  ASSERT_TRUE(rows);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(rows->step().value_or(false));
+    EXPECT_EQ(rows->optional_text(0), c.record_after);
+    EXPECT_EQ(rows->optional_text(1), c.notes_after);
+  }
+  // A second start changes nothing more.
+  auto again = run_migrations(db->conn);
+  EXPECT_TRUE(again);
+}
+
+TEST(Migrations, DuplicateLegacyIdStopsTheStart) {
+  TempDir tmp;
+  write_older_database(tmp.path(),
+                       "ALTER TABLE patients ADD COLUMN legacy_id TEXT;"
+                       "INSERT INTO patients (first_name, last_name, created_at, updated_at, "
+                       "legacy_id, notes) VALUES ('A', 'B', 'c', 'u', 'L1', "
+                       "'Ancien dossier : 4'), ('C', 'D', 'c', 'u', 'L1', NULL), "
+                       "('E', 'F', 'c', 'u', NULL, NULL), ('G', 'H', 'c', 'u', NULL, NULL);");
+  auto db = open_database(tmp.path());
+  ASSERT_FALSE(db);
+  EXPECT_EQ(db.error().message,
+            "Migration de la base impossible : UNIQUE constraint failed: patients.legacy_id");
+
+  // What ran before the failing step stays done.
+  sqlite3* conn = nullptr;
+  ASSERT_EQ(sqlite3_open((tmp.path() / "tressolane.db").c_str(), &conn), SQLITE_OK);
+  auto s = Statement::prepare(conn, "SELECT clinical_record FROM patients WHERE id = 1");
+  ASSERT_TRUE(s && s->step().value_or(false));
+  EXPECT_EQ(s->optional_text(0), "4");
+  sqlite3_close(conn);
+}
+
+}  // namespace
+}  // namespace velmora
