@@ -51,6 +51,8 @@ TEST(AuthFile, SaveCreatesAPrivateFolderAndLeavesNoTemporaryFile) {
   struct stat st;
   ASSERT_EQ(::stat(app.data_dir.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
+  ASSERT_EQ(::stat((app.data_dir / "auth.json").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_FALSE(fs::exists(app.data_dir / "auth.json.tmp"));
   EXPECT_EQ(read_file(app.data_dir / "auth.json"), *sample_record().to_json());
 

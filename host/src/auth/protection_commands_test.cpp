@@ -349,6 +349,13 @@ TEST_F(ProtectionCommands, HandEditedRecordsAreTreatedSafely) {
   EXPECT_EQ(file_text(), before);
   // A code that breaks the rules never reaches the hash, so it is counted.
   EXPECT_EQ(verify("12"), "Code incorrect. 4 tentatives restantes.");
+
+  // A counter at its largest value stays there, and still locks.
+  AuthRecord saturated = active_pin_record();
+  saturated.failed_attempts = 4294967295u;
+  store(saturated);
+  EXPECT_EQ(verify("12"), kLockStarted);
+  EXPECT_EQ(stored().failed_attempts, 4294967295u);
 }
 
 TEST_F(ProtectionCommands, UnreadableFilesAreNeverReplaced) {
