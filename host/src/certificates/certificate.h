@@ -1,0 +1,62 @@
+// The stored certificate, the answer that carries it with its patient, and the
+// reads and numbering that the certificate commands share.
+//
+// A certificate attests a consultation ("presence") or prescribes rest
+// ("repos"); only a rest certificate carries a period, and its `days` count
+// both ends. Its number is drawn once, when it is created.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "db/db_state.h"
+#include "db/records.h"
+#include "db/statement.h"
+#include "lib/command_error.h"
+#include "lib/json.h"
+
+namespace velmora {
+
+struct Certificate {
+  int64_t id = 0;
+  std::string number;
+  int64_t patient_id = 0;
+  std::string kind;  // "presence" or "repos"
+  std::string date;
+  std::optional<std::string> start_date;
+  std::optional<std::string> end_date;
+  int64_t days = 0;
+  std::optional<std::string> reason;
+  std::optional<std::string> notes;
+  std::optional<std::string> doctor_snapshot;
+  std::string created_at;
+  std::string updated_at;
+
+  // The current row, by column name; fails with a short English text.
+  static Result<Certificate> from_row(const Statement& row);
+};
+
+struct CertificateDetail {
+  Certificate certificate;
+  Patient patient;
+};
+
+void to_json(Json& j, const Certificate& c);
+void to_json(Json& j, const CertificateDetail& detail);
+
+// The certificate with this id, absent when there is none, or the database's
+// text. The caller holds the connection.
+Result<std::optional<Certificate>> query_certificate(const DbLock& lock, int64_t id);
+
+// The number of the next new certificate ("CERT-2026-0042"), for the current
+// local year. Call inside the write transaction that inserts it.
+Result<std::string> next_certificate_number(const DbLock& lock);
+
+// The certificate and its patient, read under a lock of its own: the caller
+// must not hold the connection. Fails with "Certificat introuvable.",
+// "Patient introuvable." or the database's text.
+Result<CertificateDetail> load_certificate_detail(DbState& db, int64_t id);
+
+}  // namespace velmora

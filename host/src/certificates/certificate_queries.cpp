@@ -1,0 +1,106 @@
+#include "certificates/certificate_queries.h"
+
+#include "db/helpers.h"
+#include "db/statement.h"
+
+namespace velmora {
+namespace {
+
+constexpr char kListCondition[] =
+    "WHERE (?1 = '' OR c.number LIKE ?2 ESCAPE '\\' "
+    "OR (p.first_name || ' ' || p.last_name) LIKE ?2 ESCAPE '\\' "
+    "OR p.first_name LIKE ?2 ESCAPE '\\' OR p.last_name LIKE ?2 ESCAPE '\\' "
+    "OR COALESCE(p.phone, '') LIKE ?2 ESCAPE '\\' OR COALESCE(c.reason, '') LIKE ?2 ESCAPE '\\') "
+    "AND (?3 = '' OR c.kind = ?3)";
+
+constexpr char kCountPrefix[] =
+    "SELECT COUNT(*) FROM certificates c JOIN patients p ON p.id = c.patient_id ";
+
+constexpr char kPageSuffix[] = " ORDER BY c.date DESC, c.id DESC LIMIT ?4 OFFSET ?5";
+
+constexpr char kInsertCopy[] =
+    "INSERT INTO certificates (number, patient_id, kind, date, start_date, end_date, days, "
+    "reason, notes, doctor_snapshot, created_at, updated_at) "
+    "VALUES (?1, ?2, ?3, ?4, NULL, NULL, 0, ?5, ?6, ?7, ?8, ?8)";
+
+constexpr char kDeleteCertificate[] = "DELETE FROM certificates WHERE id = ?1";
+
+// The number and the row of the copy, in one immediate transaction.
+Result<int64_t> insert_copy(const DbLock& lock, const Certificate& source) {
+  auto transaction = Transaction::begin(lock.conn(), "BEGIN IMMEDIATE");
+  if (!transaction) return std::unexpected(transaction.error());
+  auto number = next_certificate_number(lock);
+  if (!number) return std::unexpected(number.error());
+  auto insert = Statement::prepare(lock.conn(), kInsertCopy);
+  if (!insert) return std::unexpected(insert.error());
+  insert->bind(1, *number).bind(2, source.patient_id).bind(3, source.kind).bind(4, today_date());
+  insert->bind(5, source.reason).bind(6, source.notes).bind(7, source.doctor_snapshot);
+  insert->bind(8, now_timestamp());
+  if (auto r = insert->run(); !r) return std::unexpected(r.error());
+  const int64_t id = sqlite3_last_insert_rowid(lock.conn());
+  if (auto r = transaction->commit(); !r) return std::unexpected(r.error());
+  return id;
+}
+
+}  // namespace
+
+void to_json(Json& j, const CertificatePage& page) {
+  j = Json::object();
+  write_summaries(j, "items", page.items);
+  j["total"] = page.total;
+}
+
+Result<CertificatePage> list_certificates(DbState& db, std::string query, std::string kind,
+                                          std::optional<int64_t> limit,
+                                          std::optional<int64_t> offset) {
+  const std::string search = trim(query);
+  const std::string pattern = like_pattern(search);
+  const int64_t page_size = !limit ? 20 : *limit < 1 ? 1 : *limit > 100 ? 100 : *limit;
+  const int64_t skip = offset && *offset > 0 ? *offset : 0;
+
+  DbLock lock = lock_db(db);
+  auto count = Statement::prepare(lock.conn(), std::string(kCountPrefix) + kListCondition);
+  if (!count) return std::unexpected(count.error());
+  count->bind(1, search).bind(2, pattern).bind(3, kind);
+  auto counted = count->step();
+  if (!counted) return std::unexpected(counted.error());
+  CertificatePage page;
+  page.total = *counted ? count->int64(0) : 0;
+
+  auto rows = Statement::prepare(lock.conn(), std::string(kCertificateSummaryQuery) + " " +
+                                                  kListCondition + kPageSuffix);
+  if (!rows) return std::unexpected(rows.error());
+  rows->bind(1, search).bind(2, pattern).bind(3, kind).bind(4, page_size).bind(5, skip);
+  auto items = read_all<CertificateSummary>(*rows);
+  if (!items) return std::unexpected(items.error());
+  page.items = std::move(*items);
+  return page;
+}
+
+Result<CertificateDetail> get_certificate(DbState& db, int64_t id) {
+  return load_certificate_detail(db, id);
+}
+
+Result<CertificateDetail> duplicate_certificate(DbState& db, int64_t id) {
+  int64_t copy = 0;
+  {
+    DbLock lock = lock_db(db);
+    auto source = query_certificate(lock, id);
+    if (!source) return std::unexpected(source.error());
+    if (!*source) return fail("Certificat introuvable.");
+    auto inserted = insert_copy(lock, **source);
+    if (!inserted) return std::unexpected(inserted.error());
+    copy = *inserted;
+  }
+  return load_certificate_detail(db, copy);
+}
+
+Result<void> delete_certificate(DbState& db, int64_t id) {
+  DbLock lock = lock_db(db);
+  auto remove = Statement::prepare(lock.conn(), kDeleteCertificate);
+  if (!remove) return std::unexpected(remove.error());
+  remove->bind(1, id);
+  return remove->run();
+}
+
+}  // namespace velmora
