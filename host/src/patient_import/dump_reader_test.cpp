@@ -7,6 +7,9 @@
 #include <sstream>
 #include <string>
 
+// The generator of the benchmark, shared so that its dumps are known to read.
+#include "../../../tools/dump_generator.h"
+
 namespace velmora {
 namespace {
 
@@ -346,6 +349,38 @@ TEST(ParsePatientDump, RefusesADumpInAnotherEncoding) {
   auto read = parse_patient_dump(read_fixture("e2_pat_latin1.sql"));
   ASSERT_FALSE(read);
   EXPECT_EQ(read.error().message, kNotUtf8);
+}
+
+// Generated dumps hold every kind of value in every mix: each of their rows
+// must come out as one patient, in one-row and in multi-row statements.
+TEST(ParsePatientDump, ReadsEveryRowOfGeneratedDumps) {
+  for (int per_insert : {1, 7, 1000}) {
+    dumpgen::DumpOptions options;
+    options.rows = 3000;
+    options.rows_per_insert = per_insert;
+    options.seed = 42 + per_insert;
+    const dumpgen::GeneratedDump generated = dumpgen::make_dump(options);
+    auto read = parse_patient_dump(generated.text);
+    ASSERT_TRUE(read) << per_insert << ": " << read.error().message;
+    ASSERT_EQ(static_cast<int64_t>(read->patients.size()), generated.patient_rows);
+    int women = 0, men = 0, invalid = 0, incomplete = 0, ages = 0;
+    for (size_t i = 0; i < read->patients.size(); ++i) {
+      const LegacyPatient& p = read->patients[i];
+      EXPECT_EQ(p.legacy_id, std::to_string(i + 1));
+      women += p.sex == "F";
+      men += p.sex == "M";
+      invalid += p.invalid_birth_date;
+      incomplete += p.incomplete_name;
+      ages += p.notes.starts_with("Âge indiqué");
+      EXPECT_EQ(p.last_name.find('\t'), std::string_view::npos);
+      EXPECT_FALSE(p.first_name.starts_with("\xEF\xBB\xBF"));
+    }
+    EXPECT_GT(women, 0);
+    EXPECT_GT(men, 0);
+    EXPECT_GT(invalid, 0);
+    EXPECT_GT(incomplete, 0);
+    EXPECT_GT(ages, 0);
+  }
 }
 
 }  // namespace

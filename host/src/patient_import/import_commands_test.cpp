@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "db/statement.h"
+#include "testing/test_support.h"
+
+namespace velmora {
+namespace {
+
+using testing::call;
+using testing::call_ok;
+
+const char* kColumns =
+    "pat_id, pat_chartno, pat_lastname, pat_firstname, pat_birthdate, pat_socialid, "
+    "pat_registered_datetime, pat_phone";
+
+// A dump of one statement with `tuples`, in the legacy columns above.
+std::string dump_of(const std::string& tuples) {
+  return std::string("SET client_encoding = 'UTF8';\nINSERT INTO public.e2_pat (") + kColumns +
+         ") VALUES\n" + tuples + ";\n";
+}
+
+std::string args_of(const std::string& dump) {
+  Json args = Json::object();
+  args["sql"] = dump;
+  return to_compact_text(args);
+}
+
+class ImportCommands : public ::testing::Test {
+ protected:
+  ImportCommands()
+      : clock_(2025, 3, 3, 9, 5, 7), db_(testing::open_test_database(dir_.path())) {}
+
+  int64_t store(const char* first, const char* last, std::optional<std::string> legacy_id,
+                std::optional<std::string> record, std::optional<std::string> notes) {
+    auto stmt = Statement::prepare(
+        db_->conn,
+        "INSERT INTO patients (first_name, last_name, legacy_id, clinical_record, notes, phone, "
+        "insurance, allergies, created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, '71 000 000', "
+        "'CNAM 9', 'Iode', '2020-01-01T00:00:00+01:00', '2020-01-01T00:00:00+01:00')");
+    EXPECT_TRUE(stmt);
+    stmt->bind(1, first).bind(2, last).bind(3, legacy_id).bind(4, record).bind(5, notes);
+    EXPECT_TRUE(stmt->run());
+    return sqlite3_last_insert_rowid(db_->conn);
+  }
+
+  int64_t count_patients() {
+    auto stmt = Statement::prepare(db_->conn, "SELECT COUNT(*) FROM patients");
+    EXPECT_TRUE(stmt && *stmt->step());
+    return stmt->int64(0);
+  }
+
+  // One column of one patient, "<null>" for NULL.
+  std::string column_of(int64_t id, const char* column) {
+    auto stmt = Statement::prepare(
+        db_->conn, std::string("SELECT ") + column + " FROM patients WHERE id = ?1");
+    EXPECT_TRUE(stmt);
+    stmt->bind(1, id);
+    auto row = stmt->step();
+    EXPECT_TRUE(row && *row) << "no patient " << id;
+    return stmt->is_null(0) ? "<null>" : stmt->text(0);
+  }
+
+  int64_t first_patient_id() {
+    auto stmt = Statement::prepare(db_->conn, "SELECT MIN(id) FROM patients");
+    EXPECT_TRUE(stmt && *stmt->step());
+    return stmt->int64(0);
+  }
+
+  int backup_files() {
+    if (!std::filesystem::exists(db_->backup_dir)) return 0;
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(db_->backup_dir)) {
+      n += entry.path().filename().string().starts_with("velmora-import-");
+    }
+    return n;
+  }
+
+  testing::TempDir dir_;
+  testing::FixedClock clock_;
+  std::unique_ptr<DbState> db_;
+};
+
+// Three new patients and two that the database already holds.
+std::string three_new_two_known() {
+  return dump_of(
+      "(1, 'C1', 'Trabelsi', 'Amel', '1980-05-03', '45 ans', '2015-03-12 10:22:33', NULL),\n"
+      "(2, 'C2', 'Ben Salah', 'Sami', NULL, NULL, NULL, NULL),\n"
+      "(3, 'F7', 'Gharbi', 'Nour', NULL, NULL, NULL, NULL),\n"
+      "(4, NULL, 'Jlassi', NULL, '03/05/1980', NULL, NULL, NULL),\n"
+      "(5, 'C5', 'TRABELSI', 'AMEL', '1980-05-03', NULL, NULL, '98 000 000')");
+}
+
+TEST_F(ImportCommands, PreviewCountsWithoutWriting) {
+  store("Nour", "Gharbi", std::nullopt, std::nullopt, "Ancien dossier : F7");
+  store("Sami", "Ben Salah", "2", std::nullopt, std::nullopt);
+  const int64_t before = count_patients();
+
+  const Json preview = call_ok(*db_, "preview_patients_sql", args_of(three_new_two_known()));
+  EXPECT_EQ(to_compact_text(preview),
+            R"({"total":5,"newCount":3,"updateCount":2,"duplicateNames":1,)"
+            R"("incompleteNames":1,"invalidDates":1})");
+  EXPECT_EQ(count_patients(), before);
+  EXPECT_EQ(backup_files(), 0);
+}
+
+TEST_F(ImportCommands, PreviewCountsARepeatedLegacyIdAsAnUpdate) {
+  const Json preview = call_ok(
+      *db_, "preview_patients_sql",
+      args_of(dump_of("(8, NULL, 'A', 'B', NULL, NULL, NULL, NULL),\n"
+                      "(8, NULL, 'A', 'B', NULL, NULL, NULL, NULL),\n"
+                      "(9, 'R9', 'C', 'D', NULL, NULL, NULL, NULL),\n"
+                      "(NULL, 'R9', 'C', 'D', NULL, NULL, NULL, NULL)")));
+  EXPECT_EQ(preview["newCount"], 2);
+  EXPECT_EQ(preview["updateCount"], 2);
+}
+
+TEST_F(ImportCommands, CommandsAnswerTheReadersMessage) {
+  for (const char* command : {"preview_patients_sql", "import_patients_sql"}) {
+    Answer answer = call(*db_, command, args_of("INSERT INTO public.e2_pat VALUES (1);"));
+    ASSERT_FALSE(answer) << command;
+    EXPECT_EQ(answer.error(), "liste de colonnes attendue après INSERT INTO e2_pat.");
+  }
+  EXPECT_EQ(backup_files(), 0);
+}
+
+TEST_F(ImportCommands, ImportInsertsNewPatientsAndUpdatesKnownOnes) {
+  const int64_t nour = store("Nour", "Gharbi", std::nullopt, std::nullopt,
+                             "Allergie pénicilline\nAncien dossier : F7");
+  const int64_t sami = store("Sami", "Ben Salah", "2", std::nullopt, "Ancien dossier : 12");
+
+  const Json result = call_ok(*db_, "import_patients_sql", args_of(three_new_two_known()));
+  EXPECT_EQ(result["total"], 5);
+  EXPECT_EQ(result["inserted"], 3);
+  EXPECT_EQ(result["updated"], 2);
+  EXPECT_EQ(result["duplicateNames"], 1);
+  EXPECT_EQ(result["incompleteNames"], 1);
+  EXPECT_EQ(result["invalidDates"], 1);
+  const std::filesystem::path backup = result["backupPath"].get<std::string>();
+  EXPECT_EQ(backup.filename(), "velmora-import-20250303-090507.db");
+  EXPECT_TRUE(std::filesystem::exists(backup));
+  EXPECT_EQ(count_patients(), 5);
+
+  // Matched by its old file number: the hand-written line stays first.
+  EXPECT_EQ(column_of(nour, "legacy_id"), "3");
+  EXPECT_EQ(column_of(nour, "clinical_record"), "F7");
+  EXPECT_EQ(column_of(nour, "notes"), "Allergie pénicilline");
+  // An update keeps what the dump lacks and never touches these columns.
+  EXPECT_EQ(column_of(sami, "phone"), "71 000 000");
+  EXPECT_EQ(column_of(sami, "insurance"), "CNAM 9");
+  EXPECT_EQ(column_of(sami, "allergies"), "Iode");
+  EXPECT_EQ(column_of(sami, "created_at"), "2020-01-01T00:00:00+01:00");
+  EXPECT_EQ(column_of(sami, "updated_at"), "2020-01-01T00:00:00+01:00");
+  EXPECT_EQ(column_of(sami, "notes"), "<null>");
+}
+
+TEST_F(ImportCommands, InsertedPatientsGetTheDumpsValuesOrDefaults) {
+  call_ok(*db_, "import_patients_sql",
+          args_of(dump_of("(1, 'C1', 'Trabelsi', 'Amel', '1980-05-03 00:00:00', '45 ans', "
+                          "'2015-03-12 10:22:33', '71 1'),\n"
+                          "(2, NULL, NULL, NULL, NULL, NULL, NULL, NULL)")));
+  const int64_t amel = first_patient_id();
+  const int64_t unnamed = amel + 1;
+
+  EXPECT_EQ(column_of(amel, "first_name"), "Amel");
+  EXPECT_EQ(column_of(amel, "birth_date"), "1980-05-03");
+  EXPECT_EQ(column_of(amel, "phone"), "71 1");
+  EXPECT_EQ(column_of(amel, "notes"), "Âge indiqué dans l'ancien logiciel : 45 ans");
+  EXPECT_EQ(column_of(amel, "created_at"), "2015-03-12T10:22:33+01:00");
+  EXPECT_EQ(column_of(amel, "updated_at"), "2015-03-12T10:22:33+01:00");
+  EXPECT_EQ(column_of(amel, "insurance"), "<null>");
+
+  EXPECT_EQ(column_of(unnamed, "first_name"), "Prénom inconnu");
+  EXPECT_EQ(column_of(unnamed, "last_name"), "Nom inconnu");
+  EXPECT_EQ(column_of(unnamed, "notes"),
+            "Prénom manquant dans l'ancien logiciel.\nNom manquant dans l'ancien logiciel.");
+  EXPECT_EQ(column_of(unnamed, "created_at"), "2025-03-03T09:05:07+01:00");
+  EXPECT_EQ(column_of(unnamed, "updated_at"), "2025-03-03T09:05:07+01:00");
+}
+
+TEST_F(ImportCommands, ARepeatedLegacyIdUpdatesThePatientItsFirstRowInserted) {
+  const std::string dump = dump_of(
+      "(8, 'R8', 'Mejri', 'Olfa', NULL, '1 2', NULL, NULL),\n"
+      "(8, NULL, 'Mejri', 'Olfa', '1990-01-02', NULL, NULL, '71 2')");
+  const Json result = call_ok(*db_, "import_patients_sql", args_of(dump));
+  EXPECT_EQ(result["inserted"], 1);
+  EXPECT_EQ(result["updated"], 1);
+  ASSERT_EQ(count_patients(), 1);
+  const int64_t id = first_patient_id();
+  EXPECT_EQ(column_of(id, "clinical_record"), "R8");
+  EXPECT_EQ(column_of(id, "birth_date"), "1990-01-02");
+  EXPECT_EQ(column_of(id, "notes"), "<null>");
+
+  // Importing the same dump again finds the patient by its legacy id.
+  const Json again = call_ok(*db_, "import_patients_sql", args_of(dump));
+  EXPECT_EQ(again["inserted"], 0);
+  EXPECT_EQ(again["updated"], 2);
+  EXPECT_EQ(count_patients(), 1);
+}
+
+TEST_F(ImportCommands, AFailingRowRollsEveryWriteBackAndKeepsTheBackup) {
+  const int64_t known = store("Sami", "Ben Salah", "2", std::nullopt, "Suivi");
+  ASSERT_TRUE(exec_batch(db_->conn,
+                         "CREATE TRIGGER refuse BEFORE INSERT ON patients "
+                         "WHEN NEW.last_name = 'Refus' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  const Answer answer = call(
+      *db_, "import_patients_sql",
+      args_of(dump_of("(2, NULL, 'Ben Salah', 'Sami', NULL, '3 ans', NULL, NULL),\n"
+                      "(7, NULL, 'Accepte', 'A', NULL, NULL, NULL, NULL),\n"
+                      "(9, NULL, 'Refus', 'B', NULL, NULL, NULL, NULL)")));
+  ASSERT_FALSE(answer);
+  EXPECT_EQ(answer.error(), "refused");
+  EXPECT_EQ(count_patients(), 1);
+  EXPECT_EQ(column_of(known, "notes"), "Suivi");
+  EXPECT_EQ(backup_files(), 1);
+}
+
+TEST_F(ImportCommands, AFailedBackupWritesNothing) {
+  // A plain file where the backups folder should be.
+  std::filesystem::remove_all(db_->backup_dir);
+  { std::ofstream(db_->backup_dir) << "x"; }
+  const Answer answer =
+      call(*db_, "import_patients_sql",
+           args_of(dump_of("(1, NULL, 'Trabelsi', 'Amel', NULL, NULL, NULL, NULL)")));
+  ASSERT_FALSE(answer);
+  EXPECT_EQ(count_patients(), 0);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,66 @@
+#include "patient_import/import_notes.h"
+
+#include "patient_import/patient_fields.h"
+
+namespace velmora {
+namespace {
+
+// Beginnings of the lines that this and earlier imports wrote; the colon is
+// the last character compared.
+constexpr std::string_view kGeneratedBeginnings[] = {
+    "Ancien dossier :",
+    "N\xC2\xB0 s\xC3\xA9" "curit\xC3\xA9 sociale :",
+    "T\xC3\xA9l\xC3\xA9phone mobile :",
+    "T\xC3\xA9l\xC3\xA9phone fixe :",
+    "\xC3\x82ge indiqu\xC3\xA9 dans l'ancien logiciel :",
+};
+constexpr std::string_view kGeneratedLines[] = {
+    "Pr\xC3\xA9nom manquant dans l'ancien logiciel.",
+    "Nom manquant dans l'ancien logiciel.",
+};
+
+bool is_generated(std::string_view line) {
+  const std::string_view trimmed = trim_view(line);
+  for (std::string_view beginning : kGeneratedBeginnings) {
+    if (trimmed.starts_with(beginning)) return true;
+  }
+  for (std::string_view whole : kGeneratedLines) {
+    if (trimmed == whole) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::string_view> manual_note_lines(std::string_view notes) {
+  std::vector<std::string_view> lines;
+  size_t from = 0;
+  for (;;) {
+    const size_t end = notes.find('\n', from);
+    std::string_view line = notes.substr(from, end == std::string_view::npos ? end : end - from);
+    if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+    if (!is_generated(line)) lines.push_back(line);
+    if (end == std::string_view::npos) break;
+    from = end + 1;
+  }
+  return lines;
+}
+
+std::string rebuilt_notes(std::string_view existing, std::string_view generated) {
+  std::string joined;
+  bool first = true;
+  auto add = [&](std::string_view part) {
+    if (!first) joined += '\n';
+    joined += part;
+    first = false;
+  };
+  if (!existing.empty()) {
+    for (std::string_view line : manual_note_lines(existing)) add(line);
+  }
+  if (!trim_view(generated).empty()) add(generated);
+  const std::string_view trimmed = trim_view(joined);
+  if (trimmed.size() == joined.size()) return joined;
+  return std::string(trimmed);
+}
+
+}  // namespace velmora

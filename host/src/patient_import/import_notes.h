@@ -1,0 +1,19 @@
+// The notes of a patient after an import: the lines a person wrote stay, in
+// their order, and the lines that imports generate are replaced by the new ones.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+// The lines of `notes` (split at each line feed, a carriage return before it
+// dropped) that are not generated lines, each as it stands, blank ones included.
+std::vector<std::string_view> manual_note_lines(std::string_view notes);
+
+// The manual lines of `existing`, then `generated` when it is not blank, joined
+// by line feeds and trimmed as a whole; empty means the notes are NULL.
+std::string rebuilt_notes(std::string_view existing, std::string_view generated);
+
+}  // namespace velmora

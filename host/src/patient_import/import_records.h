@@ -1,0 +1,34 @@
+// The answers of the two import commands, written as JSON objects with their
+// keys in the order the page reads them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "lib/json.h"
+
+namespace velmora {
+
+struct ImportPreview {
+  int64_t total = 0;
+  int64_t new_count = 0;
+  int64_t update_count = 0;
+  int64_t duplicate_names = 0;
+  int64_t incomplete_names = 0;
+  int64_t invalid_dates = 0;
+};
+
+struct ImportResult {
+  int64_t total = 0;
+  int64_t inserted = 0;
+  int64_t updated = 0;
+  int64_t duplicate_names = 0;
+  int64_t incomplete_names = 0;
+  int64_t invalid_dates = 0;
+  std::string backup_path;
+};
+
+void to_json(Json& j, const ImportPreview& p);
+void to_json(Json& j, const ImportResult& r);
+
+}  // namespace velmora

@@ -1,0 +1,39 @@
+#include "patient_import/preview_patients_sql.h"
+
+#include "patient_import/dump_reader.h"
+#include "patient_import/duplicate_names.h"
+#include "patient_import/patient_index.h"
+
+namespace velmora {
+
+Result<ImportPreview> preview_patients_sql(DbState& db, std::string sql) {
+  DbLock lock = lock_db(db);
+  auto dump = parse_patient_dump(sql);
+  if (!dump) return std::unexpected(dump.error());
+  auto index = load_patient_index(lock.conn());
+  if (!index) return std::unexpected(index.error());
+
+  ImportPreview preview;
+  // Patients the import would insert get ids of their own here, below every
+  // stored id, so later rows of the dump can match them as the import does.
+  int64_t next_new_id = 0;
+  for (const LegacyPatient& legacy : dump->patients) {
+    const auto existing = index->find_existing_patient(legacy);
+    int64_t id;
+    if (existing) {
+      id = *existing;
+      ++preview.update_count;
+    } else {
+      id = --next_new_id;
+      ++preview.new_count;
+    }
+    index->remember(legacy, id);
+    if (legacy.incomplete_name) ++preview.incomplete_names;
+    if (legacy.invalid_birth_date) ++preview.invalid_dates;
+  }
+  preview.total = static_cast<int64_t>(dump->patients.size());
+  preview.duplicate_names = count_duplicate_names(dump->patients);
+  return preview;
+}
+
+}  // namespace velmora
