@@ -1,0 +1,36 @@
+// The application's fixed configuration and the context built from it at
+// start: the main window's record, the web view's folders, the data folder and
+// the window icons, ready for the shell to use.
+#pragma once
+
+#include <expected>
+#include <string>
+#include <vector>
+
+#include "lib/app_handle.h"
+#include "shell/web_folders.h"
+
+namespace velmora {
+
+struct WindowConfig {
+  const char* label = "main";
+  const char* title = "Velmora";
+  int width = 1400;  // inner size, logical pixels
+  int height = 900;
+  int min_width = 1080;
+  int min_height = 700;
+  const char* background = "#F3F7F5";  // the page's own background
+};
+
+struct AppContext {
+  WindowConfig window;
+  AppHandle app;
+  WebFolders web_folders;
+  std::vector<std::string> icon_pngs;  // the embedded window icons, decoded from Brotli
+};
+
+// The context, or the reason it cannot be built (no home folder, a damaged
+// embedded icon).
+std::expected<AppContext, std::string> build_app_context();
+
+}  // namespace velmora

@@ -1,0 +1,161 @@
+#include "shell/main_window.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <string_view>
+
+#include "shell/automation.h"
+#include "shell/invoke_request.h"
+#include "shell/opener.h"
+#include "shell/print_hook.h"
+#include "shell/scheme_handler.h"
+#include "shell/shell_state.h"
+
+namespace velmora {
+namespace {
+
+bool is_own_address(std::string_view uri) {
+  // The page and whatever it loads into its own frames; about:blank and
+  // about:srcdoc frames inherit the page's origin.
+  return uri == kOrigin || uri.starts_with(std::string(kOrigin) + "/") || uri == "about:blank" ||
+         uri == "about:srcdoc";
+}
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                          WebKitPolicyDecisionType type, gpointer) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;  // the default
+  auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  std::string_view address = uri ? uri : "";
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && is_own_address(address)) {
+    webkit_policy_decision_use(decision);
+    return TRUE;
+  }
+  // No second window, no other site: the view stays on the page. A link the
+  // user followed to the web, a mail or a telephone address goes to the
+  // system's program for it.
+  webkit_policy_decision_ignore(decision);
+  if (webkit_navigation_action_is_user_gesture(action) && is_external_link(address)) {
+    open_external_link(uri);
+  }
+  return TRUE;
+}
+
+void on_close_requested(WebKitWebView*, gpointer) {
+  // window.close(), or the WebDriver session ending: the window goes, and
+  // with it the process.
+  gtk_widget_destroy(shell_state().window);
+}
+
+void set_window_icons(GtkWindow* window, const AppContext& ctx) {
+  GList* icons = nullptr;
+  for (const std::string& png : ctx.icon_pngs) {
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+    if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png.data()), png.size(),
+                                nullptr) &&
+        gdk_pixbuf_loader_close(loader, nullptr)) {
+      if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader)) {
+        icons = g_list_append(icons, g_object_ref(pixbuf));
+      }
+    } else {
+      gdk_pixbuf_loader_close(loader, nullptr);
+    }
+    g_object_unref(loader);
+  }
+  gtk_window_set_icon_list(window, icons);
+  g_list_free_full(icons, g_object_unref);
+}
+
+void paint_background(GtkWidget* window, const WindowConfig& config) {
+  std::string css = std::string("window { background-color: ") + config.background + "; }";
+  GtkCssProvider* provider = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(window),
+                                 GTK_STYLE_PROVIDER(provider),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(provider);
+}
+
+WebKitWebContext* make_web_context(const AppContext& ctx) {
+  WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
+      "base-data-directory", ctx.web_folders.data.c_str(), "base-cache-directory",
+      ctx.web_folders.cache.c_str(), nullptr);
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
+  g_object_unref(data);
+  // One page, never browsed away from: no back-forward or page cache needed.
+  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  register_private_scheme(context);
+  allow_automation(context);
+  return context;
+}
+
+WebKitUserContentManager* make_content(const std::string& bridge) {
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  WebKitUserScript* script = webkit_user_script_new(
+      bridge.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+  return content;
+}
+
+}  // namespace
+
+std::expected<void, std::string> create_main_window(const AppContext& ctx,
+                                                    const std::string& bridge) {
+  ShellState& shell = shell_state();
+  const WindowConfig& config = ctx.window;
+
+  // Light whatever the desktop prefers.
+  g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", FALSE, nullptr);
+
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  if (!window) return std::unexpected(std::string("cannot create the main window"));
+  gtk_window_set_title(GTK_WINDOW(window), config.title);
+  gtk_window_set_default_size(GTK_WINDOW(window), config.width, config.height);
+  GdkGeometry hints{};
+  hints.min_width = config.min_width;
+  hints.min_height = config.min_height;
+  gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &hints, GDK_HINT_MIN_SIZE);
+  gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
+  gtk_window_set_role(GTK_WINDOW(window), config.label);
+  paint_background(window, config);
+  set_window_icons(GTK_WINDOW(window), ctx);
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+
+  WebKitWebContext* context = make_web_context(ctx);
+  WebKitUserContentManager* content = make_content(bridge);
+  WebKitSettings* settings = webkit_settings_new();
+  webkit_settings_set_enable_developer_extras(settings, automation_built_in());
+  // The test build's page messages go to standard output, for the tests' logs.
+  webkit_settings_set_enable_write_console_messages_to_stdout(settings, automation_built_in());
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+  webkit_settings_set_enable_page_cache(settings, FALSE);
+
+  GtkWidget* view = GTK_WIDGET(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, "settings",
+      settings, "is-controlled-by-automation", automation_built_in() ? TRUE : FALSE, nullptr));
+  g_object_unref(settings);
+  g_object_unref(content);
+  if (!view) return std::unexpected(std::string("cannot create the web view"));
+
+  GdkRGBA background;
+  gdk_rgba_parse(&background, config.background);
+  webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(view), &background);
+  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  g_signal_connect(view, "close", G_CALLBACK(on_close_requested), nullptr);
+  install_print_hook(WEBKIT_WEB_VIEW(view));
+
+  gtk_container_add(GTK_CONTAINER(window), view);
+  shell.window = window;
+  shell.view = WEBKIT_WEB_VIEW(view);
+  gtk_widget_show_all(window);
+  gtk_window_present(GTK_WINDOW(window));
+  webkit_web_view_load_uri(shell.view, std::string(kPageUri).c_str());
+  return {};
+}
+
+}  // namespace velmora

@@ -1,0 +1,25 @@
+// Handing addresses and folders to the desktop: web, mail and telephone links
+// to the system's default program, and data folders to the file manager.
+// Nothing here ever opens a file.
+#pragma once
+
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "shell/reveal_policy.h"
+
+namespace velmora {
+
+// True for the schemes the opener hands on: http, https, mailto, tel.
+bool is_external_link(std::string_view uri);
+
+// Opens an address of those schemes with the default program; other
+// addresses are ignored. Failures (no default program) are only logged.
+void open_external_link(const char* uri);
+
+// Shows `target.item` through the session bus's file manager service; when
+// that fails, opens `target.folder` with the default program for folders.
+std::expected<void, std::string> reveal_in_file_manager(const RevealTarget& target);
+
+}  // namespace velmora

@@ -1,0 +1,115 @@
+#include "shell/print_hook.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "shell/shell_state.h"
+
+namespace velmora {
+namespace {
+
+GtkPageSetup* page_setup_for(const std::string& paper) {
+  GtkPaperSize* size = gtk_paper_size_new(paper == "A5" ? GTK_PAPER_NAME_A5 : GTK_PAPER_NAME_A4);
+  GtkPageSetup* setup = gtk_page_setup_new();
+  gtk_page_setup_set_paper_size(setup, size);
+  gtk_page_setup_set_orientation(setup, GTK_PAGE_ORIENTATION_PORTRAIT);
+  // The sheet's own padding is the margin.
+  gtk_page_setup_set_top_margin(setup, 0, GTK_UNIT_MM);
+  gtk_page_setup_set_bottom_margin(setup, 0, GTK_UNIT_MM);
+  gtk_page_setup_set_left_margin(setup, 0, GTK_UNIT_MM);
+  gtk_page_setup_set_right_margin(setup, 0, GTK_UNIT_MM);
+  gtk_paper_size_free(size);
+  return setup;
+}
+
+#ifdef VELMORA_TEST_BUILD
+std::filesystem::path test_pdf_path() {
+  if (const char* p = std::getenv("VELMORA_PRINT_PDF"); p && p[0] == '/') return p;
+  return shell_state().app.data_dir.parent_path() / "velmora-print.pdf";
+}
+
+struct PdfJob {
+  std::filesystem::path partial;
+  std::filesystem::path final_path;
+};
+
+void on_pdf_finished(WebKitPrintOperation* op, gpointer data) {
+  auto* job = static_cast<PdfJob*>(data);
+  std::error_code ec;
+  // Renamed only when complete, so a test that waits for the file never reads
+  // half a PDF.
+  std::filesystem::rename(job->partial, job->final_path, ec);
+  if (ec) std::fprintf(stderr, "velmora: print to PDF failed: %s\n", ec.message().c_str());
+  delete job;
+  g_object_unref(op);
+}
+
+void on_pdf_failed(WebKitPrintOperation*, GError* error, gpointer) {
+  std::fprintf(stderr, "velmora: print to PDF failed: %s\n", error->message);
+}
+
+void print_to_pdf(WebKitPrintOperation* op) {
+  auto* job = new PdfJob;
+  job->final_path = test_pdf_path();
+  job->partial = job->final_path;
+  job->partial += ".partial.pdf";
+  GFile* file = g_file_new_for_path(job->partial.c_str());
+  char* uri = g_file_get_uri(file);
+  GtkPrintSettings* settings = gtk_print_settings_new();
+  gtk_print_settings_set_printer(settings, "Print to File");
+  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+  webkit_print_operation_set_print_settings(op, settings);
+  g_signal_connect(op, "failed", G_CALLBACK(on_pdf_failed), nullptr);
+  g_signal_connect(op, "finished", G_CALLBACK(on_pdf_finished), job);
+  webkit_print_operation_print(op);
+  g_object_unref(settings);
+  g_free(uri);
+  g_object_unref(file);
+}
+#endif
+
+void on_paper_read(GObject* source, GAsyncResult* result, gpointer data) {
+  auto* op = static_cast<WebKitPrintOperation*>(data);
+  std::string paper;
+  GError* error = nullptr;
+  JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result,
+                                                               &error);
+  if (value) {
+    if (jsc_value_is_string(value)) {
+      char* text = jsc_value_to_string(value);
+      paper = text;
+      g_free(text);
+    }
+    g_object_unref(value);
+  } else {
+    g_error_free(error);  // no paper named: A4
+  }
+  GtkPageSetup* setup = page_setup_for(paper);
+  webkit_print_operation_set_page_setup(op, setup);
+  g_object_unref(setup);
+#ifdef VELMORA_TEST_BUILD
+  print_to_pdf(op);  // keeps `op` until finished
+#else
+  webkit_print_operation_run_dialog(op, GTK_WINDOW(shell_state().window));
+  g_object_unref(op);
+#endif
+}
+
+gboolean on_print(WebKitWebView* view, WebKitPrintOperation* op, gpointer) {
+  g_object_ref(op);
+  static constexpr char kReadPaper[] = "document.documentElement.dataset.paper || ''";
+  webkit_web_view_evaluate_javascript(view, kReadPaper, -1, nullptr, nullptr, nullptr,
+                                      on_paper_read, op);
+  return TRUE;
+}
+
+}  // namespace
+
+void install_print_hook(WebKitWebView* view) {
+  g_signal_connect(view, "print", G_CALLBACK(on_print), nullptr);
+}
+
+}  // namespace velmora

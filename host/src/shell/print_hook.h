@@ -1,0 +1,18 @@
+// Printing from the page: window.print() prints the page's print area on the
+// paper the page asked for.
+//
+// The page sets document.documentElement.dataset.paper to "A5" or "A4" before
+// it calls window.print(); the web view ignores CSS @page sizes, so the paper
+// and the zero margins are set on the page setup here. Release builds show the
+// print dialog with that page setup; the test build writes a PDF instead
+// ($VELMORA_PRINT_PDF, else velmora-print.pdf in the data base folder).
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+namespace velmora {
+
+// Takes over the view's `print` signal.
+void install_print_hook(WebKitWebView* view);
+
+}  // namespace velmora

@@ -1,0 +1,138 @@
+#include "shell/scheme_handler.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "assets/asset_lookup.h"
+#include "lib/dispatcher.h"
+#include "lib/json.h"
+#include "shell/invoke_request.h"
+#include "shell/shell_commands.h"
+#include "shell/shell_state.h"
+
+namespace velmora {
+namespace {
+
+void free_string(gpointer p) { delete static_cast<std::string*>(p); }
+
+void finish(WebKitURISchemeRequest* request, int status, const char* reason,
+            const std::string& type, std::string body, bool no_store) {
+  auto* held = new std::string(std::move(body));
+  const gsize size = held->size();
+  GBytes* bytes = g_bytes_new_with_free_func(held->data(), size, free_string, held);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, gint64(size));
+  webkit_uri_scheme_response_set_status(response, guint(status), reason);
+  webkit_uri_scheme_response_set_content_type(response, type.c_str());
+  // The type given above is not what fetch() sees: the header is.
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", type.c_str());
+  if (no_store) soup_message_headers_append(headers, "Cache-Control", "no-store");
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+void answer_json(WebKitURISchemeRequest* request, int status, const char* reason,
+                 std::string json) {
+  finish(request, status, reason, "application/json", std::move(json), true);
+}
+
+void reject(WebKitURISchemeRequest* request, int status, const char* reason,
+            const std::string& text) {
+  answer_json(request, status, reason, to_compact_text(Json(text)));
+}
+
+std::string read_body(WebKitURISchemeRequest* request) {
+  GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
+  if (!body) return {};
+  std::string out;
+  char buffer[64 * 1024];
+  for (;;) {
+    gssize n = g_input_stream_read(body, buffer, sizeof buffer, nullptr, nullptr);
+    if (n <= 0) break;
+    out.append(buffer, size_t(n));
+  }
+  g_object_unref(body);
+  return out;
+}
+
+void serve_command(WebKitURISchemeRequest* request) {
+  ShellState& shell = shell_state();
+  SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+  InvokeRequest seen;
+  seen.method = webkit_uri_scheme_request_get_http_method(request);
+  seen.uri = webkit_uri_scheme_request_get_uri(request);
+  seen.origin = headers ? soup_message_headers_get_one(headers, "Origin") : nullptr;
+  seen.referer = headers ? soup_message_headers_get_one(headers, "Referer") : nullptr;
+  seen.key = headers ? soup_message_headers_get_one(headers, kInvokeKeyHeader) : nullptr;
+  seen.from_main_view = webkit_uri_scheme_request_get_web_view(request) == shell.view;
+
+  auto command = accept_invoke(seen, shell.invoke_key);
+  if (!command) {
+    reject(request, 403, "Forbidden", "request refused: " + command.error());
+    return;
+  }
+  if (!shell.setup_done) {
+    // The setup step runs before the loop delivers anything; reaching this is
+    // a broken start-up order.
+    std::fprintf(stderr, "velmora: a command request arrived before the setup step\n");
+    std::abort();
+  }
+  if (shell.options.on_command_request) shell.options.on_command_request(*command);
+
+  std::string args = read_body(request);
+  std::optional<Answer> answer;
+  if (command->starts_with(kShellCommandPrefix)) {
+    answer = run_shell_command(*command, args);
+  } else {
+    answer = dispatch_command(shell.context, *command, args);
+  }
+  if (!answer) answer = std::unexpected(unknown_command_text(*command));
+  if (*answer) {
+    answer_json(request, 200, "OK", std::move(**answer));
+  } else {
+    reject(request, 400, "Bad Request", answer->error());
+  }
+}
+
+void serve_file(WebKitURISchemeRequest* request) {
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  const EmbeddedFile* file = lookup_asset(shell_state().options.page_files, path ? path : "");
+  if (!file) {
+    finish(request, 404, "Not Found", "text/plain", "not found", true);
+    return;
+  }
+  auto bytes = unpack(*file);
+  if (!bytes) {
+    std::fprintf(stderr, "velmora: %s\n", bytes.error().c_str());
+    std::abort();
+  }
+  std::string type = content_type_for(file->path, *bytes);
+  finish(request, 200, "OK", type, std::move(*bytes), false);
+}
+
+void on_scheme_request(WebKitURISchemeRequest* request, gpointer) {
+  std::string_view method = webkit_uri_scheme_request_get_http_method(request);
+  if (method != "POST") {
+    serve_file(request);
+  } else if (is_invoke_uri(webkit_uri_scheme_request_get_uri(request))) {
+    serve_command(request);
+  } else {
+    reject(request, 405, "Method Not Allowed", "request refused: not a command address");
+  }
+}
+
+}  // namespace
+
+void register_private_scheme(WebKitWebContext* context) {
+  webkit_web_context_register_uri_scheme(context, kScheme, on_scheme_request, nullptr, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
+}
+
+}  // namespace velmora

@@ -1,0 +1,36 @@
+#include "shell/shell_commands.h"
+
+#include "lib/json.h"
+#include "shell/opener.h"
+#include "shell/reveal_policy.h"
+#include "shell/shell_state.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::string_view kReveal = "shell:reveal";
+
+Answer reveal(std::string_view args_text) {
+  Json args = Json::parse(args_text, nullptr, /*allow_exceptions=*/false);
+  const Json* paths = args.is_object() && args.contains("paths") ? &args["paths"] : nullptr;
+  if (!paths) return std::unexpected(invalid_argument_text("paths", kReveal, "missing required key paths"));
+  if (!paths->is_array() || paths->size() != 1 || !(*paths)[0].is_string()) {
+    return std::unexpected(
+        invalid_argument_text("paths", kReveal, "expected a list holding one path"));
+  }
+  auto target = reveal_target(shell_state().app.data_dir, (*paths)[0].get<std::string>());
+  if (!target) return std::unexpected("cannot reveal: " + target.error());
+  if (auto shown = reveal_in_file_manager(*target); !shown) {
+    return std::unexpected("cannot reveal: " + shown.error());
+  }
+  return std::string("null");
+}
+
+}  // namespace
+
+std::optional<Answer> run_shell_command(std::string_view name, std::string_view args_text) {
+  if (name == kReveal) return reveal(args_text);
+  return std::nullopt;
+}
+
+}  // namespace velmora
