@@ -24,8 +24,12 @@ std::string backup_name(std::string_view prefix, int counter) {
                 static_cast<long long>(c.year), c.month, c.day, c.hour, c.minute, c.second);
   std::string name(prefix);
   name += stamp;
-  if (counter > 0) name += "-" + std::to_string(counter);
-  return name + ".db";
+  if (counter > 0) {
+    name.push_back('-');
+    name += std::to_string(counter);
+  }
+  name += ".db";
+  return name;
 }
 
 bool entry_exists(const std::filesystem::path& path) {
