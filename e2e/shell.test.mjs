@@ -1,0 +1,135 @@
+// The shell's journey: the window and its page, the command bridge and the
+// checks that keep every other sender away from the commands, and the
+// protection error screen while the protection status can't be read.
+import assert from "node:assert/strict";
+import { existsSync, mkdirSync, rmdirSync } from "node:fs";
+import { join } from "node:path";
+import { after, before, describe, test } from "node:test";
+
+import { startApp } from "./driver.mjs";
+
+// A command that writes: had any of these requests reached the dispatcher,
+// the protection file would exist afterwards.
+const WRITING_COMMAND = "setup_auth";
+const WRITING_ARGS = { method: "pin", secret: "482915" };
+
+describe("the main window", () => {
+  let app;
+  before(async () => {
+    app = await startApp();
+    await app.waitFor(() => app.execute("return document.getElementById('root')?.children.length > 0"), {
+      what: "the page to render",
+    });
+  });
+  after(() => app?.quit());
+
+  test("is titled Velmora and shows the embedded page", async () => {
+    assert.equal(await app.title(), "Velmora");
+    assert.match(await app.url(), /^velmora:\/\/localhost\//);
+    assert.equal(await app.execute("return document.documentElement.lang"), "fr");
+    assert.ok((await app.bodyText()).includes("Velmora"));
+  });
+
+  test("answers a command through the bridge with its JSON value", async () => {
+    const answer = await app.invoke("get_auth_status");
+    assert.equal(answer.ok, true, answer.error);
+    assert.equal(answer.value.configured, false);
+  });
+
+  test("rejects an unknown command with the shell's text", async () => {
+    assert.deepEqual(await app.invoke("no_such_command"), { ok: false, error: "command no_such_command not found" });
+    // Names match exactly: a changed case or a trailing space is another name.
+    assert.deepEqual(await app.invoke("Get_auth_status"), { ok: false, error: "command Get_auth_status not found" });
+    assert.deepEqual(await app.invoke("get_auth_status "), { ok: false, error: "command get_auth_status  not found" });
+  });
+
+  test("never lets a request without the right key reach a command", async () => {
+    for (const key of [null, "", "00000000000000000000", "not-even-the-length"]) {
+      const answer = await app.evaluate(
+        `const headers = { "Content-Type": "application/json" };
+         if (arguments[2] !== null) headers["X-Velmora-Key"] = arguments[2];
+         return fetch("velmora://localhost/__invoke/" + arguments[0], { method: "POST", headers, body: JSON.stringify(arguments[1]) })
+           .then(async (r) => ({ status: r.status, text: await r.text() }));`,
+        WRITING_COMMAND,
+        WRITING_ARGS,
+        key,
+      );
+      assert.equal(answer.ok, true, answer.error);
+      assert.equal(answer.value.status, 403, `key ${JSON.stringify(key)}`);
+      assert.match(JSON.parse(answer.value.text), /^request refused/);
+    }
+    assert.equal(existsSync(join(app.dataDir, "auth.json")), false);
+    assert.equal((await app.invoke("get_auth_status")).value.configured, false);
+  });
+
+  test("gives no bridge to a subframe and refuses the subframe's requests", async () => {
+    const answer = await app.evaluate(
+      `return new Promise((resolve) => {
+         window.addEventListener("message", (e) => resolve(e.data), { once: true });
+         const frame = document.createElement("iframe");
+         frame.style.display = "none";
+         frame.srcdoc = "<script>" +
+           "const out = { bridge: typeof window.velmoraBridge };" +
+           "fetch('velmora://localhost/__invoke/' + " + JSON.stringify(arguments[0]) + ", { method: 'POST', body: " + JSON.stringify(JSON.stringify(arguments[1])) + " })" +
+           ".then(async (r) => { out.status = r.status; out.text = await r.text(); }, (e) => { out.error = String(e); })" +
+           ".then(() => parent.postMessage(out, '*'));" +
+           "<\\/script>";
+         document.body.appendChild(frame);
+       });`,
+      WRITING_COMMAND,
+      WRITING_ARGS,
+    );
+    assert.equal(answer.ok, true, answer.error);
+    assert.equal(answer.value.bridge, "undefined");
+    assert.equal(answer.value.status, 403, JSON.stringify(answer.value));
+    assert.equal(existsSync(join(app.dataDir, "auth.json")), false);
+  });
+
+  test("stays on its page when a script navigates elsewhere", async () => {
+    await app.execute("window.location.href = 'https://example.invalid/';");
+    await new Promise((r) => setTimeout(r, 500));
+    assert.match(await app.url(), /^velmora:\/\/localhost\//);
+    assert.equal(await app.title(), "Velmora");
+  });
+
+  test("reveals nothing outside the data folder", async () => {
+    for (const path of ["/etc", "/etc/passwd", join(app.dataDir, "..")]) {
+      const answer = await app.invoke("shell:reveal", { paths: [path] });
+      assert.equal(answer.ok, false, path);
+      assert.match(answer.error, /outside the application's data folder/);
+    }
+    const badArgs = await app.invoke("shell:reveal", { path: app.dataDir });
+    assert.equal(badArgs.ok, false);
+    assert.deepEqual(await app.invoke("shell:open", { path: "/etc/passwd" }), { ok: false, error: "command shell:open not found" });
+  });
+});
+
+describe("while the protection status can't be read", () => {
+  let app;
+  let authPath;
+  before(async () => {
+    app = await startApp({
+      prepare(dataHome) {
+        // A folder where the protection file should be: reading it fails.
+        authPath = join(dataHome, "com.velmora.app", "auth.json");
+        mkdirSync(authPath, { recursive: true });
+      },
+    });
+  });
+  after(() => app?.quit());
+
+  test("shows the error screen with Réessayer, and retrying recovers once it can", async () => {
+    await app.waitForText("Réessayer");
+    const failed = await app.invoke("get_auth_status");
+    assert.equal(failed.ok, false);
+
+    const retry = await app.findByText("Réessayer", "button");
+    await retry.click();
+    await app.waitForText("Réessayer");
+
+    rmdirSync(authPath);
+    await (await app.findByText("Réessayer", "button")).click();
+    await app.waitFor(async () => !(await app.bodyText()).includes("Réessayer"), { what: "the error screen to go" });
+    assert.equal((await app.invoke("get_auth_status")).value.configured, false);
+  });
+});
