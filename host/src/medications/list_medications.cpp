@@ -12,16 +12,20 @@ const std::string kMedicationFilter =
     R"(WHERE (?1 = '' OR name LIKE ?2 ESCAPE '\' OR dci LIKE ?2 ESCAPE '\')"
     R"( OR code LIKE ?2 ESCAPE '\') AND (?3 = '' OR category = ?3))";
 
+}  // namespace
+
 const std::string kCountMedications = "SELECT COUNT(*) FROM medications " + kMedicationFilter;
 
-// ?4 = prefix pattern, ?5 = page size, ?6 = start. The id last keeps pages
-// apart when two rows share a rank and a name, as some catalogue names repeat.
+// The id last keeps pages apart when two rows share a rank and a name, as
+// some catalogue names repeat.
 const std::string kMedicationPage =
     std::string("SELECT ") + kMedicationColumns + " FROM medications " + kMedicationFilter +
     R"( ORDER BY CASE WHEN ?1 <> '' AND code = ?1 THEN 0)"
     R"( WHEN lower(name) LIKE lower(?4) ESCAPE '\' THEN 1)"
     R"( WHEN lower(dci) LIKE lower(?4) ESCAPE '\' THEN 2)"
     R"( ELSE 3 END, name COLLATE NOCASE, id LIMIT ?5 OFFSET ?6)";
+
+namespace {
 
 // The escaped text followed by one percent sign: rows that begin with it.
 std::string prefix_pattern(const std::string& trimmed) {

@@ -30,6 +30,13 @@ Result<MedicationPage> list_medications(DbState& db, std::string query, std::str
                                         std::optional<int64_t> limit,
                                         std::optional<int64_t> offset);
 
+// The statements of list_medications, shared with the benchmark that times
+// them without the command around them. ?1 = trimmed query, ?2 = its contains
+// pattern, ?3 = category; the page adds ?4 = prefix pattern, ?5 = page size
+// and ?6 = start.
+extern const std::string kCountMedications;
+extern const std::string kMedicationPage;
+
 // "Médicament introuvable." when no row has that id.
 Result<Medication> get_medication(DbState& db, int64_t id);
 

@@ -133,7 +133,9 @@ TEST_F(MedicationCommandsTest, BoundsThePageAndCountsEveryMatch) {
     Json page = call_ok(*db_, "list_medications", c.args);
     EXPECT_EQ(page["items"].size(), c.items) << c.args;
     EXPECT_EQ(page["total"], 600) << c.args;
-    if (c.first) EXPECT_EQ(page["items"][0]["name"], c.first) << c.args;
+    if (c.first) {
+      EXPECT_EQ(page["items"][0]["name"], c.first) << c.args;
+    }
   }
 }
 

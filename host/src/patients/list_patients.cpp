@@ -15,8 +15,6 @@ const std::string kPatientFilter =
     R"( OR COALESCE(phone, '') LIKE ?2 ESCAPE '\')"
     R"( OR COALESCE(clinical_record, '') LIKE ?2 ESCAPE '\')";
 
-const std::string kCountPatients = "SELECT COUNT(*) FROM patients WHERE " + kPatientFilter;
-
 // Filtering inside `base` keeps the per-patient sub-queries to the matches.
 const std::string kPatientBase =
     std::string("WITH base AS (SELECT ") + kPatientColumns +
@@ -29,18 +27,20 @@ const std::string kPatientBase =
     kPatientFilter + ") SELECT " + kPatientColumns +
     ", prescription_count, last_visit FROM base ";
 
-// ?3 = page size, ?4 = start. Without a query: patients seen most recently
-// first, then the never-seen ones by latest change.
-const std::string kRecentPage =
+}  // namespace
+
+const std::string kCountPatients = "SELECT COUNT(*) FROM patients WHERE " + kPatientFilter;
+
+// Without a query: patients seen most recently first, then the never-seen ones
+// by latest change.
+const std::string kRecentPatientsPage =
     kPatientBase +
     "ORDER BY CASE WHEN last_visit IS NULL THEN 1 ELSE 0 END, last_visit DESC, "
     "updated_at DESC, id DESC LIMIT ?3 OFFSET ?4";
 
-const std::string kByNamePage =
+const std::string kPatientsByNamePage =
     kPatientBase +
     "ORDER BY last_name COLLATE NOCASE, first_name COLLATE NOCASE, id LIMIT ?3 OFFSET ?4";
-
-}  // namespace
 
 Result<PatientPage> list_patients(DbState& db, std::string query, std::optional<int64_t> limit,
                                   std::optional<int64_t> offset) {
@@ -58,7 +58,7 @@ Result<PatientPage> list_patients(DbState& db, std::string query, std::optional<
   if (!counted) return std::unexpected(counted.error());
   if (*counted) page.total = count->int64(0);
 
-  auto rows = Statement::prepare(lock.conn(), trimmed.empty() ? kRecentPage : kByNamePage);
+  auto rows = Statement::prepare(lock.conn(), trimmed.empty() ? kRecentPatientsPage : kPatientsByNamePage);
   if (!rows) return std::unexpected(rows.error());
   rows->bind(1, trimmed).bind(2, pattern).bind(3, page_size).bind(4, start);
   auto items = read_all<PatientListItem>(*rows);

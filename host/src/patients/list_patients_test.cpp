@@ -79,7 +79,9 @@ TEST_F(ListPatientsTest, BoundsThePageAndCountsEveryPatient) {
     EXPECT_EQ(page["items"].size(), c.items) << c.args;
     EXPECT_EQ(page["total"], std::string(c.args).find("n01") == std::string::npos ? 250 : 100)
         << c.args;
-    if (c.items > 0) EXPECT_EQ(page["items"][0]["id"], c.first_id) << c.args;
+    if (c.items > 0) {
+      EXPECT_EQ(page["items"][0]["id"], c.first_id) << c.args;
+    }
   }
 }
 
