@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 APT_PACKAGES := build-essential cmake ninja-build pkg-config \
   libsqlite3-dev sqlite3 nlohmann-json3-dev libargon2-dev libbrotli-dev \
   libgtk-3-dev libwebkit2gtk-4.1-dev googletest libgtest-dev \
-  webkit2gtk-driver xvfb xauth nodejs npm
+  webkit2gtk-driver xvfb xauth
 
 RELEASE_DIR := build/release
 TEST_DIR := build/test
@@ -19,9 +19,11 @@ all: host
 
 deps: apt npm
 
-# Installs only what dpkg does not already report as installed.
+# Installs only what dpkg does not already report as installed. Node and npm
+# count as present when the commands exist, whichever package brought them.
 apt:
 	@missing=$$(for p in $(APT_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
+	command -v npm >/dev/null 2>&1 || missing="$$missing nodejs npm"; \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing: $$missing"; \
 	  if [ "$$(id -u)" = 0 ]; then SUDO=; else SUDO=sudo; fi; \
