@@ -5,9 +5,10 @@
 // Each case is timed twice: the command through dispatch_command (argument
 // decoding, the lock, the two statements, the records and the JSON answer),
 // and the floor: the same two SQL texts prepared, bound, stepped and read
-// straight through the sqlite3 library on a second connection to the same file.
-// Both prepare their statements at every call, as the command does. Prints the
-// median of each and their ratio beside the targets; exits 1 when one is missed.
+// straight through the sqlite3 library on the same connection, so that both
+// meet the same page cache. The two runs alternate, and both prepare their
+// statements at every call, as the command does. Prints the median of each and
+// their ratio beside the targets; exits 1 when one is missed.
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -216,18 +217,32 @@ void run_floor(sqlite3* conn, const FloorQuery& q) {
   }
 }
 
-double median_ms(const std::function<void()>& run) {
+struct Medians {
+  double first_ms;
+  double second_ms;
+};
+
+// Runs the two in turn (after one warming round each) for at least 7 rounds
+// and for up to 3 seconds or 41 rounds; the median of each.
+Medians alternate_medians(const std::function<void()>& first,
+                          const std::function<void()>& second) {
   using clock = std::chrono::steady_clock;
-  run();  // warm the page cache and the statement paths
-  std::vector<double> times;
-  const auto start = clock::now();
-  while (times.size() < 7 || (times.size() < 41 && clock::now() - start < std::chrono::seconds(3))) {
+  first();
+  second();
+  std::vector<double> a, b;
+  auto time = [](const std::function<void()>& run) {
     const auto t0 = clock::now();
     run();
-    times.push_back(std::chrono::duration<double, std::milli>(clock::now() - t0).count());
+    return std::chrono::duration<double, std::milli>(clock::now() - t0).count();
+  };
+  const auto start = clock::now();
+  while (a.size() < 7 || (a.size() < 41 && clock::now() - start < std::chrono::seconds(3))) {
+    a.push_back(time(first));
+    b.push_back(time(second));
   }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  return {a[a.size() / 2], b[b.size() / 2]};
 }
 
 struct Case {
@@ -261,11 +276,8 @@ int run_benchmark(const char* keep_in) {
       generate((*db)->conn);
     }
 
-    sqlite3* floor_conn = nullptr;
-    if (sqlite3_open_v2(((*db)->db_path).c_str(), &floor_conn, SQLITE_OPEN_READONLY,
-                        nullptr) != SQLITE_OK) {
-      die("floor open", sqlite3_errmsg(floor_conn));
-    }
+    // No command runs while the floor does, so it may use the connection unlocked.
+    sqlite3* floor_conn = (*db)->conn;
 
     const std::string two = "ma";
     const std::string three = "amo";
@@ -288,8 +300,11 @@ int run_benchmark(const char* keep_in) {
     for (const Case& c : cases) {
       auto answer = dispatch_command(ctx, c.command, c.args);
       if (!answer || !*answer) die(c.command, answer ? answer->error() : "unknown command");
-      const double command = median_ms([&] { (void)dispatch_command(ctx, c.command, c.args); });
-      const double floor = median_ms([&] { run_floor(floor_conn, c.floor); });
+      const Medians m = alternate_medians(
+          [&] { (void)dispatch_command(ctx, c.command, c.args); },
+          [&] { run_floor(floor_conn, c.floor); });
+      const double command = m.first_ms;
+      const double floor = m.second_ms;
       const double ratio = command / floor;
       const bool ratio_ok = ratio <= 1.3;
       const bool time_ok = c.interactive_ms == 0 || command < c.interactive_ms;
@@ -303,7 +318,6 @@ int run_benchmark(const char* keep_in) {
       std::fflush(stdout);
       missed += !ratio_ok + !time_ok;
     }
-    sqlite3_close(floor_conn);
   }
   if (!keep_in) {
     std::error_code ignored;
