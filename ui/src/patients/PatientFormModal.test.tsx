@@ -1,0 +1,149 @@
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { act, fireEvent, screen } from "@testing-library/react";
+import { deferred, installBridge, removeBridge } from "../../test/fakeBridge";
+import type { Patient } from "../api/types";
+import { PatientFormModal } from "./PatientFormModal";
+import { renderWithApp, settle } from "./testApp";
+
+afterEach(removeBridge);
+
+const STORED: Patient = {
+  id: 7,
+  firstName: "Amel",
+  lastName: "Ben Salah",
+  clinicalRecord: null,
+  birthDate: null,
+  sex: null,
+  phone: "+216 20 111 222",
+  email: null,
+  address: null,
+  insurance: null,
+  allergies: null,
+  notes: null,
+  createdAt: "2025-01-01 10:00:00",
+  updatedAt: "2025-01-01 10:00:00",
+  legacyId: null,
+};
+
+const control = (label: string) => screen.getByLabelText(new RegExp(`^${label}\\*?$`)) as HTMLInputElement;
+const type = (label: string, value: string) => fireEvent.change(control(label), { target: { value } });
+
+describe("PatientFormModal", () => {
+  it("should send null for every empty optional field of an edited patient and hand back the host's answer", async () => {
+    const answer = { ...STORED, updatedAt: "2025-02-01 09:00:00" };
+    const bridge = installBridge({ update_patient: () => answer });
+    const onSaved = vi.fn();
+    const app = renderWithApp(<PatientFormModal patient={STORED} onClose={() => {}} onSaved={onSaved} />);
+    expect(screen.getByRole("heading", { name: "Modifier la fiche patient" })).toBeTruthy();
+    expect(control("Téléphone").value).toBe("+216 20 111 222");
+    type("Téléphone", "");
+    fireEvent.click(screen.getByRole("button", { name: "Enregistrer les modifications" }));
+    await settle();
+    expect(bridge.callsOf("update_patient")).toEqual([
+      {
+        id: 7,
+        input: {
+          firstName: "Amel",
+          lastName: "Ben Salah",
+          clinicalRecord: null,
+          birthDate: null,
+          sex: null,
+          phone: null,
+          email: null,
+          address: null,
+          insurance: null,
+          allergies: null,
+          notes: null,
+        },
+      },
+    ]);
+    expect(app.toasts).toEqual([["success", "Fiche patient mise à jour."]]);
+    expect(onSaved).toHaveBeenCalledWith(answer, false);
+  });
+
+  it("should create a patient with the names untrimmed and the chosen fields, flagged as new", async () => {
+    const created = { ...STORED, id: 12 };
+    const bridge = installBridge({ create_patient: () => created });
+    const onSaved = vi.fn();
+    const app = renderWithApp(<PatientFormModal onClose={() => {}} onSaved={onSaved} />);
+    expect(screen.getByRole("heading", { name: "Nouveau patient" })).toBeTruthy();
+    expect(document.activeElement).toBe(control("Prénom"));
+    type("Prénom", " Amel ");
+    type("Nom", "Ben Salah");
+    type("Date de naissance", "1980-04-02");
+    fireEvent.change(control("Sexe"), { target: { value: "F" } });
+    type("E-mail", "pas une adresse");
+    fireEvent.click(screen.getByRole("button", { name: "Créer le patient" }));
+    await settle();
+    expect(bridge.callsOf("create_patient")[0].input).toMatchObject({
+      firstName: " Amel ",
+      lastName: "Ben Salah",
+      birthDate: "1980-04-02",
+      sex: "F",
+      email: "pas une adresse",
+      phone: null,
+    });
+    expect(app.toasts).toEqual([["success", "Patient ajouté avec succès."]]);
+    expect(onSaved).toHaveBeenCalledWith(created, true);
+  });
+
+  it("should refuse blank names without a request", async () => {
+    const bridge = installBridge({});
+    renderWithApp(<PatientFormModal onClose={() => {}} onSaved={() => {}} />);
+    type("Prénom", "   ");
+    type("Nom", "Ben Salah");
+    fireEvent.click(screen.getByRole("button", { name: "Créer le patient" }));
+    await settle();
+    expect(bridge.calls).toEqual([]);
+    expect(document.querySelector(".form-error")?.textContent).toBe("Le prénom et le nom sont obligatoires.");
+  });
+
+  it("should keep the dialog open with the host's message and no toast when the save fails", async () => {
+    installBridge({
+      update_patient: () => {
+        throw "Patient introuvable.";
+      },
+    });
+    const onSaved = vi.fn();
+    const app = renderWithApp(<PatientFormModal patient={STORED} onClose={() => {}} onSaved={onSaved} />);
+    type("Nom", "Ben Salah Trabelsi");
+    const button = screen.getByRole("button", { name: "Enregistrer les modifications" }) as HTMLButtonElement;
+    fireEvent.click(button);
+    await settle();
+    expect(document.querySelector(".form-error")?.textContent).toBe("Patient introuvable.");
+    expect(control("Nom").value).toBe("Ben Salah Trabelsi");
+    expect(button.disabled).toBe(false);
+    expect(app.toasts).toEqual([]);
+    expect(onSaved).not.toHaveBeenCalled();
+  });
+
+  it("should offer dates up to 2100-12-31 with no earliest date", () => {
+    installBridge({});
+    renderWithApp(<PatientFormModal onClose={() => {}} onSaved={() => {}} />);
+    const date = control("Date de naissance");
+    expect([date.type, date.max, date.min]).toEqual(["date", "2100-12-31", ""]);
+  });
+
+  it("should still report a save that answers after the dialog was closed", async () => {
+    const answer = deferred<Patient>();
+    installBridge({ create_patient: () => answer.promise });
+    const onSaved = vi.fn();
+    const app = renderWithApp(<PatientFormModal onClose={() => {}} onSaved={onSaved} />);
+    type("Prénom", "Amel");
+    type("Nom", "Ben Salah");
+    fireEvent.click(screen.getByRole("button", { name: "Créer le patient" }));
+    expect((screen.getByRole("button", { name: "Créer le patient" }) as HTMLButtonElement).disabled).toBe(true);
+    app.unmount();
+    await act(async () => answer.resolve(STORED));
+    expect(app.toasts).toEqual([["success", "Patient ajouté avec succès."]]);
+    expect(onSaved).toHaveBeenCalledWith(STORED, true);
+  });
+
+  it("should call onClose from the cancel button", () => {
+    installBridge({});
+    const onClose = vi.fn();
+    renderWithApp(<PatientFormModal onClose={onClose} onSaved={() => {}} />);
+    fireEvent.click(screen.getByRole("button", { name: "Annuler" }));
+    expect(onClose).toHaveBeenCalledTimes(1);
+  });
+});

@@ -1,0 +1,130 @@
+// The one dialog that creates or edits a patient. It checks only that both
+// names are filled, hands the host's answer back to its opener and leaves
+// every other check to the host. Its opener unmounts it in onClose/onSaved.
+import { useState } from "react";
+import { Save, UserPlus } from "lucide-react";
+import { api } from "../api/api";
+import { errorMessage } from "../api/errors";
+import type { Patient, PatientListItem } from "../api/types";
+import { useApp } from "../app/AppContext";
+import { Button, Field, Input, Modal, Textarea } from "../ui";
+import { formToPatientInput, patientFormError, patientToForm, type PatientFormKey, type PatientFormValues } from "./patientForm";
+
+export interface PatientFormModalProps {
+  patient?: Patient | PatientListItem | null;
+  onClose: () => void;
+  onSaved: (savedPatient: Patient, isNew: boolean) => void;
+}
+
+export function PatientFormModal({ patient, onClose, onSaved }: PatientFormModalProps) {
+  const { toast } = useApp();
+  const editing = Boolean(patient);
+  const [values, setValues] = useState<PatientFormValues>(() => patientToForm(patient));
+  const [saving, setSaving] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+
+  const bind = (key: PatientFormKey) => ({
+    value: values[key],
+    onChange: (event: { target: { value: string } }) => {
+      const text = event.target.value;
+      setValues((current) => ({ ...current, [key]: text }));
+    },
+  });
+
+  async function save() {
+    const refusal = patientFormError(values);
+    if (refusal) {
+      setError(refusal);
+      return;
+    }
+    setSaving(true);
+    setError(null);
+    const input = formToPatientInput(values);
+    try {
+      if (patient) {
+        const saved = await api.updatePatient(patient.id, input);
+        toast.success("Fiche patient mise à jour.");
+        onSaved(saved, false);
+      } else {
+        const saved = await api.createPatient(input);
+        toast.success("Patient ajouté avec succès.");
+        onSaved(saved, true);
+      }
+    } catch (failure) {
+      setError(errorMessage(failure));
+    } finally {
+      setSaving(false);
+    }
+  }
+
+  const footer = (
+    <>
+      <Button type="button" variant="secondary" onClick={onClose}>
+        Annuler
+      </Button>
+      <Button
+        type="button"
+        loading={saving}
+        icon={editing ? <Save size={16} /> : <UserPlus size={16} />}
+        onClick={() => void save()}
+      >
+        {editing ? "Enregistrer les modifications" : "Créer le patient"}
+      </Button>
+    </>
+  );
+
+  return (
+    <Modal
+      size="lg"
+      title={editing ? "Modifier la fiche patient" : "Nouveau patient"}
+      description={
+        editing
+          ? "Mettez à jour les informations administratives et médicales du patient."
+          : "Renseignez l'identité du patient. Seuls le prénom et le nom sont obligatoires."
+      }
+      onClose={onClose}
+      footer={footer}
+    >
+      <div className="form-grid">
+        <Field label="Prénom" required>
+          <Input type="text" autoFocus placeholder="Amel" {...bind("firstName")} />
+        </Field>
+        <Field label="Nom" required>
+          <Input type="text" placeholder="Ben Salah" {...bind("lastName")} />
+        </Field>
+        <Field label="Date de naissance">
+          <Input type="date" max="2100-12-31" {...bind("birthDate")} />
+        </Field>
+        <Field label="Sexe">
+          <select className="input select" {...bind("sex")}>
+            <option value="">Non renseigné</option>
+            <option value="M">Homme</option>
+            <option value="F">Femme</option>
+          </select>
+        </Field>
+        <Field label="Téléphone">
+          <Input type="text" placeholder="+216 20 000 000" {...bind("phone")} />
+        </Field>
+        <Field label="E-mail">
+          <Input type="email" placeholder="amel.bensalah@exemple.tn" {...bind("email")} />
+        </Field>
+        <Field label="Adresse" className="span-2">
+          <Input type="text" placeholder="Rue, ville, code postal" {...bind("address")} />
+        </Field>
+        <Field label="Assurance / CNAM">
+          <Input type="text" placeholder="Numéro d'affiliation ou type d'assurance" {...bind("insurance")} />
+        </Field>
+        <Field label="Fiche clinique" hint="Numéro d'ancien dossier ou numéro interne.">
+          <Input type="text" placeholder="Ex. 9265" {...bind("clinicalRecord")} />
+        </Field>
+        <Field label="Allergies et contre-indications" className="span-2" hint="Ces informations apparaîtront sur la fiche du patient.">
+          <Input type="text" placeholder="Pénicilline, arachides…" {...bind("allergies")} />
+        </Field>
+        <Field label="Antécédents / notes" className="span-2">
+          <Textarea rows={3} placeholder="Diabète type 2, hypertension, remarques…" {...bind("notes")} />
+        </Field>
+      </div>
+      {error ? <p className="form-error">{error}</p> : null}
+    </Modal>
+  );
+}
