@@ -1,5 +1,7 @@
-// Draws the printed sheet of a document type into the print area.
+// Draws the printed sheet of a document type; the print area uses it.
 import type { CertificateDetail, PrescriptionDetail, Profile } from "../api/types";
+import { CertificateSheet } from "./CertificateSheet";
+import { PrescriptionSheet } from "./PrescriptionSheet";
 
 export interface DocumentSheetProps {
   type: "prescription" | "certificate";
@@ -8,7 +10,11 @@ export interface DocumentSheetProps {
   paperSize: string;
 }
 
-/** The sheet for the job's type; the sheets themselves are drawn by the documents module. */
-export function DocumentSheet(_props: DocumentSheetProps) {
-  return null;
+/** The prescription sheet or the certificate sheet, by the job's type. */
+export function DocumentSheet({ type, detail, profile, paperSize }: DocumentSheetProps) {
+  return type === "prescription" ? (
+    <PrescriptionSheet detail={detail as PrescriptionDetail} profile={profile} paperSize={paperSize} />
+  ) : (
+    <CertificateSheet detail={detail as CertificateDetail} profile={profile} paperSize={paperSize} />
+  );
 }

@@ -1,0 +1,102 @@
+// The pieces both printed sheets share: the root element with its paper and
+// accent, the letterhead with the title row, the signature and the footer.
+import type { CSSProperties, ReactNode } from "react";
+import type { Profile } from "../api/types";
+import { formatDateLong } from "../lib/format";
+import { accentOf, contactLine, doctorNameOf, type Paper } from "./sheetText";
+
+export interface SheetRootProps {
+  paper: Paper;
+  profile: Profile;
+  extraClass?: string;
+  className?: string;
+  children: ReactNode;
+}
+
+/** The `article` of a sheet: paper class, extra classes and the accent variable. */
+export function SheetRoot({ paper, profile, extraClass, className, children }: SheetRootProps) {
+  const classes = ["sheet", `sheet-${paper.toLowerCase()}`, extraClass, className].filter((c) => !!c).join(" ");
+  const style = { "--sheet-accent": accentOf(profile) } as CSSProperties;
+  return (
+    <article className={classes} style={style}>
+      <div className="sheet-inner">{children}</div>
+    </article>
+  );
+}
+
+export interface LetterheadProps {
+  profile: Profile;
+  metaLabel: string;
+  number: string;
+  date: string;
+  title: string;
+}
+
+/** The doctor's identity at the left, the document's number and date at the right, then the rule and the title. */
+export function Letterhead({ profile, metaLabel, number, date, title }: LetterheadProps) {
+  const contact = contactLine(profile);
+  return (
+    <>
+      <header className="sheet-head">
+        <div className="sheet-identity">
+          {profile.logo ? <img className="sheet-logo" src={profile.logo} alt="" /> : null}
+          <div className="sheet-identity-text">
+            <div className="sheet-doctor">{doctorNameOf(profile)}</div>
+            {profile.specialty ? <div className="sheet-specialty">{profile.specialty}</div> : null}
+            {profile.clinic ? <div className="sheet-clinic">{profile.clinic}</div> : null}
+            {contact ? <div className="sheet-contact">{contact}</div> : null}
+          </div>
+        </div>
+        <div className="sheet-meta">
+          <div className="sheet-meta-label">{metaLabel}</div>
+          <div className="sheet-number">{number}</div>
+          <div className="sheet-date">{formatDateLong(date)}</div>
+        </div>
+      </header>
+      <div className="sheet-rule" />
+      <div className="sheet-title-row">
+        <h1 className="sheet-title">{title}</h1>
+        {profile.license ? <span className="sheet-license">Code médecin : {profile.license}</span> : null}
+      </div>
+    </>
+  );
+}
+
+export interface PatientCell {
+  label: string;
+  value: string;
+}
+
+/** The patient block: labelled cells, the first one the patient's name. */
+export function PatientBlock({ cells, extraClass }: { cells: PatientCell[]; extraClass?: string }) {
+  return (
+    <section className={extraClass ? `sheet-patient ${extraClass}` : "sheet-patient"}>
+      {cells.map((cell, index) => (
+        <div key={cell.label} className={index === 0 ? "sheet-patient-main" : undefined}>
+          <span className="sheet-label">{cell.label}</span>
+          <strong>{cell.value}</strong>
+        </div>
+      ))}
+    </section>
+  );
+}
+
+/** The signature box with the doctor's name under it. */
+export function Signature({ profile, extraClass }: { profile: Profile; extraClass?: string }) {
+  return (
+    <div className={extraClass ? `sheet-signature ${extraClass}` : "sheet-signature"}>
+      <div className="sheet-signature-box">Signature et cachet</div>
+      <div className="sheet-signature-name">{doctorNameOf(profile)}</div>
+    </div>
+  );
+}
+
+/** The footer: a sentence at the left, the number (and license) at the right. */
+export function SheetFoot({ text, meta }: { text: string; meta: string }) {
+  return (
+    <footer className="sheet-foot">
+      <span>{text}</span>
+      <span className="sheet-foot-meta">{meta}</span>
+    </footer>
+  );
+}
