@@ -2,6 +2,7 @@
 // editors are keyed by document and preselected patient, so that another
 // document starts a fresh editor and the same route keeps the open one.
 import type { ReactNode } from "react";
+import { Dashboard } from "../dashboard/Dashboard";
 import { PagePlaceholder } from "../pages/PagePlaceholder";
 import { useApp, type AppRoute } from "./AppContext";
 import { editorKey } from "./navigation";
@@ -25,7 +26,7 @@ export function routeElement(route: AppRoute): ReactNode {
     case "settings":
       return <PagePlaceholder title="Paramètres" />;
     default:
-      return <PagePlaceholder title="Tableau de bord" />;
+      return <Dashboard />;
   }
 }
 

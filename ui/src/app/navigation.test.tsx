@@ -54,7 +54,7 @@ const heading = () => screen.getByRole("heading", { level: 1 }).textContent;
 describe("Sidebar and router", () => {
   it("should route between pages and mark one entry active", async () => {
     await openFrame(SWITCHED_OFF);
-    expect(heading()).toBe("Tableau de bord");
+    expect(heading()).toBe("Bonjour, Docteur");
     expect(activeLabels()).toEqual(["Tableau de bord"]);
     fireEvent.click(screen.getByRole("button", { name: "Médicaments" }));
     expect(heading()).toBe("Médicaments");
