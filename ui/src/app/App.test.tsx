@@ -79,6 +79,25 @@ describe("screen choice", () => {
     expect(screen.getByTestId("page").textContent).toBe("dashboard");
   });
 
+  it("should open the frame when a failed unlock finds the protection switched off meanwhile", async () => {
+    const answers = [status(), SWITCHED_OFF];
+    installBridge({
+      get_auth_status: () => answers.shift(),
+      get_profile: () => profile(),
+      verify_auth: () => {
+        throw "La protection de l'application est désactivée.";
+      },
+    });
+    render(<App />);
+    await flush();
+    fireEvent.change(screen.getByLabelText("Code PIN"), { target: { value: "2580" } });
+    await act(async () => {
+      fireEvent.click(screen.getByRole("button", { name: "Déverrouiller" }));
+    });
+    await flush();
+    expect(screen.getByTestId("page").textContent).toBe("dashboard");
+  });
+
   it("should show an error toast when the profile can't be read and go on", async () => {
     installBridge({
       get_auth_status: () => SWITCHED_OFF,
