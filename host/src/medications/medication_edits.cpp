@@ -84,7 +84,9 @@ Result<Medication> update_medication(DbState& db, int64_t id, MedicationInput in
   auto custom = is_custom_row(lock.conn(), id);
   if (!custom) return std::unexpected(custom.error());
   if (!*custom) return fail(kNotFound);
-  if (!**custom) return fail("Les médicaments de la base officielle ne peuvent pas être modifiés.");
+  if (!**custom) {
+    return fail("Les médicaments de la base officielle ne peuvent pas être modifiés.");
+  }
   auto st = Statement::prepare(lock.conn(), kUpdateMedication);
   if (!st) return std::unexpected(st.error());
   bind_fields(*st, name, input);
@@ -98,7 +100,9 @@ Result<void> delete_medication(DbState& db, int64_t id) {
   auto custom = is_custom_row(lock.conn(), id);
   if (!custom) return std::unexpected(custom.error());
   if (!*custom) return fail(kNotFound);
-  if (!**custom) return fail("Seuls les médicaments ajoutés manuellement peuvent être supprimés.");
+  if (!**custom) {
+    return fail("Seuls les médicaments ajoutés manuellement peuvent être supprimés.");
+  }
   auto st = Statement::prepare(lock.conn(), kDeleteMedication);
   if (!st) return std::unexpected(st.error());
   st->bind(1, id);

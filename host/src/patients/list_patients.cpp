@@ -58,7 +58,8 @@ Result<PatientPage> list_patients(DbState& db, std::string query, std::optional<
   if (!counted) return std::unexpected(counted.error());
   if (*counted) page.total = count->int64(0);
 
-  auto rows = Statement::prepare(lock.conn(), trimmed.empty() ? kRecentPatientsPage : kPatientsByNamePage);
+  auto rows = Statement::prepare(lock.conn(),
+                                 trimmed.empty() ? kRecentPatientsPage : kPatientsByNamePage);
   if (!rows) return std::unexpected(rows.error());
   rows->bind(1, trimmed).bind(2, pattern).bind(3, page_size).bind(4, start);
   auto items = read_all<PatientListItem>(*rows);

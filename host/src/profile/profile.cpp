@@ -72,7 +72,9 @@ std::expected<Profile, std::string> read_profile_text(std::string_view text) {
     return true;
   };
   Json value = Json::parse(text.begin(), text.end(), watch_keys, /*allow_exceptions=*/false);
-  if (value.is_discarded()) return std::unexpected(std::string("struct Profile: not valid JSON text"));
+  if (value.is_discarded()) {
+    return std::unexpected(std::string("struct Profile: not valid JSON text"));
+  }
   if (repeated) return std::unexpected("struct Profile: duplicate field `" + *repeated + "`");
   return read_profile(value);
 }

@@ -31,8 +31,8 @@ class ProfileCommandsTest : public ::testing::Test {
   }
 
   void store(const std::string& text) {
-    auto st = Statement::prepare(db_->conn,
-                                 "INSERT OR REPLACE INTO settings (key, value) VALUES ('profile', ?1)");
+    auto st = Statement::prepare(
+        db_->conn, "INSERT OR REPLACE INTO settings (key, value) VALUES ('profile', ?1)");
     ASSERT_TRUE(st);
     st->bind(1, text);
     ASSERT_TRUE(st->run());
