@@ -1,0 +1,311 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { act, fireEvent, render, screen } from "@testing-library/react";
+import { deferred, installBridge, removeBridge, type Deferred } from "../../test/fakeBridge";
+import type { ListPage, Medication, Patient, PatientListItem } from "../api/types";
+import { MedicationPicker } from "./MedicationPicker";
+import { PatientPicker } from "./PatientPicker";
+import { PreviewCanvas } from "./PreviewCanvas";
+import { previewZoom } from "./previewZoom";
+
+function patient(id: number, over: Partial<PatientListItem> = {}): PatientListItem {
+  return {
+    id,
+    firstName: `Prénom${id}`,
+    lastName: `Nom${id}`,
+    clinicalRecord: null,
+    birthDate: null,
+    sex: null,
+    phone: null,
+    email: null,
+    address: null,
+    insurance: null,
+    allergies: null,
+    notes: null,
+    createdAt: "",
+    updatedAt: "",
+    legacyId: null,
+    prescriptionCount: 0,
+    lastVisit: null,
+    ...over,
+  };
+}
+
+function medication(id: number, over: Partial<Medication> = {}): Medication {
+  return { id, code: "", name: `Med${id}`, dci: "", category: "", price: 1.5, refPrice: 0, ap: "", isCustom: false, ...over };
+}
+
+function page<T>(items: T[], total = items.length): ListPage<T> {
+  return { items, total };
+}
+
+async function flush() {
+  await act(async () => {
+    for (let i = 0; i < 5; i++) await Promise.resolve();
+  });
+}
+
+async function advance(ms: number) {
+  await act(async () => {
+    vi.advanceTimersByTime(ms);
+  });
+  await flush();
+}
+
+beforeEach(() => {
+  vi.useFakeTimers();
+});
+
+afterEach(() => {
+  removeBridge();
+  vi.useRealTimers();
+});
+
+describe("PatientPicker", () => {
+  const input = () => screen.getByPlaceholderText("Rechercher un patient par nom ou téléphone…") as HTMLInputElement;
+  const optionNames = () => [...document.querySelectorAll(".patient-option strong")].map((s) => s.textContent);
+
+  it("should take the focus on appearing and list the first patients without any typing", async () => {
+    const bridge = installBridge({ list_patients: () => page([patient(1), patient(2)]) });
+    render(<PatientPicker patient={null} onSelect={() => {}} onClear={() => {}} onCreate={() => {}} />);
+    await flush();
+    expect(document.activeElement).toBe(input());
+    expect(bridge.callsOf("list_patients")).toEqual([{ query: "", limit: 8, offset: 0 }]);
+    expect(optionNames()).toEqual(["Prénom1 Nom1", "Prénom2 Nom2"]);
+    expect(screen.getAllByText("Coordonnées non renseignées")).toHaveLength(2);
+  });
+
+  it("should search once 220 ms after the last key and never let an earlier, slower answer replace a later one", async () => {
+    const answers = new Map<string, Deferred<ListPage<PatientListItem>>>();
+    const bridge = installBridge({
+      list_patients: (args) => {
+        const answer = deferred<ListPage<PatientListItem>>();
+        answers.set(args.query as string, answer);
+        return answer.promise;
+      },
+    });
+    render(<PatientPicker patient={null} onSelect={() => {}} onClear={() => {}} onCreate={() => {}} />);
+    await flush();
+    fireEvent.change(input(), { target: { value: "a" } });
+    await advance(100);
+    fireEvent.change(input(), { target: { value: "am" } });
+    await advance(219);
+    expect(bridge.callsOf("list_patients").map((a) => a.query)).toEqual([""]);
+    await advance(1);
+    expect(bridge.callsOf("list_patients").map((a) => a.query)).toEqual(["", "am"]);
+    await act(async () => answers.get("am")!.resolve(page([patient(2)])));
+    await act(async () => answers.get("")!.resolve(page([patient(1)])));
+    expect(optionNames()).toEqual(["Prénom2 Nom2"]);
+  });
+
+  it("should close on a mousedown outside, keep the text, and search again when focused", async () => {
+    const bridge = installBridge({ list_patients: () => page([patient(1)]) });
+    render(
+      <div>
+        <button type="button">ailleurs</button>
+        <PatientPicker patient={null} onSelect={() => {}} onClear={() => {}} onCreate={() => {}} />
+      </div>,
+    );
+    fireEvent.change(input(), { target: { value: "ben" } });
+    await advance(220);
+    fireEvent.mouseDown(input());
+    expect(document.querySelector(".patient-picker-menu")).not.toBeNull();
+    fireEvent.mouseDown(screen.getByText("ailleurs"));
+    expect(document.querySelector(".patient-picker-menu")).toBeNull();
+    expect(input().value).toBe("ben");
+    const before = bridge.callsOf("list_patients").length;
+    fireEvent.blur(input());
+    fireEvent.focus(input());
+    await flush();
+    expect(document.querySelector(".patient-picker-menu")).not.toBeNull();
+    expect(bridge.callsOf("list_patients").slice(before)).toEqual([{ query: "ben", limit: 8, offset: 0 }]);
+  });
+
+  it("should choose an option, empty the text and close; and the create button closes and asks for a new record", async () => {
+    installBridge({ list_patients: () => page([patient(4, { clinicalRecord: "123", phone: "71" })]) });
+    const onSelect = vi.fn();
+    const onCreate = vi.fn();
+    render(<PatientPicker patient={null} onSelect={onSelect} onClear={() => {}} onCreate={onCreate} />);
+    fireEvent.change(input(), { target: { value: "p" } });
+    await advance(220);
+    expect(screen.getByText("Fiche clinique 123 · 71")).toBeTruthy();
+    fireEvent.click(screen.getByText("Prénom4 Nom4"));
+    expect(onSelect).toHaveBeenCalledWith(expect.objectContaining({ id: 4 }));
+    expect(input().value).toBe("");
+    expect(document.querySelector(".patient-picker-menu")).toBeNull();
+    fireEvent.focus(input());
+    await flush();
+    fireEvent.click(screen.getByText("Créer une nouvelle fiche patient"));
+    expect(onCreate).toHaveBeenCalledTimes(1);
+    expect(document.querySelector(".patient-picker-menu")).toBeNull();
+  });
+
+  it.each([
+    ["an empty result", () => page([]), "Aucun patient ne correspond à cette recherche."],
+    [
+      "a failure",
+      () => {
+        throw "Base verrouillée.";
+      },
+      "Base verrouillée.",
+    ],
+  ])("should show %s in the menu, with the create button", async (_name, handler, message) => {
+    installBridge({ list_patients: handler });
+    render(<PatientPicker patient={null} onSelect={() => {}} onClear={() => {}} onCreate={() => {}} />);
+    await flush();
+    expect(document.querySelector(".patient-picker-state")?.textContent).toBe(message);
+    expect(screen.getByText("Créer une nouvelle fiche patient")).toBeTruthy();
+  });
+
+  it("should show the chosen patient's card, with dashes for an unknown sex, and clear it from both actions", () => {
+    const onClear = vi.fn();
+    const chosen: Patient = { ...patient(7), allergies: "Pénicilline" };
+    const { container, rerender } = render(<PatientPicker patient={chosen} onSelect={() => {}} onClear={onClear} onCreate={() => {}} />);
+    expect(container.querySelector(".selected-patient-main span")?.textContent).toBe("—");
+    expect(container.querySelector(".selected-patient-allergy")?.textContent).toBe("Allergie : Pénicilline");
+    fireEvent.click(screen.getByRole("button", { name: "Changer" }));
+    fireEvent.click(screen.getByRole("button", { name: "Retirer le patient" }));
+    expect(onClear).toHaveBeenCalledTimes(2);
+    rerender(
+      <PatientPicker
+        patient={{ ...chosen, sex: "M", phone: "22", clinicalRecord: "9", allergies: null }}
+        onSelect={() => {}}
+        onClear={onClear}
+        onCreate={() => {}}
+      />,
+    );
+    expect(container.querySelector(".selected-patient-main span")?.textContent).toBe("Homme · 22 · Fiche clinique 9");
+    expect(container.querySelector(".selected-patient-allergy")).toBeNull();
+  });
+});
+
+describe("MedicationPicker", () => {
+  const input = () => screen.getByPlaceholderText("Rechercher un médicament par nom, DCI ou code…") as HTMLInputElement;
+
+  function setup(search: (query: string) => ListPage<Medication>) {
+    const bridge = installBridge({ list_medications: (args) => search(args.query as string) });
+    const onSelect = vi.fn();
+    const onFreeText = vi.fn();
+    render(<MedicationPicker onSelect={onSelect} onFreeText={onFreeText} />);
+    return { bridge, onSelect, onFreeText };
+  }
+
+  async function type(text: string) {
+    fireEvent.change(input(), { target: { value: text } });
+    await advance(220);
+  }
+
+  it("should make a free line of the trimmed text on Enter when nothing matches", async () => {
+    const { bridge, onSelect, onFreeText } = setup(() => page([]));
+    await type("  Sirop maison ");
+    expect(bridge.callsOf("list_medications").at(-1)).toEqual({ query: "  Sirop maison ", category: "", limit: 18, offset: 0 });
+    expect(screen.getByText("Aucun médicament trouvé dans la base.")).toBeTruthy();
+    expect(screen.getByText("Ajouter « Sirop maison » comme médicament libre")).toBeTruthy();
+    fireEvent.keyDown(input(), { key: "ArrowDown" });
+    fireEvent.keyDown(input(), { key: "Enter" });
+    expect(onFreeText).toHaveBeenCalledWith("Sirop maison");
+    expect(onSelect).not.toHaveBeenCalled();
+    expect(input().value).toBe("");
+    expect(document.querySelector(".med-picker-menu")).toBeNull();
+  });
+
+  it("should move the highlight with the arrows, stopping at both ends, and add the highlighted medication on Enter", async () => {
+    const { onSelect, onFreeText } = setup(() => page([medication(1), medication(2)], 40));
+    await type("med");
+    expect(document.querySelector(".med-picker-head span")?.textContent).toBe("40 résultats");
+    const active = () => document.querySelector(".med-option-active strong")?.textContent;
+    expect(active()).toBe("Med1");
+    fireEvent.keyDown(input(), { key: "ArrowDown" });
+    fireEvent.keyDown(input(), { key: "ArrowDown" });
+    expect(active()).toBe("Med2");
+    fireEvent.keyDown(input(), { key: "ArrowUp" });
+    fireEvent.keyDown(input(), { key: "ArrowUp" });
+    expect(active()).toBe("Med1");
+    fireEvent.mouseEnter(screen.getByText("Med2").closest("button")!);
+    expect(active()).toBe("Med2");
+    fireEvent.keyDown(input(), { key: "Enter" });
+    expect(onSelect).toHaveBeenCalledWith(expect.objectContaining({ id: 2 }));
+    expect(onFreeText).not.toHaveBeenCalled();
+  });
+
+  it("should show a medication's DCI or its absence, its code, price and category tag", async () => {
+    setup(() => page([medication(1, { dci: "Paracétamol", code: "C12", category: "Antalgique", price: 2.35 }), medication(2)]));
+    await type("x");
+    const small = [...document.querySelectorAll(".med-option-main small")].map((s) => s.textContent);
+    expect(small).toEqual(["Paracétamol · Code C12", "DCI non renseignée"]);
+    expect(document.querySelector(".cat-tag")?.className).toBe("cat-tag cat-antalgique");
+    expect(document.querySelector(".med-option-price")?.textContent).toMatch(/^2[,.]350 DT$/);
+    expect(document.querySelector(".med-picker-head span")?.textContent).toBe("2 résultats");
+  });
+
+  it("should empty the text on Effacer and keep the menu open with suggestions", async () => {
+    const { bridge } = setup((query) => page(query === "" ? [medication(9)] : [medication(1)], 1));
+    await type("amox");
+    expect(document.querySelector(".med-picker-head span")?.textContent).toBe("1 résultat");
+    fireEvent.click(screen.getByRole("button", { name: "Effacer" }));
+    expect(input().value).toBe("");
+    await advance(220);
+    expect(document.querySelector(".med-picker-menu")).not.toBeNull();
+    expect(document.querySelector(".med-picker-head span")?.textContent).toBe("Suggestions de la base");
+    expect(bridge.callsOf("list_medications").at(-1)?.query).toBe("");
+    expect(screen.getByText("Med9")).toBeTruthy();
+    expect(screen.queryByRole("button", { name: "Effacer" })).toBeNull();
+  });
+
+  it("should close on Escape and do nothing on Enter with a blank text and no entry", async () => {
+    const { onFreeText } = setup(() => page([]));
+    await type("   ");
+    fireEvent.keyDown(input(), { key: "Enter" });
+    expect(onFreeText).not.toHaveBeenCalled();
+    expect(document.querySelector(".med-free")).toBeNull();
+    fireEvent.keyDown(input(), { key: "Escape" });
+    expect(document.querySelector(".med-picker-menu")).toBeNull();
+  });
+});
+
+describe("PreviewCanvas", () => {
+  it.each([
+    [400, "A4", 376 / 793.7007874015749],
+    [400, "A5", 376 / 559.3700787401575],
+    [2000, "A4", 1],
+    [100, "A4", 120 / 793.7007874015749],
+    [144, "Letter", 120 / 793.7007874015749],
+  ])("should zoom a %i px container's %s sheet to %f", (width, paper, zoom) => {
+    expect(previewZoom(width, paper)).toBeCloseTo(zoom, 10);
+  });
+
+  it("should measure at once, again when the container is resized and when the paper changes, and disconnect when it goes", () => {
+    let width = 400;
+    const spy = vi.spyOn(HTMLElement.prototype, "clientWidth", "get").mockImplementation(() => width);
+    const observers: Array<{ callback: () => void; disconnect: ReturnType<typeof vi.fn> }> = [];
+    class FakeResizeObserver {
+      disconnect = vi.fn();
+      constructor(public callback: () => void) {
+        observers.push(this);
+      }
+      observe() {}
+    }
+    vi.stubGlobal("ResizeObserver", FakeResizeObserver);
+    const zoom = () => Number((document.querySelector(".preview-canvas-inner") as HTMLElement).style.zoom);
+    const { rerender, unmount } = render(
+      <PreviewCanvas paperSize="A4">
+        <div />
+      </PreviewCanvas>,
+    );
+    expect(zoom()).toBeCloseTo(0.4737, 4);
+    width = 2000;
+    act(() => observers.at(-1)!.callback());
+    expect(zoom()).toBe(1);
+    width = 400;
+    rerender(
+      <PreviewCanvas paperSize="A5">
+        <div />
+      </PreviewCanvas>,
+    );
+    expect(zoom()).toBeCloseTo(0.6722, 4);
+    const last = observers.at(-1)!;
+    unmount();
+    expect(last.disconnect).toHaveBeenCalled();
+    spy.mockRestore();
+    vi.unstubAllGlobals();
+  });
+});
