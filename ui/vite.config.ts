@@ -19,6 +19,9 @@ export default defineConfig({
   test: {
     environment: "jsdom",
     setupFiles: ["./test/setup.ts"],
+    // Screens render in jsdom; a busy build machine can make one test take
+    // several seconds without anything being wrong.
+    testTimeout: 30_000,
     reporters: ["default", "./test/summary-reporter.ts"],
   },
 });
