@@ -7,6 +7,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +32,14 @@ using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Processor time of the whole process: on a machine shared with other work
+// it tells how much of a wall-clock figure was spent waiting.
+double cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec + t.tv_nsec / 1e9;
 }
 
 // Peak resident memory since the last reset, in bytes (Linux VmHWM).
@@ -72,7 +82,7 @@ std::unique_ptr<DbState> open_or_die(const std::filesystem::path& dir) {
 const char* verdict(bool ok) { return ok ? "ok" : "MISSED"; }
 
 // The import's own insert, run alone over already-read patients.
-double insert_floor(const std::vector<LegacyPatient>& patients) {
+double insert_floor(const LegacyPatients& patients) {
   ScratchDir dir;
   auto db = open_or_die(dir.path());
   const auto start = Clock::now();
@@ -114,6 +124,7 @@ double insert_floor(const std::vector<LegacyPatient>& patients) {
 
 struct Timed {
   double seconds = 0;
+  double cpu = 0;
   double peak_mib = 0;
   std::string answer;
 };
@@ -121,9 +132,10 @@ struct Timed {
 Timed run_command(DbState& db, const char* name, const std::string& args) {
   CommandContext ctx{&db, nullptr};
   reset_peak_memory();
+  const double cpu = cpu_seconds();
   const auto start = Clock::now();
   auto answer = dispatch_command(ctx, name, args);
-  Timed t{seconds_since(start), peak_memory_mib(), {}};
+  Timed t{seconds_since(start), cpu_seconds() - cpu, peak_memory_mib(), {}};
   if (!answer || !*answer) {
     std::fprintf(stderr, "%s failed: %s\n", name, answer ? answer->error().c_str() : "unknown");
     std::exit(1);
@@ -178,19 +190,28 @@ void run(double mib, int rows_per_insert) {
   args = Json();
   dump.reset();  // from here on the process holds the argument text only
 
+  {
+    // What every command of this size pays in the dispatcher before it runs.
+    const double cpu = cpu_seconds();
+    start = Clock::now();
+    Json parsed = Json::parse(args_text);
+    std::printf("%-44s %8.3f s  cpu %6.3f s\n", "of each command: JSON parse of the arguments",
+                seconds_since(start), cpu_seconds() - cpu);
+  }
+
   ScratchDir dir;
   auto db = open_or_die(dir.path());
   const Timed preview = run_command(*db, "preview_patients_sql", args_text);
-  std::printf("%-44s %8.3f s  peak %6.0f MiB  [target < 1 s: %s]\n",
-              "preview_patients_sql (empty database)", preview.seconds, preview.peak_mib,
-              verdict(preview.seconds < 1));
+  std::printf("%-44s %8.3f s  cpu %6.3f s  peak %6.0f MiB  [target < 1 s: %s]\n",
+              "preview_patients_sql (empty database)", preview.seconds, preview.cpu,
+              preview.peak_mib, verdict(preview.seconds < 1));
   std::printf("    %s\n", preview.answer.c_str());
 
   auto report_import = [&](const char* label, const Timed& t, double backup) {
     const double limit = 1.5 * floor + backup;
-    std::printf("%-44s %8.3f s  peak %6.0f MiB  [target < 3 s: %s; <= 1.5 x floor + backup "
-                "= %.3f s: %s; peak < 4 x dump = %.0f MiB: %s]\n",
-                label, t.seconds, t.peak_mib, verdict(t.seconds < 3), limit,
+    std::printf("%-44s %8.3f s  cpu %6.3f s  peak %6.0f MiB  [target < 3 s: %s; <= 1.5 x floor "
+                "+ backup = %.3f s: %s; peak < 4 x dump = %.0f MiB: %s]\n",
+                label, t.seconds, t.cpu, t.peak_mib, verdict(t.seconds < 3), limit,
                 verdict(t.seconds <= limit), 4 * size_mib, verdict(t.peak_mib < 4 * size_mib));
     std::printf("    %s\n", t.answer.c_str());
   };

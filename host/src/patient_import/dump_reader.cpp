@@ -152,6 +152,9 @@ Result<void> Reader::check_encoding() {
 }
 
 Result<PatientDump> Reader::run() {
+  // Room for the patients up front: pg_dump's rows take 190 bytes and more,
+  // and growing a vector of half a million records would copy them all again.
+  result_.patients.reserve(dump_.size() / 160);
   while (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;
   if (end_ - p_ < 11) return fail(kNoPatient);
   for (;;) {
@@ -293,7 +296,7 @@ Result<void> Reader::read_tuple() {
     return fail(kBadValueSeparator);
   }
   if (count != columns_.size()) return fail(wrong_value_count(count, columns_.size()));
-  result_.patients.push_back(mapper_.map(values_));
+  mapper_.map(values_, result_.patients.emplace_back());
   return {};
 }
 

@@ -1,24 +1,35 @@
 #include "patient_import/duplicate_names.h"
 
 #include <string>
-#include <unordered_set>
 
+#include "patient_import/flat_map.h"
 #include "patient_import/unicode_lower.h"
 
 namespace velmora {
 
-int64_t count_duplicate_names(const std::vector<LegacyPatient>& patients) {
-  std::unordered_set<std::string> seen;
+int64_t count_duplicate_names(std::span<const LegacyPatient> patients) {
+  TextArena keys;
+  FlatMap<std::string_view, bool> seen;
+  seen.reserve(patients.size());
   int64_t count = 0;
   std::string key;
   for (const LegacyPatient& p : patients) {
     if (p.first_name.empty() || p.last_name.empty() || p.birth_date.empty()) continue;
-    // Lengths first, so that no two different triples make the same key.
-    const std::string first = unicode_lower(p.first_name);
-    const std::string last = unicode_lower(p.last_name);
-    key = std::to_string(first.size()) + ':' + first + std::to_string(last.size()) + ':' + last;
+    // The first name's length leads, so that no two different triples make
+    // the same key; the date has a fixed length.
+    key.clear();
     key += p.birth_date;
-    if (!seen.insert(key).second) ++count;
+    const size_t length_at = key.size();
+    key.append(4, '\0');
+    append_unicode_lower(p.first_name, key);
+    const auto first_length = static_cast<uint32_t>(key.size() - length_at - 4);
+    for (int b = 0; b < 4; ++b) key[length_at + b] = static_cast<char>(first_length >> (8 * b));
+    append_unicode_lower(p.last_name, key);
+    if (seen.find(key)) {
+      ++count;
+    } else {
+      seen.try_emplace(keys.store(key), true);
+    }
   }
   return count;
 }

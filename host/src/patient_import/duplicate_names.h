@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "patient_import/legacy_patient.h"
 
@@ -11,6 +11,6 @@ namespace velmora {
 
 // Patients with a first name, a last name and a birth date whose lower-cased
 // names and date were already seen earlier in the list (three alike count 2).
-int64_t count_duplicate_names(const std::vector<LegacyPatient>& patients);
+int64_t count_duplicate_names(std::span<const LegacyPatient> patients);
 
 }  // namespace velmora

@@ -65,8 +65,11 @@ Result<ImportResult> import_patients_sql(DbState& db, std::string sql) {
   sqlite3* conn = lock.conn();
   auto dump = parse_patient_dump(sql);
   if (!dump) return std::unexpected(dump.error());
+  // Counted before the index is built, so the two never take memory at once.
+  const int64_t duplicate_names = count_duplicate_names(dump->patients);
   auto index = load_patient_index(conn);
   if (!index) return std::unexpected(index.error());
+  index->reserve(dump->patients.size());
   auto backup = create_backup(conn, db.backup_dir, kImportBackupPrefix);
   if (!backup) return std::unexpected(backup.error());
   const std::string now = now_timestamp();
@@ -117,7 +120,7 @@ Result<ImportResult> import_patients_sql(DbState& db, std::string sql) {
   if (auto r = transaction->commit(); !r) return std::unexpected(r.error());
 
   result.total = static_cast<int64_t>(dump->patients.size());
-  result.duplicate_names = count_duplicate_names(dump->patients);
+  result.duplicate_names = duplicate_names;
   for (const LegacyPatient& legacy : dump->patients) {
     if (legacy.incomplete_name) ++result.incomplete_names;
     if (legacy.invalid_birth_date) ++result.invalid_dates;

@@ -5,21 +5,40 @@
 namespace velmora {
 
 namespace {
-constexpr size_t kChunkSize = 256 * 1024;
+// Chunks grow with the storage, so a large dump takes few, huge-page backed
+// blocks while a small one stays small.
+constexpr size_t kFirstChunk = 64 * 1024;
+constexpr size_t kLargestChunk = 8 << 20;
+}  // namespace
+
+TextArena::TextArena(TextArena&& other) noexcept
+    : chunks_(std::move(other.chunks_)), used_(other.used_), capacity_(other.capacity_),
+      current_(other.current_) {
+  other.chunks_.clear();
+  other.current_ = nullptr;
+  other.used_ = other.capacity_ = 0;
+}
+
+TextArena::~TextArena() {
+  for (const Chunk& c : chunks_) {
+    if (c.size >= kBigBlockBytes) {
+      unmap_big_block(c.data, c.size);
+    } else {
+      ::operator delete(c.data);
+    }
+  }
 }
 
 std::string_view TextArena::store(std::string_view text) {
   if (text.empty()) return {};
-  if (text.size() > kChunkSize / 4) {
-    // A large text gets a chunk of its own, so the current chunk keeps its room.
-    chunks_.push_back(std::make_unique_for_overwrite<char[]>(text.size()));
-    std::memcpy(chunks_.back().get(), text.data(), text.size());
-    return {chunks_.back().get(), text.size()};
-  }
   if (!current_ || capacity_ - used_ < text.size()) {
-    chunks_.push_back(std::make_unique_for_overwrite<char[]>(kChunkSize));
-    current_ = chunks_.back().get();
-    capacity_ = kChunkSize;
+    size_t size = capacity_ ? std::min(capacity_ * 2, kLargestChunk) : kFirstChunk;
+    while (size < text.size()) size *= 2;
+    char* data = static_cast<char*>(size >= kBigBlockBytes ? map_big_block(size)
+                                                           : ::operator new(size));
+    chunks_.push_back(Chunk{data, size});
+    current_ = data;
+    capacity_ = size;
     used_ = 0;
   }
   char* at = current_ + used_;

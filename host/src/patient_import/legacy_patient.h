@@ -7,9 +7,10 @@
 // `PatientDump` is valid only while the dump text it was read from lives.
 #pragma once
 
-#include <memory>
 #include <string_view>
 #include <vector>
+
+#include "patient_import/big_memory.h"
 
 namespace velmora {
 
@@ -36,17 +37,28 @@ struct LegacyPatient {
 // (unescaped strings, rebuilt dates, notes). Stored texts never move.
 class TextArena {
  public:
+  TextArena() = default;
+  TextArena(TextArena&& other) noexcept;
+  TextArena& operator=(TextArena&&) = delete;
+  ~TextArena();
+
   std::string_view store(std::string_view text);
 
  private:
-  std::vector<std::unique_ptr<char[]>> chunks_;
+  struct Chunk {
+    char* data;
+    size_t size;
+  };
+  std::vector<Chunk> chunks_;
   size_t used_ = 0;      // bytes taken in the last regular chunk
   size_t capacity_ = 0;  // size of the last regular chunk
   char* current_ = nullptr;
 };
 
+using LegacyPatients = std::vector<LegacyPatient, BigBlockAllocator<LegacyPatient>>;
+
 struct PatientDump {
-  std::vector<LegacyPatient> patients;
+  LegacyPatients patients;
   TextArena storage;
 };
 

@@ -1,6 +1,5 @@
 #include "patient_import/patient_fields.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "db/helpers.h"
@@ -83,9 +82,12 @@ bool read_date(std::string_view s, size_t& i, int& year, int& month, int& day) {
 }
 
 void append_padded(std::string& out, int value, int width) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "%0*d", width, value);
-  out += buffer;
+  char digits[8];
+  for (int i = width - 1; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  out.append(digits, static_cast<size_t>(width));
 }
 
 void append_date(std::string& out, int year, int month, int day) {
@@ -205,11 +207,11 @@ std::string_view PatientMapper::keep(std::string_view text) {
   return in_dump ? text : storage_.store(text);
 }
 
-LegacyPatient PatientMapper::map(const std::array<DumpValue, kLegacyColumnCount>& values) {
+void PatientMapper::map(const std::array<DumpValue, kLegacyColumnCount>& values,
+                        LegacyPatient& p) {
   std::array<std::string_view, kLegacyColumnCount> clean;
   for (int c = 0; c < kLegacyColumnCount; ++c) clean[c] = clean_field(values[c], scratch_[c]);
 
-  LegacyPatient p;
   p.legacy_id = keep(clean[kPatId]);
   p.clinical_record = keep(clean[kPatChartno]);
   p.first_name = keep(clean[kPatFirstname]);
@@ -274,7 +276,6 @@ LegacyPatient PatientMapper::map(const std::array<DumpValue, kLegacyColumnCount>
   p.notes = storage_.store(notes_);
 
   p.incomplete_name = p.first_name.empty() || p.last_name.empty();
-  return p;
 }
 
 }  // namespace velmora

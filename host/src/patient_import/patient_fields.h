@@ -69,8 +69,8 @@ class PatientMapper {
   // `dump` is the whole dump text: views into it are kept as they are.
   PatientMapper(std::string_view dump, TextArena& storage) : dump_(dump), storage_(storage) {}
 
-  // The patient of one tuple, with a NULL value for every column it lacks.
-  LegacyPatient map(const std::array<DumpValue, kLegacyColumnCount>& values);
+  // Fills `p` (fresh) from one tuple, with a NULL value for every column it lacks.
+  void map(const std::array<DumpValue, kLegacyColumnCount>& values, LegacyPatient& p);
 
  private:
   std::string_view keep(std::string_view text);

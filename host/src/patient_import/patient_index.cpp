@@ -1,7 +1,5 @@
 #include "patient_import/patient_index.h"
 
-#include <algorithm>
-
 #include "db/statement.h"
 #include "patient_import/patient_fields.h"
 
@@ -34,13 +32,26 @@ std::optional<std::string_view> old_file_number(std::string_view notes) {
   return std::nullopt;
 }
 
+constexpr uint32_t kEndOfChain = 0xFFFFFFFF;
+
 void PatientIndex::add_key(Lookup& lookup, std::string_view key, int64_t id) {
-  auto it = lookup.find(key);
-  if (it == lookup.end()) {
-    lookup.emplace(texts_.store(key), std::vector<int64_t>{id});
-  } else if (std::find(it->second.begin(), it->second.end(), id) == it->second.end()) {
-    it->second.push_back(id);
+  const auto link = static_cast<uint32_t>(links_.size());
+  auto [chain, added] = lookup.try_emplace(key, Chain{link, link});
+  if (!added) {
+    for (uint32_t at = chain->head; at != kEndOfChain; at = links_[at].next) {
+      if (links_[at].id == id) return;
+    }
+    links_[chain->tail].next = link;
+    chain->tail = link;
   }
+  links_.push_back(Link{id, kEndOfChain});
+}
+
+void PatientIndex::reserve(size_t patients) {
+  by_legacy_id_.reserve(patients);
+  by_clinical_record_.reserve(patients);
+  legacy_id_by_id_.reserve(patients);
+  links_.reserve(links_.size() + patients);
 }
 
 void PatientIndex::add_stored(int64_t id, const std::optional<std::string>& legacy_id,
@@ -48,17 +59,18 @@ void PatientIndex::add_stored(int64_t id, const std::optional<std::string>& lega
                               const std::optional<std::string>& notes) {
   if (legacy_id && !is_blank(*legacy_id)) {
     const std::string_view key = texts_.store(*legacy_id);
-    by_legacy_id_.emplace(key, id);  // the first row read keeps a key
-    legacy_id_by_id_[id] = key;
+    by_legacy_id_.try_emplace(key, id);  // the first row read keeps a key
+    *legacy_id_by_id_.try_emplace(id, key).first = key;
   }
   if (clinical_record && !is_blank(*clinical_record)) {
-    add_key(by_clinical_record_, *clinical_record, id);
+    add_key(by_clinical_record_, texts_.store(*clinical_record), id);
   }
   if (notes) {
     // An empty note text is still a stored one; the arena keeps no empty text,
     // and an empty view reads the same for the notes' rebuilding.
-    notes_by_id_[id] = texts_.store(*notes);
-    if (auto number = old_file_number(*notes)) add_key(by_old_file_number_, *number, id);
+    const std::string_view stored = texts_.store(*notes);
+    notes_by_id_.try_emplace(id, stored);
+    if (auto number = old_file_number(stored)) add_key(by_old_file_number_, *number, id);
   }
 }
 
@@ -66,21 +78,20 @@ void PatientIndex::add_stored(int64_t id, const std::optional<std::string>& lega
 // legacy patient: a patient that carries another legacy id is someone else.
 std::optional<int64_t> PatientIndex::first_allowed(const Lookup& lookup, std::string_view key,
                                                    std::string_view legacy_id) const {
-  auto it = lookup.find(key);
-  if (it == lookup.end()) return std::nullopt;
-  for (int64_t id : it->second) {
+  const Chain* chain = lookup.find(key);
+  if (!chain) return std::nullopt;
+  for (uint32_t at = chain->head; at != kEndOfChain; at = links_[at].next) {
+    const int64_t id = links_[at].id;
     if (legacy_id.empty()) return id;
-    auto stored = legacy_id_by_id_.find(id);
-    if (stored == legacy_id_by_id_.end() || stored->second == legacy_id) return id;
+    const std::string_view* stored = legacy_id_by_id_.find(id);
+    if (!stored || *stored == legacy_id) return id;
   }
   return std::nullopt;
 }
 
 std::optional<int64_t> PatientIndex::find_existing_patient(const LegacyPatient& legacy) const {
   if (!legacy.legacy_id.empty()) {
-    if (auto it = by_legacy_id_.find(legacy.legacy_id); it != by_legacy_id_.end()) {
-      return it->second;
-    }
+    if (const int64_t* id = by_legacy_id_.find(legacy.legacy_id)) return *id;
   }
   if (legacy.clinical_record.empty()) return std::nullopt;
   if (auto id = first_allowed(by_clinical_record_, legacy.clinical_record, legacy.legacy_id)) {
@@ -90,18 +101,15 @@ std::optional<int64_t> PatientIndex::find_existing_patient(const LegacyPatient& 
 }
 
 std::string_view PatientIndex::notes_of(int64_t id) const {
-  auto it = notes_by_id_.find(id);
-  return it == notes_by_id_.end() ? std::string_view() : it->second;
+  const std::string_view* notes = notes_by_id_.find(id);
+  return notes ? *notes : std::string_view();
 }
 
 void PatientIndex::remember(const LegacyPatient& legacy, int64_t id) {
   if (!legacy.legacy_id.empty()) {
     // The update keeps a stored legacy id only when the dump has none.
-    auto known = by_legacy_id_.find(legacy.legacy_id);
-    const std::string_view key =
-        known != by_legacy_id_.end() ? known->first : texts_.store(legacy.legacy_id);
-    if (known == by_legacy_id_.end()) by_legacy_id_.emplace(key, id);
-    legacy_id_by_id_[id] = key;
+    by_legacy_id_.try_emplace(legacy.legacy_id, id);
+    *legacy_id_by_id_.try_emplace(id, legacy.legacy_id).first = legacy.legacy_id;
   }
   if (!legacy.clinical_record.empty()) add_key(by_clinical_record_, legacy.clinical_record, id);
 }

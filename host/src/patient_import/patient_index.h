@@ -16,18 +16,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "lib/command_error.h"
+#include "patient_import/flat_map.h"
 #include "patient_import/legacy_patient.h"
 
 namespace velmora {
-
-struct TextHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-};
 
 class PatientIndex {
  public:
@@ -38,10 +33,14 @@ class PatientIndex {
   std::string_view notes_of(int64_t id) const;
 
   // Records that `legacy` now lives in patient `id`, for the rows of the dump
-  // that follow. The notes stay those read from the table: the lines an
-  // import adds are all generated lines, so the manual lines of a patient
-  // placed earlier in the same dump are still those read (none for a new one).
+  // that follow; the index keeps views of its texts, so the dump must outlive
+  // it. The notes stay those read from the table: the lines an import adds
+  // are all generated lines, so the manual lines of a patient placed earlier
+  // in the same dump are still those read (none for a new one).
   void remember(const LegacyPatient& legacy, int64_t id);
+
+  // Room for `patients` more patients without growing.
+  void reserve(size_t patients);
 
   // Adds one stored row, as read from the patients table.
   void add_stored(int64_t id, const std::optional<std::string>& legacy_id,
@@ -49,19 +48,28 @@ class PatientIndex {
                   const std::optional<std::string>& notes);
 
  private:
-  using Lookup = std::unordered_map<std::string_view, std::vector<int64_t>, TextHash,
-                                    std::equal_to<>>;
+  // The patients under one key, in the order they were added.
+  struct Chain {
+    uint32_t head = 0;
+    uint32_t tail = 0;
+  };
+  struct Link {
+    int64_t id;
+    uint32_t next;
+  };
+  using Lookup = FlatMap<std::string_view, Chain>;
 
   std::optional<int64_t> first_allowed(const Lookup& lookup, std::string_view key,
                                        std::string_view legacy_id) const;
   void add_key(Lookup& lookup, std::string_view key, int64_t id);
 
-  TextArena texts_;  // the keys and notes that the index holds
-  std::unordered_map<std::string_view, int64_t, TextHash, std::equal_to<>> by_legacy_id_;
+  TextArena texts_;  // the keys and notes read from the table
+  FlatMap<std::string_view, int64_t> by_legacy_id_;
   Lookup by_clinical_record_;
   Lookup by_old_file_number_;
-  std::unordered_map<int64_t, std::string_view> notes_by_id_;
-  std::unordered_map<int64_t, std::string_view> legacy_id_by_id_;  // non-blank ids only
+  std::vector<Link> links_;
+  FlatMap<int64_t, std::string_view> notes_by_id_;
+  FlatMap<int64_t, std::string_view> legacy_id_by_id_;  // non-blank ids only
 };
 
 // The index of every stored patient (one query), or the database's error text.

@@ -10,8 +10,11 @@ Result<ImportPreview> preview_patients_sql(DbState& db, std::string sql) {
   DbLock lock = lock_db(db);
   auto dump = parse_patient_dump(sql);
   if (!dump) return std::unexpected(dump.error());
+  // Counted before the index is built, so the two never take memory at once.
+  const int64_t duplicate_names = count_duplicate_names(dump->patients);
   auto index = load_patient_index(lock.conn());
   if (!index) return std::unexpected(index.error());
+  index->reserve(dump->patients.size());
 
   ImportPreview preview;
   // Patients the import would insert get ids of their own here, below every
@@ -32,7 +35,7 @@ Result<ImportPreview> preview_patients_sql(DbState& db, std::string sql) {
     if (legacy.invalid_birth_date) ++preview.invalid_dates;
   }
   preview.total = static_cast<int64_t>(dump->patients.size());
-  preview.duplicate_names = count_duplicate_names(dump->patients);
+  preview.duplicate_names = duplicate_names;
   return preview;
 }
 

@@ -84,11 +84,22 @@ bool is_cased(char32_t cp) {
 
 std::string unicode_lower(std::string_view text) {
   std::string out;
-  out.reserve(text.size());
+  append_unicode_lower(text, out);
+  return out;
+}
+
+void append_unicode_lower(std::string_view text, std::string& out) {
+  out.reserve(out.size() + text.size());
   char32_t previous = kInvalid;
   size_t i = 0;
   while (i < text.size()) {
     const size_t start = i;
+    if (const auto b = static_cast<unsigned char>(text[i]); b < 0x80) {
+      out.push_back(b >= 'A' && b <= 'Z' ? static_cast<char>(b + 32) : static_cast<char>(b));
+      previous = b;
+      ++i;
+      continue;
+    }
     const char32_t cp = decode(text, i);
     if (cp == kInvalid) {
       out.push_back(text[start]);
@@ -103,7 +114,6 @@ std::string unicode_lower(std::string_view text) {
     }
     previous = cp;
   }
-  return out;
 }
 
 }  // namespace velmora

@@ -13,4 +13,7 @@ namespace velmora {
 // The lower-case form of `text`.
 std::string unicode_lower(std::string_view text);
 
+// Appends the lower-case form of `text` to `out`.
+void append_unicode_lower(std::string_view text, std::string& out);
+
 }  // namespace velmora
