@@ -2,7 +2,7 @@
 // checks that keep every other sender away from the commands, and the
 // protection error screen while the protection status can't be read.
 import assert from "node:assert/strict";
-import { existsSync, mkdirSync, rmdirSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, rmSync, rmdirSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
@@ -101,6 +101,47 @@ describe("the main window", () => {
     const badArgs = await app.invoke("shell:reveal", { path: app.dataDir });
     assert.equal(badArgs.ok, false);
     assert.deepEqual(await app.invoke("shell:open", { path: "/etc/passwd" }), { ok: false, error: "command shell:open not found" });
+  });
+});
+
+// The page sizes of a PDF, in points, as cairo writes them.
+function pageSizes(pdf) {
+  return [...pdf.toString("latin1").matchAll(/\/MediaBox \[\s*0 0 ([\d.]+) ([\d.]+)\s*\]/g)].map((m) => [
+    Math.round(Number(m[1])),
+    Math.round(Number(m[2])),
+  ]);
+}
+
+describe("printing in the test build", () => {
+  let app;
+  before(async () => {
+    app = await startApp();
+    await app.waitFor(() => app.execute("return document.getElementById('root')?.children.length > 0"), {
+      what: "the page to render",
+    });
+  });
+  after(() => app?.quit());
+
+  test("writes a PDF on the paper the page names", async () => {
+    const pdfPath = join(app.dataHome, "velmora-print.pdf");
+    for (const [paper, size] of [
+      ["A5", [420, 595]],
+      ["A4", [595, 842]],
+      [null, [595, 842]],
+    ]) {
+      await app.execute(
+        `if (arguments[0] === null) delete document.documentElement.dataset.paper;
+         else document.documentElement.dataset.paper = arguments[0];
+         setTimeout(() => window.print(), 0);`,
+        paper,
+      );
+      const pdf = await app.waitFor(() => existsSync(pdfPath) && readFileSync(pdfPath), { what: "the PDF" });
+      assert.equal(pdf.subarray(0, 5).toString(), "%PDF-");
+      const sizes = pageSizes(pdf);
+      assert.ok(sizes.length >= 1, "no page in the PDF");
+      for (const s of sizes) assert.deepEqual(s, size, `paper ${paper}`);
+      rmSync(pdfPath);
+    }
   });
 });
 

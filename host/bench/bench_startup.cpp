@@ -3,9 +3,10 @@
 // same scheme (the web view's floor), median of several runs each, printed
 // side by side with their ratio.
 //
-// Runs the probe builds that sit beside this program. Each run starts with
-// fresh data and cache folders. Without a display it runs itself again under
-// xvfb-run.
+// Runs the probe builds that sit beside this program. Each probe has its own
+// data and cache folders, made by a first run that is not counted, so the
+// counted runs are ordinary starts (database and caches already there).
+// Without a display it runs itself again under xvfb-run.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -29,12 +30,7 @@ constexpr int kRunTimeoutMs = 60'000;
 constexpr double kTargetRatio = 1.15;
 
 // Seconds from exec to the probe's line, or a negative value on failure.
-double run_once(const fs::path& probe) {
-  char tmpl[] = "/tmp/velmora-bench-XXXXXX";
-  if (!mkdtemp(tmpl)) return -1;
-  const fs::path home = tmpl;
-  fs::create_directories(home / "data");
-  fs::create_directories(home / "cache");
+double run_once(const fs::path& probe, const fs::path& home) {
 
   int fds[2];
   if (pipe(fds) != 0) return -1;
@@ -65,8 +61,6 @@ double run_once(const fs::path& probe) {
   close(fds[0]);
   kill(-pid, SIGKILL);  // the probe's web processes too
   waitpid(pid, nullptr, 0);
-  std::error_code ec;
-  fs::remove_all(home, ec);
   return seconds;
 }
 
@@ -93,20 +87,35 @@ int main(int argc, char** argv) {
   const fs::path app = here / "velmora_startup_probe";
   const fs::path floor = here / "velmora_startup_floor";
 
-  // One discarded run each warms the system's file cache.
-  run_once(app);
-  run_once(floor);
+  char tmpl[] = "/tmp/velmora-bench-XXXXXX";
+  if (!mkdtemp(tmpl)) {
+    std::perror("bench_startup: mkdtemp");
+    return 1;
+  }
+  const fs::path home = tmpl;
+  const fs::path app_home = home / "app", floor_home = home / "floor";
+  for (const fs::path& h : {app_home, floor_home}) {
+    fs::create_directories(h / "data");
+    fs::create_directories(h / "cache");
+  }
+
+  // One discarded run each makes the folders and warms the file cache.
+  run_once(app, app_home);
+  run_once(floor, floor_home);
   std::vector<double> app_times, floor_times;
   for (int i = 0; i < kRuns; ++i) {
-    double a = run_once(app);
-    double f = run_once(floor);
+    double a = run_once(app, app_home);
+    double f = run_once(floor, floor_home);
     if (a < 0 || f < 0) {
       std::fprintf(stderr, "bench_startup: a probe gave no first request\n");
+      fs::remove_all(home);
       return 1;
     }
     app_times.push_back(a);
     floor_times.push_back(f);
   }
+  std::error_code ec;
+  fs::remove_all(home, ec);
   double a = median(app_times), f = median(floor_times);
   std::printf("startup: exec to first command request, median of %d runs\n", kRuns);
   std::printf("  %-12s %8.3f s\n", "application", a);

@@ -98,6 +98,13 @@ WebKitUserContentManager* make_content(const std::string& bridge) {
       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
+  if (const char* shim = automated_print_script()) {
+    WebKitUserScript* print = webkit_user_script_new(shim, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+                                                     nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, print);
+    webkit_user_script_unref(print);
+  }
   return content;
 }
 

@@ -98,15 +98,30 @@ void on_paper_read(GObject* source, GAsyncResult* result, gpointer data) {
 #endif
 }
 
-gboolean on_print(WebKitWebView* view, WebKitPrintOperation* op, gpointer) {
-  g_object_ref(op);
+// Takes a reference to `op` until it has printed.
+void print_with_page_paper(WebKitWebView* view, WebKitPrintOperation* op) {
   static constexpr char kReadPaper[] = "document.documentElement.dataset.paper || ''";
   webkit_web_view_evaluate_javascript(view, kReadPaper, -1, nullptr, nullptr, nullptr,
                                       on_paper_read, op);
+}
+
+gboolean on_print(WebKitWebView* view, WebKitPrintOperation* op, gpointer) {
+  print_with_page_paper(view, WEBKIT_PRINT_OPERATION(g_object_ref(op)));
   return TRUE;
 }
 
 }  // namespace
+
+const char* automated_print_script() {
+#ifdef VELMORA_TEST_BUILD
+  return "window.print = function print() {"
+         " window.velmoraBridge.invoke('shell:print', {}).catch(() => {}); };";
+#else
+  return nullptr;
+#endif
+}
+
+void print_page(WebKitWebView* view) { print_with_page_paper(view, webkit_print_operation_new(view)); }
 
 void install_print_hook(WebKitWebView* view) {
   g_signal_connect(view, "print", G_CALLBACK(on_print), nullptr);

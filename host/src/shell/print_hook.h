@@ -15,4 +15,12 @@ namespace velmora {
 // Takes over the view's `print` signal.
 void install_print_hook(WebKitWebView* view);
 
+// A view controlled by WebDriver ignores window.print(). The test build
+// therefore gives its page a window.print that asks the shell to print
+// (`shell:print`); null in release builds, whose window.print is WebKit's own.
+const char* automated_print_script();
+
+// Prints the view's page as window.print() would (test build's `shell:print`).
+void print_page(WebKitWebView* view);
+
 }  // namespace velmora

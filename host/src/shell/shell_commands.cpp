@@ -2,6 +2,7 @@
 
 #include "lib/json.h"
 #include "shell/opener.h"
+#include "shell/print_hook.h"
 #include "shell/reveal_policy.h"
 #include "shell/shell_state.h"
 
@@ -30,6 +31,12 @@ Answer reveal(std::string_view args_text) {
 
 std::optional<Answer> run_shell_command(std::string_view name, std::string_view args_text) {
   if (name == kReveal) return reveal(args_text);
+#ifdef VELMORA_TEST_BUILD
+  if (name == "shell:print") {
+    print_page(shell_state().view);
+    return std::string("null");
+  }
+#endif
   return std::nullopt;
 }
 

@@ -3,6 +3,8 @@
 //
 //   shell:reveal {paths: [one path]}  shows the item in the file manager; only
 //                                     items inside the data folder (null)
+//   shell:print {}                    test build only: prints the page as
+//                                     window.print() does (null)
 #pragma once
 
 #include <optional>
