@@ -1,6 +1,7 @@
 #include "patient_import/patient_index.h"
 
 #include "db/statement.h"
+#include "patient_import/import_notes.h"
 #include "patient_import/patient_fields.h"
 
 namespace velmora {
@@ -11,6 +12,13 @@ constexpr const char* kIndexSql = "SELECT id, legacy_id, clinical_record, notes 
 constexpr std::string_view kOldFileMarker = "Ancien dossier : ";
 
 bool is_blank(std::string_view text) { return trim_view(text).empty(); }
+
+bool has_manual_text(std::string_view notes) {
+  for (std::string_view line : manual_note_lines(notes)) {
+    if (!is_blank(line)) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -66,11 +74,13 @@ void PatientIndex::add_stored(int64_t id, const std::optional<std::string>& lega
     add_key(by_clinical_record_, texts_.store(*clinical_record), id);
   }
   if (notes) {
-    // An empty note text is still a stored one; the arena keeps no empty text,
-    // and an empty view reads the same for the notes' rebuilding.
-    const std::string_view stored = texts_.store(*notes);
-    notes_by_id_.try_emplace(id, stored);
-    if (auto number = old_file_number(stored)) add_key(by_old_file_number_, *number, id);
+    if (auto number = old_file_number(*notes)) {
+      add_key(by_old_file_number_, texts_.store(*number), id);
+    }
+    // The notes' rebuilding reads only their manual lines: notes made of
+    // generated lines alone (those of every patient an import wrote) rebuild
+    // as no notes, so they need no room here.
+    if (has_manual_text(*notes)) notes_by_id_.try_emplace(id, texts_.store(*notes));
   }
 }
 

@@ -29,7 +29,8 @@ class PatientIndex {
   // The stored patient that `legacy` is, or nothing.
   std::optional<int64_t> find_existing_patient(const LegacyPatient& legacy) const;
 
-  // The notes stored for patient `id` (empty when it has none).
+  // The notes stored for patient `id` (empty when it has none, or when they
+  // hold no line that a person wrote).
   std::string_view notes_of(int64_t id) const;
 
   // Records that `legacy` now lives in patient `id`, for the rows of the dump
