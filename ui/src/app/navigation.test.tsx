@@ -6,6 +6,8 @@ import type { AuthStatus, Profile } from "../api/types";
 import { App } from "./App";
 import type { AppRoute, PageId } from "./AppContext";
 import { NAV_SECTIONS, editorKey, isNavItemActive } from "./navigation";
+import { routeElement } from "./PageRouter";
+import type { ReactElement } from "react";
 
 afterEach(removeBridge);
 
@@ -33,6 +35,22 @@ describe("isNavItemActive", () => {
     [{ page: "editor", id: 40 }, "40-"],
   ] as Array<[AppRoute, string]>)("editorKey(%j) = %s", (route, expected) => {
     expect(editorKey(route)).toBe(expected);
+  });
+});
+
+describe("routeElement", () => {
+  const element = (route: AppRoute) => routeElement(route) as ReactElement;
+
+  it("should show the dashboard for a page it doesn't know", () => {
+    expect(element({ page: "nowhere" }).type).toBe(element({ page: "dashboard" }).type);
+  });
+
+  it("should start a fresh editor for another document or patient and keep it for the same route", () => {
+    for (const page of ["editor", "certificate"]) {
+      expect(element({ page, id: 40 }).key).not.toBe(element({ page }).key);
+      expect(element({ page }).key).not.toBe(element({ page, patientId: 12 }).key);
+      expect(element({ page }).key).toBe(element({ page }).key);
+    }
   });
 });
 
