@@ -19,7 +19,7 @@ export function PinPad({ value, onChange, onSubmit, disabled = false }: PinPadPr
     onChange(value + digit);
   };
   return (
-    <div className="pin-pad" aria-label="Clavier numérique">
+    <div className="pin-pad" role="group" aria-label="Clavier numérique">
       {DIGITS.map((digit) => (
         <button key={digit} type="button" className="pin-key" disabled={disabled} onClick={() => press(digit)}>
           {digit}
