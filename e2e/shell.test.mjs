@@ -2,8 +2,10 @@
 // checks that keep every other sender away from the commands, and the
 // protection error screen while the protection status can't be read.
 import assert from "node:assert/strict";
-import { existsSync, mkdirSync, readFileSync, rmSync, rmdirSync } from "node:fs";
-import { join } from "node:path";
+import { createHash } from "node:crypto";
+import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, rmdirSync } from "node:fs";
+import { join, relative } from "node:path";
+import { fileURLToPath } from "node:url";
 import { after, before, describe, test } from "node:test";
 
 import { startApp } from "./driver.mjs";
@@ -12,6 +14,24 @@ import { startApp } from "./driver.mjs";
 // the protection file would exist afterwards.
 const WRITING_COMMAND = "setup_auth";
 const WRITING_ARGS = { method: "pin", secret: "482915" };
+
+// The page's build output that the program under test embeds.
+const DIST = fileURLToPath(new URL("../dist", import.meta.url));
+
+function distFiles(folder = DIST) {
+  return readdirSync(folder, { withFileTypes: true }).flatMap((entry) =>
+    entry.isDirectory() ? distFiles(join(folder, entry.name)) : [join(folder, entry.name)],
+  );
+}
+
+const sha256 = (bytes) => createHash("sha256").update(bytes).digest("hex");
+
+// What the scheme answers for `path`: status, content type and SHA-256.
+const FETCH_DIGEST = `return fetch(arguments[0]).then(async (r) => {
+  const digest = await crypto.subtle.digest("SHA-256", await r.arrayBuffer());
+  const hex = Array.from(new Uint8Array(digest), (b) => b.toString(16).padStart(2, "0")).join("");
+  return { status: r.status, type: r.headers.get("Content-Type"), sha256: hex };
+});`;
 
 describe("the main window", () => {
   let app;
@@ -28,6 +48,34 @@ describe("the main window", () => {
     assert.match(await app.url(), /^velmora:\/\/localhost\//);
     assert.equal(await app.execute("return document.documentElement.lang"), "fr");
     assert.ok((await app.bodyText()).includes("Velmora"));
+  });
+
+  test("serves each embedded file byte for byte with its content type", async () => {
+    const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".woff2": "font/woff2" };
+    const files = distFiles();
+    assert.ok(files.length > 0);
+    for (const file of files) {
+      const path = "/" + relative(DIST, file);
+      const answer = await app.evaluate(FETCH_DIGEST, path);
+      assert.equal(answer.ok, true, `${path}: ${answer.error}`);
+      assert.equal(answer.value.status, 200, path);
+      assert.equal(answer.value.sha256, sha256(readFileSync(file)), path);
+      const ext = path.slice(path.lastIndexOf("."));
+      if (types[ext]) assert.equal(answer.value.type, types[ext], path);
+    }
+  });
+
+  test("answers the page for the root and for paths that name no file", async () => {
+    const page = sha256(readFileSync(join(DIST, "index.html")));
+    for (const path of ["/", "/patients/42", "/assets/missing.js", "/index"]) {
+      const answer = await app.evaluate(FETCH_DIGEST, path);
+      assert.equal(answer.value.sha256, page, path);
+      assert.equal(answer.value.type, "text/html", path);
+    }
+    const css = distFiles().find((f) => f.endsWith(".css"));
+    const cssPath = "/" + relative(DIST, css);
+    const withQuery = await app.evaluate(FETCH_DIGEST, cssPath + "?v=2#x");
+    assert.equal(withQuery.value.sha256, sha256(readFileSync(css)));
   });
 
   test("answers a command through the bridge with its JSON value", async () => {
