@@ -4,15 +4,17 @@
 import type { ReactNode } from "react";
 import { Dashboard } from "../dashboard/Dashboard";
 import { PagePlaceholder } from "../pages/PagePlaceholder";
+import { PatientDetailPage } from "../patients/PatientDetailPage";
+import { PatientsPage } from "../patients/PatientsPage";
 import { useApp, type AppRoute } from "./AppContext";
 import { editorKey } from "./navigation";
 
 export function routeElement(route: AppRoute): ReactNode {
   switch (route.page) {
     case "patients":
-      return <PagePlaceholder title="Patients" />;
+      return <PatientsPage />;
     case "patient":
-      return <PagePlaceholder title="Patient" />;
+      return <PatientDetailPage id={route.id ?? 0} />;
     case "prescriptions":
       return <PagePlaceholder title="Ordonnances" />;
     case "editor":

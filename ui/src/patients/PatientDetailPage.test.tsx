@@ -1,0 +1,248 @@
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { act, fireEvent, screen, within } from "@testing-library/react";
+import { deferred, installBridge, removeBridge } from "../../test/fakeBridge";
+import { prescriptionDetail } from "../../test/fixtures";
+import type { CertificateSummary, Patient, PatientDetail, PrescriptionSummary } from "../api/types";
+import { PatientDetailPage } from "./PatientDetailPage";
+import { renderWithApp, settle } from "./testApp";
+
+afterEach(removeBridge);
+
+const PATIENT: Patient = {
+  id: 7,
+  firstName: "Amel",
+  lastName: "Ben Salah",
+  clinicalRecord: null,
+  birthDate: null,
+  sex: "F",
+  phone: "+216 20 111 222",
+  email: null,
+  address: null,
+  insurance: "CNAM",
+  allergies: "Pénicilline",
+  notes: "Diabète type 2\nHypertension",
+  createdAt: "2025-01-01 10:00:00",
+  updatedAt: "2025-01-01 10:00:00",
+  legacyId: null,
+};
+
+function prescription(id: number, overrides: Partial<PrescriptionSummary> = {}): PrescriptionSummary {
+  return {
+    id,
+    number: `ORD-2025-000${id}`,
+    patientId: 7,
+    patientName: "Amel Ben Salah",
+    patientSex: "F",
+    date: "2025-03-05",
+    diagnosis: null,
+    status: "draft",
+    itemCount: 1,
+    createdAt: "2025-03-05 10:00:00",
+    ...overrides,
+  };
+}
+
+function certificate(id: number, overrides: Partial<CertificateSummary> = {}): CertificateSummary {
+  return {
+    id,
+    number: `CERT-2025-000${id}`,
+    patientId: 7,
+    patientName: "Amel Ben Salah",
+    patientSex: "F",
+    kind: "repos",
+    date: "2025-03-05",
+    startDate: "2025-03-05",
+    endDate: "2025-03-05",
+    days: 1,
+    reason: null,
+    createdAt: "2025-03-05 10:00:00",
+    ...overrides,
+  };
+}
+
+const DETAIL: PatientDetail = {
+  patient: PATIENT,
+  prescriptions: [prescription(2, { diagnosis: "Angine", status: "final" }), prescription(1)],
+  certificates: [
+    certificate(3, { endDate: "2025-03-07", days: 3 }),
+    certificate(2),
+    certificate(1, { kind: "presence" }),
+  ],
+};
+
+const historyRows = (card: string) =>
+  [...document.querySelectorAll(`${card} .history-row`)].map((r) => r as HTMLElement);
+
+describe("PatientDetailPage", () => {
+  it("should show the error view with the host's message for a deleted patient", async () => {
+    installBridge({
+      get_patient: () => {
+        throw "Patient introuvable.";
+      },
+    });
+    const app = renderWithApp(<PatientDetailPage id={7} />);
+    expect(screen.getByText("Chargement de la fiche patient…")).toBeTruthy();
+    await settle();
+    expect(document.querySelector(".alert-danger")?.textContent).toBe("Fiche patient indisponiblePatient introuvable.");
+    fireEvent.click(screen.getByRole("button", { name: "Retour aux patients" }));
+    expect(app.ctx.navigate).toHaveBeenCalledWith({ page: "patients" });
+  });
+
+  it("should show the header, the information with its missing marks, the allergies and the histories", async () => {
+    installBridge({ get_patient: () => DETAIL });
+    renderWithApp(<PatientDetailPage id={7} />);
+    await settle();
+    expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Amel Ben Salah");
+    expect(document.querySelector(".patient-hero")?.className).toBe("patient-hero patient-hero-alert");
+    expect([...document.querySelectorAll(".patient-badges .badge")].map((b) => [b.className, b.textContent])).toEqual([
+      ["badge badge-neutral", "Femme"],
+      ["badge badge-neutral", "Âge non renseigné"],
+      ["badge badge-info", "CNAM"],
+      ["badge badge-accent", "2 ordonnances"],
+      ["badge badge-warning", "3 certificats"],
+    ]);
+    expect(document.querySelector(".alert-warning")?.textContent).toBe("Allergies et contre-indicationsPénicilline");
+    expect(document.querySelector(".allergy-reminder")?.textContent).toBe("Vérifiez les allergies avant chaque prescription.");
+    expect([...document.querySelectorAll(".info-list > div")].map((e) => e.textContent)).toEqual([
+      " Fiche cliniqueNon renseignée",
+      " NaissanceNon renseignée",
+      " Téléphone+216 20 111 222",
+      " E-mailNon renseigné",
+      " AdresseNon renseignée",
+      " AssuranceCNAM",
+    ]);
+    expect(document.querySelector(".patient-notes p")?.textContent).toBe("Diabète type 2\nHypertension");
+    expect(historyRows(".history-card:not(.certificate-history-card)").map((r) => r.querySelector(".history-meta")?.textContent)).toEqual([
+      "Angine",
+      "1 médicament(s)",
+    ]);
+    expect(historyRows(".certificate-history-card").map((r) => [r.querySelector(".badge")?.textContent, r.querySelector(".history-meta")?.textContent])).toEqual([
+      ["Repos", "05 mars 2025 → 07 mars 2025 · 3 jours"],
+      ["Repos", "05 mars 2025 → 05 mars 2025 · 1 jour"],
+      ["Présence", "Consultation du jour"],
+    ]);
+  });
+
+  it("should show a plain header and the empty histories for a patient without documents or allergies", async () => {
+    installBridge({
+      get_patient: () => ({ patient: { ...PATIENT, allergies: null, insurance: null, notes: null }, prescriptions: [], certificates: [] }),
+    });
+    const app = renderWithApp(<PatientDetailPage id={7} />);
+    await settle();
+    expect(document.querySelector(".patient-hero")?.className).toBe("patient-hero");
+    expect(document.querySelectorAll(".patient-badges .badge")).toHaveLength(2);
+    expect(document.querySelector(".allergy-reminder")).toBeNull();
+    expect(document.querySelector(".patient-notes")).toBeNull();
+    expect(screen.getByText("Aucune ordonnance")).toBeTruthy();
+    expect(screen.getByText("Aucun certificat")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Créer une ordonnance" }));
+    fireEvent.click(screen.getByRole("button", { name: "Créer un certificat" }));
+    expect(vi.mocked(app.ctx.navigate).mock.calls).toEqual([
+      [{ page: "editor", patientId: 7 }],
+      [{ page: "certificate", patientId: 7 }],
+    ]);
+  });
+
+  it("should print a prescription with the current profile", async () => {
+    const detail = prescriptionDetail(null);
+    const bridge = installBridge({ get_patient: () => DETAIL, get_prescription: () => detail });
+    const app = renderWithApp(<PatientDetailPage id={7} />);
+    await settle();
+    fireEvent.click(within(historyRows(".history-card")[1]).getByRole("button", { name: "Imprimer" }));
+    await settle();
+    expect(bridge.callsOf("get_prescription")).toEqual([{ id: 1 }]);
+    expect(app.ctx.print).toHaveBeenCalledWith({ type: "prescription", detail, profile: app.ctx.profile });
+  });
+
+  it("should duplicate a certificate, reload, refresh and open the copy", async () => {
+    const bridge = installBridge({
+      get_patient: () => DETAIL,
+      duplicate_certificate: () => ({ certificate: { id: 9, number: "CERT-2025-0009" }, patient: PATIENT }),
+    });
+    const app = renderWithApp(<PatientDetailPage id={7} />);
+    await settle();
+    fireEvent.click(within(historyRows(".certificate-history-card")[0]).getByRole("button", { name: "Dupliquer" }));
+    await settle();
+    expect(bridge.callsOf("duplicate_certificate")).toEqual([{ id: 3 }]);
+    expect(app.toasts).toEqual([["success", "Certificat dupliqué : CERT-2025-0009"]]);
+    expect(bridge.callsOf("get_patient")).toHaveLength(2);
+    expect(app.ctx.refresh).toHaveBeenCalledTimes(1);
+    expect(app.ctx.navigate).toHaveBeenCalledWith({ page: "certificate", id: 9 });
+  });
+
+  it("should ask before deleting a prescription and reload after it", async () => {
+    const bridge = installBridge({ get_patient: () => DETAIL, delete_prescription: () => null });
+    const app = renderWithApp(<PatientDetailPage id={7} />);
+    await settle();
+    fireEvent.click(within(historyRows(".history-card")[0]).getByRole("button", { name: "Supprimer" }));
+    await settle();
+    expect(app.ctx.confirm).toHaveBeenCalledWith({
+      title: "Supprimer l'ordonnance ORD-2025-0002 ?",
+      description: "L'ordonnance du 05 mars 2025 sera définitivement supprimée.",
+      confirmLabel: "Supprimer",
+      danger: true,
+    });
+    expect(bridge.callsOf("delete_prescription")).toEqual([{ id: 2 }]);
+    expect(app.toasts).toEqual([["success", "Ordonnance supprimée."]]);
+    expect(bridge.callsOf("get_patient")).toHaveLength(2);
+    expect(app.ctx.refresh).toHaveBeenCalledTimes(1);
+  });
+
+  it("should do nothing when a certificate deletion is cancelled", async () => {
+    const bridge = installBridge({ get_patient: () => DETAIL });
+    const app = renderWithApp(<PatientDetailPage id={7} />, { confirmAnswer: false });
+    await settle();
+    fireEvent.click(within(historyRows(".certificate-history-card")[1]).getByRole("button", { name: "Supprimer" }));
+    await settle();
+    expect(vi.mocked(app.ctx.confirm).mock.calls[0][0].title).toBe("Supprimer le certificat CERT-2025-0002 ?");
+    expect(bridge.calls.map((c) => c.command)).toEqual(["get_patient"]);
+    expect(app.toasts).toEqual([]);
+  });
+
+  it("should mark only the busy row of each history, and show a failure as an error toast", async () => {
+    const printAnswer = deferred<unknown>();
+    installBridge({
+      get_patient: () => DETAIL,
+      get_prescription: () => printAnswer.promise,
+      duplicate_certificate: () => {
+        throw "database is locked";
+      },
+    });
+    const app = renderWithApp(<PatientDetailPage id={7} />);
+    await settle();
+    const disabled = (row: HTMLElement) =>
+      within(row)
+        .getAllByRole("button")
+        .map((b) => (b as HTMLButtonElement).disabled);
+    const [first, second] = historyRows(".history-card:not(.certificate-history-card)");
+    fireEvent.click(within(first).getByRole("button", { name: "Imprimer" }));
+    expect(disabled(first)).toEqual([false, true, true, true]);
+    expect(disabled(second)).toEqual([false, false, false, false]);
+    const certificateRow = historyRows(".certificate-history-card")[0];
+    fireEvent.click(within(certificateRow).getByRole("button", { name: "Dupliquer" }));
+    await settle();
+    expect(app.toasts).toEqual([["error", "database is locked"]]);
+    expect(disabled(certificateRow)).toEqual([false, false, false, false]);
+    expect(disabled(first)).toEqual([false, true, true, true]);
+    await act(async () => printAnswer.reject("Ordonnance introuvable."));
+    expect(app.toasts[1]).toEqual(["error", "Ordonnance introuvable."]);
+    expect(disabled(first)).toEqual([false, false, false, false]);
+    expect(app.ctx.print).not.toHaveBeenCalled();
+  });
+
+  it("should reload when refreshKey changes and after an edit of the record", async () => {
+    const bridge = installBridge({ get_patient: () => DETAIL, update_patient: () => PATIENT });
+    const app = renderWithApp(<PatientDetailPage id={7} />);
+    await settle();
+    app.bumpRefresh();
+    await settle();
+    expect(bridge.callsOf("get_patient")).toHaveLength(2);
+    fireEvent.click(screen.getByRole("button", { name: "Modifier la fiche" }));
+    fireEvent.click(within(screen.getByRole("dialog")).getByRole("button", { name: "Enregistrer les modifications" }));
+    await settle();
+    expect(bridge.callsOf("update_patient").map((a) => a.id)).toEqual([7]);
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(bridge.callsOf("get_patient")).toHaveLength(3);
+    expect(app.ctx.refresh).toHaveBeenCalledTimes(1);
+  });
+});

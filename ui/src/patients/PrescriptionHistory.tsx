@@ -1,0 +1,104 @@
+// The patient's prescriptions, newest first as the host orders them, with
+// open, print, duplicate and delete.
+import { Copy, FilePlusCorner, FileText, Plus, Printer, Trash2 } from "lucide-react";
+import { api } from "../api/api";
+import type { PrescriptionSummary } from "../api/types";
+import { useApp } from "../app/AppContext";
+import { formatDateLong } from "../lib/format";
+import { Button, EmptyState, IconButton, PrescriptionStatusBadge } from "../ui";
+import { prescriptionMeta } from "./patientText";
+import { useRowAction } from "./useRowAction";
+
+export interface PrescriptionHistoryProps {
+  patientId: number;
+  prescriptions: PrescriptionSummary[];
+  /** Reloads the record and the page-wide counters after a change. */
+  onChanged: () => void;
+}
+
+export function PrescriptionHistory({ patientId, prescriptions, onChanged }: PrescriptionHistoryProps) {
+  const { navigate, print, profile, toast, confirm } = useApp();
+  const { busyId, run } = useRowAction();
+  const newPrescription = () => navigate({ page: "editor", patientId });
+
+  const printOne = (row: PrescriptionSummary) =>
+    run(row.id, async () => {
+      const detail = await api.getPrescription(row.id);
+      print({ type: "prescription", detail, profile });
+    });
+
+  const duplicate = (row: PrescriptionSummary) =>
+    run(row.id, async () => {
+      const copy = await api.duplicatePrescription(row.id);
+      toast.success(`Ordonnance dupliquée : ${copy.prescription.number}`);
+      onChanged();
+      navigate({ page: "editor", id: copy.prescription.id });
+    });
+
+  const remove = (row: PrescriptionSummary) =>
+    run(row.id, async () => {
+      const confirmed = await confirm({
+        title: `Supprimer l'ordonnance ${row.number} ?`,
+        description: `L'ordonnance du ${formatDateLong(row.date)} sera définitivement supprimée.`,
+        confirmLabel: "Supprimer",
+        danger: true,
+      });
+      if (!confirmed) return;
+      await api.deletePrescription(row.id);
+      toast.success("Ordonnance supprimée.");
+      onChanged();
+    });
+
+  return (
+    <section className="card history-card">
+      <div className="card-head">
+        <div>
+          <h2>Historique des ordonnances</h2>
+          <p>Toutes les prescriptions de ce patient.</p>
+        </div>
+        <Button type="button" size="sm" variant="ghost" icon={<Plus size={15} />} onClick={newPrescription}>
+          Ajouter
+        </Button>
+      </div>
+      {prescriptions.length === 0 ? (
+        <EmptyState
+          icon={<FileText size={22} />}
+          title="Aucune ordonnance"
+          description="Ce patient n'a pas encore d'ordonnance enregistrée."
+          action={
+            <Button type="button" size="sm" icon={<FilePlusCorner size={15} />} onClick={newPrescription}>
+              Créer une ordonnance
+            </Button>
+          }
+        />
+      ) : (
+        <div className="history-list">
+          {prescriptions.map((row) => (
+            <div className="history-row" key={row.id}>
+              <div className="history-date">
+                <strong>{formatDateLong(row.date)}</strong>
+                <small>{row.number}</small>
+              </div>
+              <div className="history-meta">{prescriptionMeta(row)}</div>
+              <PrescriptionStatusBadge status={row.status} />
+              <div className="row-actions">
+                <IconButton label="Ouvrir l'ordonnance" onClick={() => navigate({ page: "editor", id: row.id })}>
+                  <FileText size={15} />
+                </IconButton>
+                <IconButton label="Imprimer" disabled={busyId === row.id} onClick={() => void printOne(row)}>
+                  <Printer size={15} />
+                </IconButton>
+                <IconButton label="Dupliquer" disabled={busyId === row.id} onClick={() => void duplicate(row)}>
+                  <Copy size={15} />
+                </IconButton>
+                <IconButton label="Supprimer" variant="danger" disabled={busyId === row.id} onClick={() => void remove(row)}>
+                  <Trash2 size={15} />
+                </IconButton>
+              </div>
+            </div>
+          ))}
+        </div>
+      )}
+    </section>
+  );
+}
