@@ -6,6 +6,7 @@ import { Dashboard } from "../dashboard/Dashboard";
 import { PagePlaceholder } from "../pages/PagePlaceholder";
 import { PatientDetailPage } from "../patients/PatientDetailPage";
 import { PatientsPage } from "../patients/PatientsPage";
+import { SettingsPage } from "../settings/SettingsPage";
 import { useApp, type AppRoute } from "./AppContext";
 import { editorKey } from "./navigation";
 
@@ -26,7 +27,7 @@ export function routeElement(route: AppRoute): ReactNode {
     case "medications":
       return <PagePlaceholder title="Médicaments" />;
     case "settings":
-      return <PagePlaceholder title="Paramètres" />;
+      return <SettingsPage />;
     default:
       return <Dashboard />;
   }
