@@ -3,7 +3,8 @@
 // into one that already holds the same patients), each command through the
 // dispatcher from its JSON argument text, beside two floors measured in the
 // same run: a memchr scan of the same bytes, and inserting the same rows with
-// one prepared statement in one transaction. Prints figures; asserts nothing.
+// one prepared statement in one transaction. Prints figures beside their
+// targets and exits with 1 when one was missed.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -79,7 +80,12 @@ std::unique_ptr<DbState> open_or_die(const std::filesystem::path& dir) {
   return std::move(*db);
 }
 
-const char* verdict(bool ok) { return ok ? "ok" : "MISSED"; }
+bool missed_any = false;
+
+const char* verdict(bool ok) {
+  if (!ok) missed_any = true;
+  return ok ? "ok" : "MISSED";
+}
 
 // The import's own insert, run alone over already-read patients.
 double insert_floor(const LegacyPatients& patients) {
@@ -244,5 +250,6 @@ int main(int argc, char** argv) {
   std::printf("bench_import: the legacy import on generated dumps\n");
   velmora::run(mib, 1);
   velmora::run(mib, 1000);
-  return 0;
+  // bench/run-all reads a non-zero status as a missed target.
+  return velmora::missed_any ? 1 : 0;
 }
