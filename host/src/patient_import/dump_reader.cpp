@@ -60,6 +60,11 @@ bool continues_identifier(char c) {
          b == '$' || b >= 0x80;
 }
 
+// U+FEFF and U+FFFD both begin with the byte EF, which most values lack.
+bool has_ef_byte(std::string_view raw) {
+  return std::memchr(raw.data(), 0xEF, raw.size()) != nullptr;
+}
+
 bool holds_replacement_char(std::string_view raw) {
   return raw.find(kReplacementChar) != std::string_view::npos;
 }
@@ -313,10 +318,11 @@ Result<void> Reader::read_value(size_t index) {
   const char* start = p_;
   while (p_ < end_ && *p_ != ',' && *p_ != ')') ++p_;
   const std::string_view token = trim_view(std::string_view(start, p_ - start));
-  if (holds_replacement_char(token)) return fail(kNotUtf8);
+  const bool ef = has_ef_byte(token);
+  if (ef && holds_replacement_char(token)) return fail(kNotUtf8);
   if (slot >= 0) {
     const bool is_null = token.size() == 4 && starts_with_ci(token.data(), token.data() + 4, "null");
-    values_[slot] = is_null ? DumpValue{} : DumpValue{false, token};
+    values_[slot] = is_null ? DumpValue{} : DumpValue{false, token, ef};
   }
   return {};
 }
@@ -357,10 +363,11 @@ Result<void> Reader::read_string(bool escapes, int slot) {
     }
   }
   const std::string_view raw(start, static_cast<size_t>(p_ - 1 - start));
-  if (holds_replacement_char(raw)) return fail(kNotUtf8);
+  const bool ef = has_ef_byte(raw);
+  if (ef && holds_replacement_char(raw)) return fail(kNotUtf8);
   if (slot < 0) return {};
   if (!resolved) {
-    values_[slot] = DumpValue{false, raw};
+    values_[slot] = DumpValue{false, raw, ef};
     return {};
   }
   std::string& out = unescaped_[slot];
@@ -382,7 +389,7 @@ Result<void> Reader::read_string(bool escapes, int slot) {
     }
     out += c;
   }
-  values_[slot] = DumpValue{false, out};
+  values_[slot] = DumpValue{false, out, ef};
   return {};
 }
 

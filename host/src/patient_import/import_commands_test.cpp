@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -228,6 +229,34 @@ TEST_F(ImportCommands, AFailedBackupWritesNothing) {
            args_of(dump_of("(1, NULL, 'Trabelsi', 'Amel', NULL, NULL, NULL, NULL)")));
   ASSERT_FALSE(answer);
   EXPECT_EQ(count_patients(), 0);
+}
+
+std::string read_fixture(const char* name) {
+  std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "testdata" / name,
+                   std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The real pg_dump output, imported once and then again in its other form.
+TEST_F(ImportCommands, ImportsARealPgDumpAndFindsItsPatientsAgain) {
+  const Json first = call_ok(*db_, "import_patients_sql",
+                             args_of(read_fixture("e2_pat_column_inserts.sql")));
+  EXPECT_EQ(first["inserted"], 4);
+  EXPECT_EQ(first["updated"], 0);
+  EXPECT_EQ(first["incompleteNames"], 1);
+  const int64_t obrien = first_patient_id();
+  EXPECT_EQ(column_of(obrien, "last_name"), "O'Brien");
+  EXPECT_EQ(column_of(obrien, "address"), "12 rue de Marseille\nApt 3 (1002)");
+  EXPECT_EQ(column_of(obrien, "created_at"), "2015-03-12T08:00:00+01:00");
+  EXPECT_EQ(column_of(obrien + 2, "first_name"), "Prénom inconnu");
+
+  const Json again = call_ok(*db_, "import_patients_sql",
+                             args_of(read_fixture("e2_pat_rows_per_insert.sql")));
+  EXPECT_EQ(again["inserted"], 0);
+  EXPECT_EQ(again["updated"], 4);
+  EXPECT_EQ(count_patients(), 4);
+  EXPECT_EQ(column_of(obrien, "notes"),
+            "N° sécurité sociale : 1 234 567 89\nTéléphone mobile : 98 111 222");
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ std::string_view trim_view(std::string_view text) {
 std::string_view clean_field(DumpValue value, std::string& scratch) {
   if (value.is_null) return {};
   std::string_view text = value.text;
-  if (text.find(kBom) != std::string_view::npos) {
+  if (value.may_hold_bom && text.find(kBom) != std::string_view::npos) {
     scratch.clear();
     size_t from = 0;
     for (size_t at; (at = text.find(kBom, from)) != std::string_view::npos; from = at + 3) {

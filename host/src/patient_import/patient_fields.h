@@ -19,6 +19,7 @@ namespace velmora {
 struct DumpValue {
   bool is_null = true;
   std::string_view text;
+  bool may_hold_bom = true;  // false when the reader saw no byte that could start U+FEFF
 };
 
 // The legacy columns that the import reads, in the order they are looked up.
