@@ -114,7 +114,7 @@ Result<ImportResult> import_patients_sql(DbState& db, std::string sql) {
     }
     index->remember(legacy, id);
   }
-  // The statements must be done before the commit can take the write lock off.
+  // No statement of the import may still be running when it commits.
   update->reset();
   insert->reset();
   if (auto r = transaction->commit(); !r) return std::unexpected(r.error());
