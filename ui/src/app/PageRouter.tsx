@@ -3,6 +3,7 @@
 // document starts a fresh editor and the same route keeps the open one.
 import type { ReactNode } from "react";
 import { Dashboard } from "../dashboard/Dashboard";
+import { MedicationsPage } from "../medications/MedicationsPage";
 import { PagePlaceholder } from "../pages/PagePlaceholder";
 import { PatientDetailPage } from "../patients/PatientDetailPage";
 import { PatientsPage } from "../patients/PatientsPage";
@@ -25,7 +26,7 @@ export function routeElement(route: AppRoute): ReactNode {
     case "certificate":
       return <PagePlaceholder key={editorKey(route)} title="Certificat" />;
     case "medications":
-      return <PagePlaceholder title="Médicaments" />;
+      return <MedicationsPage />;
     case "settings":
       return <SettingsPage />;
     default:

@@ -75,7 +75,7 @@ describe("Sidebar and router", () => {
     expect(heading()).toBe("Bonjour, Docteur");
     expect(activeLabels()).toEqual(["Tableau de bord"]);
     fireEvent.click(screen.getByRole("button", { name: "Médicaments" }));
-    expect(heading()).toBe("Médicaments");
+    expect(heading()).toBe("Base de médicaments");
     expect(activeLabels()).toEqual(["Médicaments"]);
     fireEvent.click(screen.getByRole("button", { name: "Nouvelle ordonnance" }));
     expect(heading()).toBe("Ordonnance");

@@ -1,0 +1,121 @@
+// Adds a medication to the catalogue or edits one that was added by hand.
+// Only the name is checked here; the host stores the rest as given.
+import { useState } from "react";
+import { api } from "../api/api";
+import { errorMessage } from "../api/errors";
+import type { Medication } from "../api/types";
+import { useApp } from "../app/AppContext";
+import { Button, Field, Input, Modal, Select } from "../ui";
+import { formToMedicationInput, medicationFormError, medicationToForm, priceFromText, type MedicationFormValues } from "./medicationForm";
+
+export interface MedicationFormModalProps {
+  medication?: Medication | null;
+  onClose: () => void;
+  onSaved: () => void;
+}
+
+type TextKey = "code" | "name" | "dci" | "category" | "ap";
+
+export function MedicationFormModal({ medication, onClose, onSaved }: MedicationFormModalProps) {
+  const { toast } = useApp();
+  const editing = Boolean(medication);
+  const [values, setValues] = useState<MedicationFormValues>(() => medicationToForm(medication));
+  const [saving, setSaving] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+
+  const text = (key: TextKey) => ({
+    value: values[key],
+    onChange: (event: { target: { value: string } }) => {
+      const value = event.target.value;
+      setValues((current) => ({ ...current, [key]: value }));
+    },
+  });
+  const price = (key: "price" | "refPrice") => ({
+    type: "number",
+    step: "0.001",
+    min: "0",
+    value: values[key],
+    onChange: (event: { target: { value: string } }) => {
+      const value = priceFromText(event.target.value);
+      setValues((current) => ({ ...current, [key]: value }));
+    },
+  });
+
+  async function save() {
+    const refusal = medicationFormError(values);
+    if (refusal) {
+      setError(refusal);
+      return;
+    }
+    setSaving(true);
+    setError(null);
+    const input = formToMedicationInput(values);
+    try {
+      if (medication) {
+        await api.updateMedication(medication.id, input);
+        toast.success("Médicament mis à jour.");
+      } else {
+        await api.createMedication(input);
+        toast.success("Médicament ajouté à votre base.");
+      }
+      onSaved();
+    } catch (failure) {
+      setError(errorMessage(failure));
+    } finally {
+      setSaving(false);
+    }
+  }
+
+  return (
+    <Modal
+      size="md"
+      title={editing ? "Modifier le médicament" : "Ajouter un médicament"}
+      description="Ce médicament sera disponible dans la recherche lors de la création d'ordonnances."
+      onClose={onClose}
+      footer={
+        <>
+          <Button type="button" variant="secondary" onClick={onClose}>
+            Annuler
+          </Button>
+          <Button type="button" loading={saving} onClick={() => void save()}>
+            {editing ? "Enregistrer" : "Ajouter"}
+          </Button>
+        </>
+      }
+    >
+      <div className="form-grid">
+        <Field label="Nom commercial / présentation" required className="span-2">
+          <Input type="text" autoFocus placeholder="AMOXICILLINE 500 mg Gélule Bt 20" {...text("name")} />
+        </Field>
+        <Field label="DCI (principe actif)" className="span-2">
+          <Input type="text" placeholder="AMOXICILLINE" {...text("dci")} />
+        </Field>
+        <Field label="Code PCT">
+          <Input type="text" placeholder="300000" {...text("code")} />
+        </Field>
+        <Field label="Catégorie">
+          <Select {...text("category")}>
+            <option value="">Non classée</option>
+            <option value="E">E</option>
+            <option value="I">I</option>
+            <option value="V">V</option>
+          </Select>
+        </Field>
+        <Field label="Prix public (DT)">
+          <Input {...price("price")} />
+        </Field>
+        <Field label="Tarif de référence (DT)">
+          <Input {...price("refPrice")} />
+        </Field>
+        <Field label="AP">
+          <Select {...text("ap")}>
+            <option value="">Non renseigné</option>
+            <option value="O">Oui</option>
+            <option value="N">Non</option>
+          </Select>
+        </Field>
+      </div>
+      {error ? <p className="form-error">{error}</p> : null}
+    </Modal>
+  );
+}
