@@ -7,6 +7,7 @@ import { MedicationsPage } from "../medications/MedicationsPage";
 import { PagePlaceholder } from "../pages/PagePlaceholder";
 import { PatientDetailPage } from "../patients/PatientDetailPage";
 import { PatientsPage } from "../patients/PatientsPage";
+import { PrescriptionEditor } from "../prescriptions/PrescriptionEditor";
 import { SettingsPage } from "../settings/SettingsPage";
 import { useApp, type AppRoute } from "./AppContext";
 import { editorKey } from "./navigation";
@@ -20,7 +21,7 @@ export function routeElement(route: AppRoute): ReactNode {
     case "prescriptions":
       return <PagePlaceholder title="Ordonnances" />;
     case "editor":
-      return <PagePlaceholder key={editorKey(route)} title="Ordonnance" />;
+      return <PrescriptionEditor key={editorKey(route)} id={route.id} initialPatientId={route.patientId} />;
     case "certificates":
       return <PagePlaceholder title="Certificats" />;
     case "certificate":

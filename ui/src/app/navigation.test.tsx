@@ -78,7 +78,7 @@ describe("Sidebar and router", () => {
     expect(heading()).toBe("Base de médicaments");
     expect(activeLabels()).toEqual(["Médicaments"]);
     fireEvent.click(screen.getByRole("button", { name: "Nouvelle ordonnance" }));
-    expect(heading()).toBe("Ordonnance");
+    expect(heading()).toBe("Composer l'ordonnance");
     expect(activeLabels()).toEqual(["Ordonnances"]);
     fireEvent.click(screen.getByRole("button", { name: "Ouvrir les paramètres" }));
     expect(activeLabels()).toEqual(["Paramètres"]);

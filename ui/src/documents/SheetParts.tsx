@@ -55,7 +55,7 @@ export function Letterhead({ profile, metaLabel, number, date, title }: Letterhe
       </header>
       <div className="sheet-rule" />
       <div className="sheet-title-row">
-        <h1 className="sheet-title">{title}</h1>
+        <div className="sheet-title">{title}</div>
         {profile.license ? <span className="sheet-license">Code médecin : {profile.license}</span> : null}
       </div>
     </>

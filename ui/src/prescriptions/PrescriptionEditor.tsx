@@ -1,0 +1,337 @@
+// Composes, saves and prints one prescription, with the printed sheet drawn
+// live beside the form. A save keeps the editor on its page: it takes the
+// returned id and number, so the next save replaces the same prescription.
+import { useEffect, useState } from "react";
+import { ArrowLeft, Check, FileText, Info, Plus, Printer, Save } from "lucide-react";
+import { api } from "../api/api";
+import { errorMessage } from "../api/errors";
+import type { Medication, Patient, PrescriptionDetail } from "../api/types";
+import { useApp } from "../app/AppContext";
+import { PrescriptionSheet } from "../documents/PrescriptionSheet";
+import { ageInYears, fullName, todayIso } from "../lib/format";
+import { useAsync } from "../lib/useAsync";
+import { PatientFormModal } from "../patients/PatientFormModal";
+import { MedicationPicker } from "../pickers/MedicationPicker";
+import { PatientPicker } from "../pickers/PatientPicker";
+import { PreviewCanvas } from "../pickers/PreviewCanvas";
+import { Alert, Badge, Button, Field, Input, PageHeader, PrescriptionStatusBadge, Spinner, Textarea } from "../ui";
+import { EditorItemPanel } from "./EditorItemPanel";
+import {
+  applyChip,
+  buildPrescriptionInput,
+  buildPreviewDetail,
+  itemFromFreeText,
+  itemFromMedication,
+  moveItem,
+  namedItems,
+  saveCheck,
+  toEditorItem,
+  type EditorItem,
+  type EditorItemField,
+  type SaveMode,
+} from "./editorModel";
+
+export interface PrescriptionEditorProps {
+  id?: number;
+  initialPatientId?: number;
+}
+
+export function PrescriptionEditor({ id, initialPatientId }: PrescriptionEditorProps) {
+  const { navigate, profile, print, toast, refresh } = useApp();
+  const [currentId, setCurrentId] = useState<number | null>(id ?? null);
+  const [number, setNumber] = useState("");
+  const [patient, setPatient] = useState<Patient | null>(null);
+  const [date, setDate] = useState(todayIso);
+  const [diagnosis, setDiagnosis] = useState("");
+  const [notes, setNotes] = useState("");
+  const [status, setStatus] = useState("final");
+  const [items, setItems] = useState<EditorItem[]>([]);
+  const [saving, setSaving] = useState<SaveMode | null>(null);
+  const [patientDialog, setPatientDialog] = useState(false);
+  const [loaded, setLoaded] = useState(false);
+
+  const stored = useAsync<PrescriptionDetail | null>(() => (id === undefined ? Promise.resolve(null) : api.getPrescription(id)), [id]);
+
+  // The stored prescription is copied in once; later answers never overwrite what is being edited.
+  useEffect(() => {
+    const detail = stored.data;
+    if (loaded || !detail) return;
+    setLoaded(true);
+    setCurrentId(detail.prescription.id);
+    setNumber(detail.prescription.number);
+    setPatient(detail.patient);
+    setDate(detail.prescription.date);
+    setDiagnosis(detail.prescription.diagnosis ?? "");
+    setNotes(detail.prescription.notes ?? "");
+    setStatus(detail.prescription.status);
+    setItems(detail.items.map(toEditorItem));
+  }, [stored.data, loaded]);
+
+  useEffect(() => {
+    if (id !== undefined || initialPatientId === undefined) return;
+    let live = true;
+    api.getPatient(initialPatientId).then(
+      (answer) => {
+        if (live) setPatient(answer.patient);
+      },
+      (failure) => {
+        if (live) toast.error(errorMessage(failure));
+      },
+    );
+    return () => {
+      live = false;
+    };
+  }, [id, initialPatientId, toast]);
+
+  if (id !== undefined && !loaded) {
+    // Until the copy is made the form stays away, so that its empty patient search never runs.
+    if (stored.loading || stored.data) return <Spinner label="Chargement de l'ordonnance…" />;
+    return (
+      <>
+        <BackLink onBack={() => navigate({ page: "prescriptions" })} />
+        <Alert tone="danger" title="Ordonnance indisponible">
+          {stored.error || "Cette ordonnance est introuvable."}
+        </Alert>
+      </>
+    );
+  }
+
+  const fields = { id: currentId, number, patient, date, diagnosis, notes, status, items };
+  const named = namedItems(items);
+  const preview = buildPreviewDetail(fields, todayIso());
+  const paper = profile.paperSize === "A5" ? "A5" : "A4";
+
+  const addItem = (item: EditorItem) => setItems((list) => [...list, item]);
+  const changeItem = (key: string, field: EditorItemField, value: string) =>
+    setItems((list) => list.map((item) => (item.key === key ? { ...item, [field]: value } : item)));
+  const chipItem = (key: string, chip: string) =>
+    setItems((list) => list.map((item) => (item.key === key ? { ...item, posology: applyChip(item.posology, chip) } : item)));
+  const moveLine = (key: string, offset: -1 | 1) => setItems((list) => moveItem(list, key, offset));
+  const removeLine = (key: string) => setItems((list) => list.filter((item) => item.key !== key));
+
+  const save = async (mode: SaveMode) => {
+    const problem = saveCheck(mode, patient, date, items);
+    if (problem) {
+      toast.error(problem);
+      return;
+    }
+    setSaving(mode);
+    try {
+      const detail = await api.savePrescription(buildPrescriptionInput(fields, mode, profile));
+      setCurrentId(detail.prescription.id);
+      setNumber(detail.prescription.number);
+      setStatus(detail.prescription.status);
+      setItems(detail.items.map(toEditorItem));
+      toast.success(
+        mode === "draft" ? `Brouillon ${detail.prescription.number} enregistré.` : `Ordonnance ${detail.prescription.number} enregistrée.`,
+      );
+      refresh();
+      if (mode === "print") print({ type: "prescription", detail, profile });
+    } catch (failure) {
+      toast.error(errorMessage(failure));
+    } finally {
+      setSaving(null);
+    }
+  };
+
+  const age = patient ? ageInYears(patient.birthDate) : null;
+  const patientLine = patient ? `${fullName(patient)}${age === null ? "" : ` · ${age} ans`}` : "Aucun patient sélectionné";
+
+  return (
+    <>
+      <BackLink onBack={() => navigate({ page: "prescriptions" })} />
+      <PageHeader
+        eyebrow={currentId !== null ? "Modifier une ordonnance" : "Nouvelle ordonnance"}
+        title={number || "Composer l'ordonnance"}
+        subtitle={
+          <span className="editor-subtitle">
+            <PrescriptionStatusBadge status={status} />
+            <span>{patientLine}</span>
+          </span>
+        }
+        actions={
+          <div className="editor-header-actions">
+            <Button
+              type="button"
+              variant="secondary"
+              icon={<Printer size={16} />}
+              title="Enregistre puis ouvre la fenêtre d'impression"
+              disabled={!patient || named.length === 0 || saving !== null}
+              loading={saving === "print"}
+              onClick={() => void save("print")}
+            >
+              Imprimer
+            </Button>
+            {currentId === null || status === "draft" ? (
+              <Button
+                type="button"
+                variant="ghost"
+                icon={<Save size={16} />}
+                disabled={saving !== null}
+                loading={saving === "draft"}
+                onClick={() => void save("draft")}
+              >
+                Brouillon
+              </Button>
+            ) : null}
+            <Button
+              type="button"
+              icon={<Check size={16} />}
+              disabled={saving !== null}
+              loading={saving === "save"}
+              onClick={() => void save("save")}
+            >
+              {status === "draft" ? "Finaliser l'ordonnance" : "Enregistrer"}
+            </Button>
+          </div>
+        }
+      />
+      {!profile.doctorName ? (
+        <div className="editor-profile-alert">
+          <Alert
+            tone="info"
+            title="Complétez votre profil praticien"
+            action={
+              <Button type="button" variant="secondary" size="sm" onClick={() => navigate({ page: "settings" })}>
+                Paramètres
+              </Button>
+            }
+          >
+            Votre nom et votre spécialité apparaîtront sur l'ordonnance imprimée.
+          </Alert>
+        </div>
+      ) : null}
+      <div className="editor-grid">
+        <div className="editor-form">
+          <section className="card">
+            <div className="card-head compact">
+              <div>
+                <h2>Patient</h2>
+                <p>Associez l'ordonnance à un patient enregistré.</p>
+              </div>
+              <Button type="button" variant="secondary" size="sm" icon={<Plus size={15} />} onClick={() => setPatientDialog(true)}>
+                Nouveau patient
+              </Button>
+            </div>
+            <PatientPicker patient={patient} onSelect={setPatient} onClear={() => setPatient(null)} onCreate={() => setPatientDialog(true)} />
+            {patient?.allergies ? (
+              <div className="patient-allergy-inline">
+                <Info size={15} />
+                <span>Allergies signalées : {patient.allergies}</span>
+              </div>
+            ) : null}
+          </section>
+
+          <section className="card">
+            <div className="card-head compact">
+              <div>
+                <h2>Détails de l'ordonnance</h2>
+                <p>Date, diagnostic et conseils au patient.</p>
+              </div>
+            </div>
+            <div className="form-grid">
+              <Field label="Date de l'ordonnance" required>
+                <Input type="date" value={date} onChange={(event) => setDate(event.target.value)} />
+              </Field>
+              <Field label="Diagnostic / motif">
+                <Input
+                  type="text"
+                  value={diagnosis}
+                  placeholder="Angine bactérienne, lombalgie…"
+                  onChange={(event) => setDiagnosis(event.target.value)}
+                />
+              </Field>
+              <Field label="Conseils et remarques" className="span-2">
+                <Textarea
+                  rows={3}
+                  value={notes}
+                  placeholder="À prendre pendant les repas, boire beaucoup d'eau…"
+                  onChange={(event) => setNotes(event.target.value)}
+                />
+              </Field>
+            </div>
+            {profile.defaultInstructions && notes === "" ? (
+              <button type="button" className="use-default-hint" onClick={() => setNotes(profile.defaultInstructions)}>
+                Insérer mes conseils par défaut
+              </button>
+            ) : null}
+          </section>
+
+          <section className="card medications-card">
+            <div className="card-head compact">
+              <div>
+                <h2>Médicaments</h2>
+                <p>Recherchez dans la base officielle ou ajoutez un médicament libre.</p>
+              </div>
+              <span className="count-pill">{named.length} ligne(s)</span>
+            </div>
+            <MedicationPicker
+              autoFocus={false}
+              onSelect={(medication: Medication) => addItem(itemFromMedication(medication))}
+              onFreeText={(text) => addItem(itemFromFreeText(text))}
+            />
+            {items.length === 0 ? (
+              <div className="medications-empty">
+                <span className="medications-empty-icon">
+                  <FileText size={20} />
+                </span>
+                <strong>Aucun médicament pour le moment</strong>
+                <p>Utilisez la recherche ci-dessus pour composer l'ordonnance.</p>
+              </div>
+            ) : (
+              <div className="editor-items">
+                {items.map((item, index) => (
+                  <EditorItemPanel
+                    key={item.key}
+                    item={item}
+                    index={index}
+                    count={items.length}
+                    onChange={changeItem}
+                    onChip={chipItem}
+                    onMove={moveLine}
+                    onRemove={removeLine}
+                  />
+                ))}
+              </div>
+            )}
+          </section>
+        </div>
+
+        <aside className="editor-preview">
+          <div className="preview-card">
+            <div className="preview-head">
+              <span>Aperçu de l'ordonnance</span>
+              <span className="preview-format">
+                <Badge tone="accent">{paper}</Badge>
+              </span>
+            </div>
+            <PreviewCanvas paperSize={profile.paperSize}>
+              <PrescriptionSheet detail={preview} profile={profile} />
+            </PreviewCanvas>
+          </div>
+          <p className="preview-note">
+            L'aperçu se met à jour en direct. L'impression utilise le format {paper} défini dans les paramètres.
+          </p>
+        </aside>
+      </div>
+      {patientDialog ? (
+        <PatientFormModal
+          onClose={() => setPatientDialog(false)}
+          onSaved={(saved) => {
+            setPatientDialog(false);
+            setPatient(saved);
+            toast.success(`${fullName(saved)} sélectionné pour l'ordonnance.`);
+          }}
+        />
+      ) : null}
+    </>
+  );
+}
+
+function BackLink({ onBack }: { onBack: () => void }) {
+  return (
+    <button type="button" className="back-link" onClick={onBack}>
+      <ArrowLeft size={15} /> Retour aux ordonnances
+    </button>
+  );
+}
