@@ -16,11 +16,6 @@
 
 namespace velmora {
 
-ShellState& shell_state() {
-  static ShellState* state = new ShellState;  // never destroyed
-  return *state;
-}
-
 namespace {
 
 constexpr size_t kContextStackBytes = 8 * 1024 * 1024;
