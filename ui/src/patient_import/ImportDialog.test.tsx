@@ -1,0 +1,183 @@
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { act, fireEvent, screen, within } from "@testing-library/react";
+import { deferred, installBridge, removeBridge, type Handler } from "../../test/fakeBridge";
+import { renderInApp } from "../../test/appHarness";
+import type { ImportPreview, ImportResult } from "../api/types";
+import { ImportDialog } from "./ImportDialog";
+import { MAX_IMPORT_BYTES } from "./importText";
+
+const DUMP = "COPY public.e2_pat (pat_id, pat_nom) FROM stdin;\n1\tBen Salah\n\\.\n";
+
+function preview(overrides: Partial<ImportPreview> = {}): ImportPreview {
+  return { total: 5, newCount: 3, updateCount: 2, duplicateNames: 0, incompleteNames: 1, invalidDates: 0, ...overrides };
+}
+
+const RESULT: ImportResult = {
+  total: 15,
+  inserted: 12,
+  updated: 3,
+  duplicateNames: 0,
+  incompleteNames: 1,
+  invalidDates: 0,
+  backupPath: "/data/backups/velmora-import-20260316-090507.db",
+};
+
+async function flush() {
+  await act(async () => {
+    for (let i = 0; i < 10; i++) await new Promise((r) => setTimeout(r, 0));
+  });
+}
+
+function open(handlers: Record<string, Handler> = {}) {
+  const bridge = installBridge({ preview_patients_sql: () => preview(), import_patients_sql: () => RESULT, ...handlers });
+  const onClose = vi.fn();
+  const onImported = vi.fn();
+  const app = renderInApp(<ImportDialog onClose={onClose} onImported={onImported} />);
+  return { bridge, app, onClose, onImported };
+}
+
+function pick(file: File) {
+  fireEvent.change(screen.getByTestId("dump-file"), { target: { files: [file] } });
+}
+
+function sized(file: File, size: number): File {
+  Object.defineProperty(file, "size", { value: size });
+  return file;
+}
+
+const dialog = () => screen.getByRole("dialog");
+const importButton = () => within(dialog()).getByRole("button", { name: "Importer les patients" }) as HTMLButtonElement;
+const picker = () => dialog().querySelector(".import-picker-main")?.textContent;
+
+afterEach(() => removeBridge());
+
+describe("ImportDialog", () => {
+  it("should preview the file's text, then import that same text and show what was done", async () => {
+    const { bridge, app, onImported } = open();
+    expect(picker()).toBe("Aucun fichier sélectionnéChoisissez le fichier .sql à analyser.");
+    expect(within(dialog()).getByText("Import local et sans risque")).toBeTruthy();
+    expect(importButton().disabled).toBe(true);
+
+    pick(new File([DUMP], "Patients.SQL", { type: "" }));
+    expect(within(dialog()).getByText("Analyse du dump SQL…")).toBeTruthy();
+    await flush();
+    expect(bridge.callsOf("preview_patients_sql")).toEqual([{ sql: DUMP }]);
+    expect(picker()).toBe("Patients.SQL< 1 Ko · dump PostgreSQL");
+    expect(within(dialog()).queryByText("Import local et sans risque")).toBeNull();
+    const cells = [...dialog().querySelectorAll(".import-stats > div")].map((c) => c.textContent);
+    expect(cells).toEqual([
+      "5patients détectés",
+      "3nouveaux",
+      "2mises à jour",
+      "0homonymes",
+      "1noms incomplets",
+      "0dates invalides",
+    ]);
+    expect(dialog().querySelector(".import-note")).toBeNull();
+
+    fireEvent.click(importButton());
+    await flush();
+    expect(bridge.callsOf("import_patients_sql")).toEqual([{ sql: DUMP }]);
+    expect(onImported).toHaveBeenCalledTimes(1);
+    expect(app.toasts).toEqual([{ tone: "success", message: "12 patient(s) ajouté(s), 3 fiche(s) mise(s) à jour." }]);
+    expect(within(dialog()).getByText("12 patient(s) ajouté(s) et 3 fiche(s) mise(s) à jour sur 15 patient(s) lus.")).toBeTruthy();
+    expect(within(dialog()).getByText(RESULT.backupPath)).toBeTruthy();
+    expect(dialog().querySelector(".import-stats")).toBeNull();
+    const footer = [...dialog().querySelectorAll(".modal-footer button")].map((b) => b.textContent);
+    expect(footer).toEqual(["Fermer"]);
+  });
+
+  it.each([
+    ["a name without .sql", new File([DUMP], "patients.sql.txt"), "Sélectionnez un fichier .sql produit par pg_dump."],
+    [
+      "a file one byte over 100 MiB",
+      sized(new File([DUMP], "dump.sql"), MAX_IMPORT_BYTES + 1),
+      "Le fichier dépasse 100 Mo. Utilisez un dump contenant uniquement les patients.",
+    ],
+  ])("should refuse %s without sending anything", async (_name, file, message) => {
+    const { bridge } = open();
+    pick(file);
+    await flush();
+    expect(within(dialog()).getByText(message)).toBeTruthy();
+    expect(bridge.calls).toEqual([]);
+    expect(importButton().disabled).toBe(true);
+  });
+
+  it("should read a file of exactly 100 MiB", async () => {
+    const { bridge } = open();
+    pick(sized(new File([DUMP], "dump.sql"), MAX_IMPORT_BYTES));
+    await flush();
+    expect(bridge.callsOf("preview_patients_sql")).toHaveLength(1);
+    expect(picker()).toBe("dump.sql100.0 Mo · dump PostgreSQL");
+  });
+
+  it("should show the host's refusal of an empty dump and keep the import disabled", async () => {
+    const message = "Aucun patient trouvé. Le fichier doit être un dump pg_dump contenant la table e2_pat.";
+    open({
+      preview_patients_sql: () => {
+        throw message;
+      },
+    });
+    pick(new File([], "vide.sql"));
+    await flush();
+    expect(picker()).toBe("vide.sql0 Ko · dump PostgreSQL");
+    expect(within(dialog()).getByText("Import impossible")).toBeTruthy();
+    expect(within(dialog()).getByText(message)).toBeTruthy();
+    expect(importButton().disabled).toBe(true);
+  });
+
+  it("should keep the preview after a failed import so that it can be tried again", async () => {
+    let fail = true;
+    const { bridge, onImported } = open({
+      preview_patients_sql: () => preview({ duplicateNames: 2 }),
+      import_patients_sql: () => {
+        if (fail) throw "Sauvegarde impossible : disk full";
+        return RESULT;
+      },
+    });
+    pick(new File([DUMP], "dump.sql"));
+    await flush();
+    expect(dialog().querySelector(".import-note")?.textContent).toBe(
+      "2 homonyme(s) né(s) le même jour seront conservés comme fiches distinctes.",
+    );
+    fireEvent.click(importButton());
+    await flush();
+    expect(within(dialog()).getByText("Sauvegarde impossible : disk full")).toBeTruthy();
+    expect(dialog().querySelector(".import-stats")).toBeTruthy();
+    expect(onImported).not.toHaveBeenCalled();
+    fail = false;
+    fireEvent.click(importButton());
+    await flush();
+    expect(bridge.callsOf("import_patients_sql")).toHaveLength(2);
+    expect(within(dialog()).getByText("Import terminé")).toBeTruthy();
+    expect(within(dialog()).queryByText("Sauvegarde impossible : disk full")).toBeNull();
+  });
+
+  it("should ignore every way of closing while the import runs", async () => {
+    const answer = deferred<ImportResult>();
+    const { onClose, bridge } = open({ import_patients_sql: () => answer.promise });
+    pick(new File([DUMP], "dump.sql"));
+    await flush();
+    fireEvent.click(importButton());
+    fireEvent.click(importButton());
+    fireEvent.keyDown(window, { key: "Escape" });
+    fireEvent.mouseDown(document.querySelector(".modal-overlay")!);
+    fireEvent.click(within(dialog()).getByRole("button", { name: "Annuler" }));
+    fireEvent.click(within(dialog()).getByRole("button", { name: "Fermer" }));
+    expect(onClose).not.toHaveBeenCalled();
+    expect(bridge.callsOf("import_patients_sql")).toHaveLength(1);
+    await act(async () => answer.resolve(RESULT));
+    fireEvent.keyDown(window, { key: "Escape" });
+    expect(onClose).toHaveBeenCalledTimes(1);
+  });
+
+  it("should close during the analysis", async () => {
+    const pending = deferred<ImportPreview>();
+    const { onClose } = open({ preview_patients_sql: () => pending.promise });
+    pick(new File([DUMP], "dump.sql"));
+    await flush();
+    expect(within(dialog()).getByText("Analyse du dump SQL…")).toBeTruthy();
+    fireEvent.click(within(dialog()).getByRole("button", { name: "Annuler" }));
+    expect(onClose).toHaveBeenCalledTimes(1);
+  });
+});
