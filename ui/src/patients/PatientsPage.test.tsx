@@ -5,6 +5,20 @@ import type { PatientListItem } from "../api/types";
 import { PatientsPage } from "./PatientsPage";
 import { renderWithApp, settle } from "./testApp";
 
+// The import dialog is its own screen; here only its two outcomes matter.
+vi.mock("../patient_import/ImportDialog", () => ({
+  SqlImportDialog: ({ onClose, onImported }: { onClose: () => void; onImported: () => void }) => (
+    <div data-testid="import-dialog">
+      <button type="button" onClick={onImported}>
+        imported
+      </button>
+      <button type="button" onClick={onClose}>
+        close
+      </button>
+    </div>
+  ),
+}));
+
 afterEach(() => {
   removeBridge();
   vi.useRealTimers();
@@ -217,5 +231,19 @@ describe("PatientsPage", () => {
     act(() => vi.advanceTimersByTime(250));
     await settle();
     expect(document.querySelector(".alert-danger")?.textContent).toBe("Impossible de charger les patientsdatabase is locked");
+  });
+
+  it("should open the import dialog from its header button and reload after an import", async () => {
+    const { bridge } = practice(2);
+    const app = renderWithApp(<PatientsPage />);
+    await settle();
+    expect(screen.queryByTestId("import-dialog")).toBeNull();
+    fireEvent.click(screen.getByRole("button", { name: "Importer un dump SQL" }));
+    fireEvent.click(screen.getByRole("button", { name: "imported" }));
+    await settle();
+    expect(bridge.callsOf("list_patients")).toHaveLength(2);
+    expect(app.ctx.refresh).toHaveBeenCalledTimes(1);
+    fireEvent.click(screen.getByRole("button", { name: "close" }));
+    expect(screen.queryByTestId("import-dialog")).toBeNull();
   });
 });

@@ -9,9 +9,9 @@ import type { PatientListItem } from "../api/types";
 import { useApp } from "../app/AppContext";
 import { ageLabel, fullName, initialsOf, relativeVisit, sexLabel } from "../lib/format";
 import { useAsync } from "../lib/useAsync";
+import { SqlImportDialog } from "../patient_import/ImportDialog";
 import { SEARCH_DEBOUNCE_MS, useDebounce } from "../lib/useDebounce";
 import { Alert, Avatar, Button, EmptyState, IconButton, PageHeader, Pagination, SearchField, Spinner } from "../ui";
-import { ImportDialog } from "./importDialog";
 import { PatientFormModal } from "./PatientFormModal";
 import { PATIENTS_PAGE_SIZE, contactLine, pageWithinTotal, patientCountLabel } from "./patientText";
 
@@ -239,7 +239,7 @@ export function PatientsPage() {
         />
       ) : null}
       {importOpen ? (
-        <ImportDialog
+        <SqlImportDialog
           onClose={() => setImportOpen(false)}
           onImported={() => {
             list.reload();
