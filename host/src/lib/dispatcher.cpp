@@ -1,6 +1,7 @@
 #include "lib/dispatcher.h"
 
 #include "lib/command_table.h"
+#include "lib/json_parse.h"
 
 namespace velmora {
 
@@ -13,8 +14,8 @@ std::optional<Answer> dispatch_command(CommandContext& ctx, std::string_view nam
 std::optional<Answer> dispatch_command(CommandContext& ctx, std::string_view name,
                                        std::string_view args_text) {
   if (!find_command(name)) return std::nullopt;
-  Json args = Json::parse(args_text, nullptr, /*allow_exceptions=*/false);
-  if (args.is_discarded()) args = Json();
+  std::optional<Json> parsed = parse_json_arguments(args_text);
+  Json args = parsed ? std::move(*parsed) : Json();
   return dispatch_command(ctx, name, args);
 }
 

@@ -1,0 +1,322 @@
+#include "lib/json_parse.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace velmora {
+namespace {
+
+// Deeper nesting than any command's arguments is refused rather than risking
+// the stack on hostile input.
+constexpr int kMaxDepth = 256;
+
+class Reader {
+ public:
+  explicit Reader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+  std::optional<Json> document() {
+    Json value;
+    skip_space();
+    if (!parse_value(value, 0)) return std::nullopt;
+    skip_space();
+    if (p_ != end_) return std::nullopt;
+    return value;
+  }
+
+ private:
+  void skip_space() {
+    while (p_ != end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r')) ++p_;
+  }
+
+  bool literal(std::string_view word) {
+    if (static_cast<size_t>(end_ - p_) < word.size() || std::memcmp(p_, word.data(), word.size()))
+      return false;
+    p_ += word.size();
+    return true;
+  }
+
+  bool parse_value(Json& out, int depth) {
+    if (p_ == end_) return false;
+    switch (*p_) {
+      case '{': return parse_object(out, depth + 1);
+      case '[': return parse_array(out, depth + 1);
+      case '"': {
+        std::string s;
+        if (!parse_string(s)) return false;
+        out = std::move(s);
+        return true;
+      }
+      case 't': out = true; return literal("true");
+      case 'f': out = false; return literal("false");
+      case 'n': out = nullptr; return literal("null");
+      default: return parse_number(out);
+    }
+  }
+
+  bool parse_object(Json& out, int depth) {
+    if (depth > kMaxDepth) return false;
+    ++p_;
+    out = Json::object();
+    skip_space();
+    if (p_ != end_ && *p_ == '}') {
+      ++p_;
+      return true;
+    }
+    for (;;) {
+      skip_space();
+      if (p_ == end_ || *p_ != '"') return false;
+      std::string key;
+      if (!parse_string(key)) return false;
+      skip_space();
+      if (p_ == end_ || *p_ != ':') return false;
+      ++p_;
+      skip_space();
+      Json value;
+      if (!parse_value(value, depth)) return false;
+      out[std::move(key)] = std::move(value);
+      skip_space();
+      if (p_ == end_) return false;
+      if (*p_ == ',') {
+        ++p_;
+        continue;
+      }
+      if (*p_ == '}') {
+        ++p_;
+        return true;
+      }
+      return false;
+    }
+  }
+
+  bool parse_array(Json& out, int depth) {
+    if (depth > kMaxDepth) return false;
+    ++p_;
+    out = Json::array();
+    skip_space();
+    if (p_ != end_ && *p_ == ']') {
+      ++p_;
+      return true;
+    }
+    for (;;) {
+      skip_space();
+      Json value;
+      if (!parse_value(value, depth)) return false;
+      out.push_back(std::move(value));
+      skip_space();
+      if (p_ == end_) return false;
+      if (*p_ == ',') {
+        ++p_;
+        continue;
+      }
+      if (*p_ == ']') {
+        ++p_;
+        return true;
+      }
+      return false;
+    }
+  }
+
+  static bool is_plain(unsigned char c) { return c >= 0x20 && c != '"' && c != '\\'; }
+
+  // Length of the run of plain bytes from p (8 at a time while they are
+  // printable ASCII), with their UTF-8 checked.
+  bool scan_run(const char*& run_end) {
+    const char* q = p_;
+    for (;;) {
+      while (end_ - q >= 8) {
+        uint64_t w;
+        std::memcpy(&w, q, 8);
+        // Stop at any byte that is non-ASCII, a control, '"' or '\\'.
+        const uint64_t high = w & 0x8080808080808080ULL;
+        const uint64_t ctrl = (w - 0x2020202020202020ULL) & ~w & 0x8080808080808080ULL;
+        const uint64_t quote = w ^ 0x2222222222222222ULL;
+        const uint64_t back = w ^ 0x5C5C5C5C5C5C5C5CULL;
+        const uint64_t has_quote = (quote - 0x0101010101010101ULL) & ~quote & 0x8080808080808080ULL;
+        const uint64_t has_back = (back - 0x0101010101010101ULL) & ~back & 0x8080808080808080ULL;
+        if (high | ctrl | has_quote | has_back) break;
+        q += 8;
+      }
+      if (q == end_) break;
+      const auto c = static_cast<unsigned char>(*q);
+      if (c < 0x80) {
+        if (!is_plain(c)) break;
+        ++q;
+        continue;
+      }
+      const int n = utf8_sequence_length(q);
+      if (n == 0) return false;
+      q += n;
+    }
+    run_end = q;
+    return true;
+  }
+
+  // Bytes of the well-formed UTF-8 sequence at q (lead byte >= 0x80), or 0.
+  int utf8_sequence_length(const char* q) const {
+    const auto b0 = static_cast<unsigned char>(q[0]);
+    const ptrdiff_t left = end_ - q;
+    auto cont = [&](int i) { return i < left && (static_cast<unsigned char>(q[i]) & 0xC0) == 0x80; };
+    if (b0 >= 0xC2 && b0 <= 0xDF) return cont(1) ? 2 : 0;
+    if (b0 >= 0xE0 && b0 <= 0xEF) {
+      if (!cont(1) || !cont(2)) return 0;
+      const auto b1 = static_cast<unsigned char>(q[1]);
+      if (b0 == 0xE0 && b1 < 0xA0) return 0;   // overlong
+      if (b0 == 0xED && b1 >= 0xA0) return 0;  // surrogate
+      return 3;
+    }
+    if (b0 >= 0xF0 && b0 <= 0xF4) {
+      if (!cont(1) || !cont(2) || !cont(3)) return 0;
+      const auto b1 = static_cast<unsigned char>(q[1]);
+      if (b0 == 0xF0 && b1 < 0x90) return 0;
+      if (b0 == 0xF4 && b1 >= 0x90) return 0;
+      return 4;
+    }
+    return 0;
+  }
+
+  bool hex4(uint32_t& out) {
+    if (end_ - p_ < 4) return false;
+    out = 0;
+    for (int i = 0; i < 4; ++i) {
+      const char c = p_[i];
+      out <<= 4;
+      if (c >= '0' && c <= '9') out |= static_cast<uint32_t>(c - '0');
+      else if (c >= 'a' && c <= 'f') out |= static_cast<uint32_t>(c - 'a' + 10);
+      else if (c >= 'A' && c <= 'F') out |= static_cast<uint32_t>(c - 'A' + 10);
+      else return false;
+    }
+    p_ += 4;
+    return true;
+  }
+
+  static void append_utf8(std::string& s, uint32_t cp) {
+    if (cp < 0x80) {
+      s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      s += static_cast<char>(0xC0 | (cp >> 6));
+      s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      s += static_cast<char>(0xE0 | (cp >> 12));
+      s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      s += static_cast<char>(0xF0 | (cp >> 18));
+      s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+
+  bool parse_escape(std::string& s) {
+    if (p_ == end_) return false;
+    const char c = *p_++;
+    switch (c) {
+      case '"': s += '"'; return true;
+      case '\\': s += '\\'; return true;
+      case '/': s += '/'; return true;
+      case 'b': s += '\b'; return true;
+      case 'f': s += '\f'; return true;
+      case 'n': s += '\n'; return true;
+      case 'r': s += '\r'; return true;
+      case 't': s += '\t'; return true;
+      case 'u': {
+        uint32_t cp;
+        if (!hex4(cp)) return false;
+        if (cp >= 0xDC00 && cp <= 0xDFFF) return false;  // a lone low surrogate
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+          uint32_t low;
+          if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
+          p_ += 2;
+          if (!hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
+          cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+        }
+        append_utf8(s, cp);
+        return true;
+      }
+      default: return false;
+    }
+  }
+
+  bool parse_string(std::string& s) {
+    ++p_;  // the opening quote
+    for (;;) {
+      const char* run_end;
+      if (!scan_run(run_end)) return false;
+      if (s.empty() && run_end != p_ && run_end != end_ && *run_end == '"') {
+        s.assign(p_, run_end);  // the common case: no escape at all
+        p_ = run_end + 1;
+        return true;
+      }
+      s.append(p_, run_end);
+      p_ = run_end;
+      if (p_ == end_) return false;
+      if (*p_ == '"') {
+        ++p_;
+        return true;
+      }
+      if (*p_ != '\\') return false;  // a control character
+      ++p_;
+      if (!parse_escape(s)) return false;
+    }
+  }
+
+  bool parse_number(Json& out) {
+    const char* start = p_;
+    bool integral = true;
+    if (p_ != end_ && *p_ == '-') ++p_;
+    if (p_ == end_) return false;
+    if (*p_ == '0') {
+      ++p_;
+    } else if (*p_ >= '1' && *p_ <= '9') {
+      while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+    } else {
+      return false;
+    }
+    if (p_ != end_ && *p_ == '.') {
+      integral = false;
+      ++p_;
+      if (p_ == end_ || *p_ < '0' || *p_ > '9') return false;
+      while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+    }
+    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+      integral = false;
+      ++p_;
+      if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+      if (p_ == end_ || *p_ < '0' || *p_ > '9') return false;
+      while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+    }
+    if (integral) {
+      if (*start == '-') {
+        int64_t v;
+        auto [ptr, ec] = std::from_chars(start, p_, v);
+        if (ec == std::errc() && ptr == p_) {
+          out = v;
+          return true;
+        }
+      } else {
+        uint64_t v;
+        auto [ptr, ec] = std::from_chars(start, p_, v);
+        if (ec == std::errc() && ptr == p_) {
+          out = v;  // non-negative integers are unsigned, as the general reader makes them
+          return true;
+        }
+      }
+      // Beyond 64 bits: a floating value, as the general reader gives.
+    }
+    const std::string digits(start, p_);
+    out = std::strtod(digits.c_str(), nullptr);
+    return true;
+  }
+
+  const char* p_;
+  const char* end_;
+};
+
+}  // namespace
+
+std::optional<Json> parse_json_arguments(std::string_view text) { return Reader(text).document(); }
+
+}  // namespace velmora
