@@ -2,6 +2,7 @@
 // editors are keyed by document and preselected patient, so that another
 // document starts a fresh editor and the same route keeps the open one.
 import type { ReactNode } from "react";
+import { CertificatesPage } from "../certificates/CertificatesPage";
 import { Dashboard } from "../dashboard/Dashboard";
 import { MedicationsPage } from "../medications/MedicationsPage";
 import { PagePlaceholder } from "../pages/PagePlaceholder";
@@ -23,7 +24,7 @@ export function routeElement(route: AppRoute): ReactNode {
     case "editor":
       return <PrescriptionEditor key={editorKey(route)} id={route.id} initialPatientId={route.patientId} />;
     case "certificates":
-      return <PagePlaceholder title="Certificats" />;
+      return <CertificatesPage />;
     case "certificate":
       return <PagePlaceholder key={editorKey(route)} title="Certificat" />;
     case "medications":

@@ -1,0 +1,193 @@
+// The certificates list: a debounced search and a kind filter over every
+// certificate, paged by 15, newest first as the host orders them. Rows open
+// the editor; their actions print, duplicate or delete.
+import { useState, type ReactNode } from "react";
+import { FileBadge, FilePlusCorner, Search } from "lucide-react";
+import { api } from "../api/api";
+import type { CertificateSummary } from "../api/types";
+import { useApp } from "../app/AppContext";
+import { formatDateShort } from "../lib/format";
+import { useAsync } from "../lib/useAsync";
+import { SEARCH_DEBOUNCE_MS, useDebounce } from "../lib/useDebounce";
+import { pageWithinTotal } from "../patients/patientText";
+import { useRowAction } from "../patients/useRowAction";
+import { Alert, Button, EmptyState, PageHeader, Pagination, SearchField, Spinner } from "../ui";
+import { CertificateRow } from "./CertificateRow";
+import { CERTIFICATES_PAGE_SIZE } from "./certificateModel";
+
+const KIND_FILTERS: ReadonlyArray<{ value: string; label: string }> = [
+  { value: "", label: "Tous" },
+  { value: "presence", label: "Présence" },
+  { value: "repos", label: "Repos" },
+];
+
+export function CertificatesPage() {
+  const { navigate, profile, print, toast, confirm, refresh, refreshKey } = useApp();
+  const [search, setSearch] = useState("");
+  const [kind, setKind] = useState("");
+  const [page, setPage] = useState(0);
+  const { busyId, run } = useRowAction();
+
+  const query = useDebounce(search, SEARCH_DEBOUNCE_MS);
+  // A new search or filter starts from the first page; set during render so
+  // that the list is asked once, with the new condition and page 0 together.
+  const [pagedBy, setPagedBy] = useState({ query, kind });
+  if (pagedBy.query !== query || pagedBy.kind !== kind) {
+    setPagedBy({ query, kind });
+    setPage(0);
+  }
+
+  const list = useAsync(
+    () => api.listCertificates({ query, kind, limit: CERTIFICATES_PAGE_SIZE, offset: page * CERTIFICATES_PAGE_SIZE }),
+    [query, kind, page, refreshKey],
+  );
+  const items = list.data?.items ?? [];
+  const total = list.data?.total ?? 0;
+  const firstLoad = list.loading && list.data === null;
+  const filtered = query !== "" || kind !== "";
+
+  // A page left past the end (after deletions) moves back to the last page that has rows.
+  const fittingPage = pageWithinTotal(page, total, CERTIFICATES_PAGE_SIZE);
+  if (fittingPage !== page) setPage(fittingPage);
+
+  const newCertificate = () => navigate({ page: "certificate" });
+  const open = (row: CertificateSummary) => navigate({ page: "certificate", id: row.id });
+
+  const printOne = (row: CertificateSummary) =>
+    run(row.id, async () => {
+      const detail = await api.getCertificate(row.id);
+      print({ type: "certificate", detail, profile });
+    });
+
+  const duplicate = (row: CertificateSummary) =>
+    run(row.id, async () => {
+      const copy = await api.duplicateCertificate(row.id);
+      toast.success(`Certificat dupliqué : ${copy.certificate.number}`);
+      list.reload();
+      refresh();
+      navigate({ page: "certificate", id: copy.certificate.id });
+    });
+
+  const remove = (row: CertificateSummary) =>
+    run(row.id, async () => {
+      const confirmed = await confirm({
+        title: `Supprimer le certificat ${row.number} ?`,
+        description: `Le certificat de ${row.patientName} du ${formatDateShort(row.date)} sera définitivement supprimé.`,
+        confirmLabel: "Supprimer",
+        danger: true,
+      });
+      if (!confirmed) return;
+      await api.deleteCertificate(row.id);
+      toast.success("Certificat supprimé.");
+      list.reload();
+      refresh();
+    });
+
+  const resetFilters = () => {
+    setSearch("");
+    setKind("");
+  };
+
+  let content: ReactNode;
+  if (firstLoad) {
+    content = <Spinner label="Chargement des certificats…" />;
+  } else if (items.length === 0) {
+    content = filtered ? (
+      <EmptyState
+        icon={<Search size={24} />}
+        title="Aucun certificat ne correspond"
+        description="Modifiez votre recherche ou changez de filtre pour retrouver un certificat."
+        action={
+          <Button type="button" size="sm" variant="secondary" onClick={resetFilters}>
+            Réinitialiser les filtres
+          </Button>
+        }
+      />
+    ) : (
+      <EmptyState
+        icon={<FileBadge size={24} />}
+        title="Aucun certificat enregistré"
+        description="Rédigez votre premier certificat de présence ou de repos."
+        action={
+          <Button type="button" size="sm" icon={<FilePlusCorner size={15} />} onClick={newCertificate}>
+            Créer un certificat
+          </Button>
+        }
+      />
+    );
+  } else {
+    content = (
+      <table className="data-table certificates-table">
+        <thead>
+          <tr>
+            <th>Numéro</th>
+            <th>Patient</th>
+            <th>Type</th>
+            <th>Date</th>
+            <th>Période</th>
+            <th className="th-actions">Actions</th>
+          </tr>
+        </thead>
+        <tbody>
+          {items.map((row) => (
+            <CertificateRow
+              key={row.id}
+              row={row}
+              busy={busyId === row.id}
+              onOpen={open}
+              onPrint={(r) => void printOne(r)}
+              onDuplicate={(r) => void duplicate(r)}
+              onDelete={(r) => void remove(r)}
+            />
+          ))}
+        </tbody>
+      </table>
+    );
+  }
+
+  return (
+    <>
+      <PageHeader
+        eyebrow="Certificats médicaux"
+        title="Certificats de présence et de repos"
+        subtitle="Rédigez, enregistrez et imprimez les certificats remis à vos patients."
+        actions={
+          <Button type="button" icon={<FilePlusCorner size={17} />} onClick={newCertificate}>
+            Nouveau certificat
+          </Button>
+        }
+      />
+      <div className="list-toolbar">
+        <SearchField
+          className="grow"
+          value={search}
+          onChange={setSearch}
+          placeholder="Rechercher par numéro, patient, téléphone ou motif…"
+        />
+        <div className="segmented" role="tablist" aria-label="Filtrer par type de certificat">
+          {KIND_FILTERS.map((filter) => (
+            <button
+              key={filter.value}
+              type="button"
+              role="tab"
+              aria-selected={kind === filter.value}
+              className={kind === filter.value ? "segmented-active" : undefined}
+              onClick={() => setKind(filter.value)}
+            >
+              {filter.label}
+            </button>
+          ))}
+        </div>
+      </div>
+      {list.error ? (
+        <Alert tone="danger" title="Impossible de charger les certificats">
+          {list.error}
+        </Alert>
+      ) : null}
+      <div className="card table-card">{content}</div>
+      {items.length > 0 ? (
+        <Pagination page={page} pageSize={CERTIFICATES_PAGE_SIZE} total={total} onChange={setPage} />
+      ) : null}
+    </>
+  );
+}
