@@ -9,6 +9,7 @@ import { PagePlaceholder } from "../pages/PagePlaceholder";
 import { PatientDetailPage } from "../patients/PatientDetailPage";
 import { PatientsPage } from "../patients/PatientsPage";
 import { PrescriptionEditor } from "../prescriptions/PrescriptionEditor";
+import { PrescriptionsPage } from "../prescriptions/PrescriptionsPage";
 import { SettingsPage } from "../settings/SettingsPage";
 import { useApp, type AppRoute } from "./AppContext";
 import { editorKey } from "./navigation";
@@ -20,7 +21,7 @@ export function routeElement(route: AppRoute): ReactNode {
     case "patient":
       return <PatientDetailPage id={route.id ?? 0} />;
     case "prescriptions":
-      return <PagePlaceholder title="Ordonnances" />;
+      return <PrescriptionsPage />;
     case "editor":
       return <PrescriptionEditor key={editorKey(route)} id={route.id} initialPatientId={route.patientId} />;
     case "certificates":
