@@ -1,7 +1,7 @@
 #include "certificates/certificate.h"
 
 #include "prescriptions/document_number.h"
-#include "prescriptions/row_columns.h"
+#include "db/row_columns.h"
 
 namespace velmora {
 namespace {

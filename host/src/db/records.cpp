@@ -1,61 +1,9 @@
 #include "db/records.h"
 
-#include <sqlite3.h>
+#include "db/row_columns.h"
 
 namespace velmora {
 namespace {
-
-// Reads named columns of the current row; the first fault is kept and
-// reported once by `done`.
-class RowReader {
- public:
-  explicit RowReader(const Statement& row) : row_(row) {}
-
-  int64_t integer(const char* name) {
-    const int i = index(name);
-    if (i < 0) return 0;
-    if (sqlite3_column_type(row_.raw(), i) != SQLITE_INTEGER) {
-      note(std::string("column ") + name + " does not hold an integer");
-      return 0;
-    }
-    return row_.int64(i);
-  }
-
-  std::string text(const char* name) {
-    const int i = index(name);
-    if (i < 0) return std::string();
-    if (row_.is_null(i)) {
-      note(std::string("column ") + name + " is NULL");
-      return std::string();
-    }
-    return row_.text(i);
-  }
-
-  std::optional<std::string> optional_text(const char* name) {
-    const int i = index(name);
-    if (i < 0) return std::nullopt;
-    return row_.optional_text(i);
-  }
-
-  template <class Rec>
-  Result<Rec> done(Rec&& rec) {
-    if (!fault_.empty()) return fail(std::move(fault_));
-    return std::move(rec);
-  }
-
- private:
-  int index(const char* name) {
-    const int i = row_.column(name);
-    if (i < 0) note(std::string("no column named ") + name);
-    return i;
-  }
-  void note(std::string text) {
-    if (fault_.empty()) fault_ = std::move(text);
-  }
-
-  const Statement& row_;
-  std::string fault_;
-};
 
 Json optional_json(const std::optional<std::string>& text) {
   return text ? Json(*text) : Json(nullptr);
@@ -71,7 +19,7 @@ void write_list(Json& j, std::string_view key, const std::vector<Rec>& list) {
 }  // namespace
 
 Result<Patient> Patient::from_row(const Statement& row) {
-  RowReader r(row);
+  RowColumns r(row);
   Patient p;
   p.id = r.integer("id");
   p.first_name = r.text("first_name");
@@ -92,7 +40,7 @@ Result<Patient> Patient::from_row(const Statement& row) {
 }
 
 Result<PrescriptionSummary> PrescriptionSummary::from_row(const Statement& row) {
-  RowReader r(row);
+  RowColumns r(row);
   PrescriptionSummary s;
   s.id = r.integer("id");
   s.number = r.text("number");
@@ -108,7 +56,7 @@ Result<PrescriptionSummary> PrescriptionSummary::from_row(const Statement& row) 
 }
 
 Result<CertificateSummary> CertificateSummary::from_row(const Statement& row) {
-  RowReader r(row);
+  RowColumns r(row);
   CertificateSummary s;
   s.id = r.integer("id");
   s.number = r.text("number");

@@ -1,4 +1,4 @@
-#include "prescriptions/row_columns.h"
+#include "db/row_columns.h"
 
 #include <sqlite3.h>
 

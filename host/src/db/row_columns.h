@@ -1,5 +1,5 @@
-// Reading the current row of a statement by column name, for the document
-// records (prescriptions, their lines, certificates).
+// Reading the current row of a statement by column name, for every record that
+// is read from the database (patients, summaries, documents and their lines).
 //
 // The first fault (a missing column, a NULL or a non-integer where the record
 // needs a value) is kept and reported once by `done`, as the short English text
