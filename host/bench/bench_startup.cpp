@@ -1,7 +1,8 @@
 // Start-up benchmark: wall time from exec to the page's first command request,
 // for the application and for the same shell loading a one-line page from the
 // same scheme (the web view's floor), median of several runs each, printed
-// side by side with their ratio.
+// side by side with their ratio. Exits with status 1 when the ratio is over
+// its target.
 //
 // Runs the probe builds that sit beside this program. Each probe has its own
 // data and cache folders, made by a first run that is not counted, so the
@@ -120,6 +121,11 @@ int main(int argc, char** argv) {
   std::printf("startup: exec to first command request, median of %d runs\n", kRuns);
   std::printf("  %-12s %8.3f s\n", "application", a);
   std::printf("  %-12s %8.3f s\n", "floor", f);
-  std::printf("  %-12s %8.2f x   (target <= %.2f x)\n", "ratio", a / f, kTargetRatio);
+  const double ratio = a / f;
+  std::printf("  %-12s %8.2f x   (target <= %.2f x)\n", "ratio", ratio, kTargetRatio);
+  if (ratio > kTargetRatio) {
+    std::printf("  missed the target\n");
+    return 1;
+  }
   return 0;
 }
