@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "db/db_state.h"
 #include "lib/command_table.h"
 #include "lib/dispatcher.h"
@@ -118,6 +121,24 @@ TEST(CommandRowTest, AnswersNullOnSuccessTheErrorTextOnFailureAndNeedsTheDatabas
   ASSERT_FALSE(missing_state);
   EXPECT_NE(missing_state.error().find("`db`"), std::string::npos);
   EXPECT_NE(missing_state.error().find("nothing_here"), std::string::npos);
+}
+
+TEST(CommandTableTest, HoldsEveryCommandOfTheProgramOnce) {
+  const std::vector<std::string_view> expected = {
+      "list_patients", "preview_patients_sql", "import_patients_sql", "get_patient",
+      "create_patient", "update_patient", "delete_patient", "list_medications", "get_medication",
+      "create_medication", "update_medication", "delete_medication", "list_prescriptions",
+      "get_prescription", "save_prescription", "duplicate_prescription", "delete_prescription",
+      "list_certificates", "get_certificate", "save_certificate", "duplicate_certificate",
+      "delete_certificate", "get_stats", "get_profile", "save_profile", "get_data_info",
+      "backup_database", "get_auth_status", "setup_auth", "verify_auth", "change_auth",
+      "disable_auth", "set_auto_lock_minutes"};
+  std::vector<std::string_view> names;
+  for (const CommandRow& row : all_commands()) names.push_back(row.name);
+  std::vector<std::string_view> sorted_expected = expected;
+  std::sort(names.begin(), names.end());
+  std::sort(sorted_expected.begin(), sorted_expected.end());
+  EXPECT_EQ(names, sorted_expected);
 }
 
 TEST(CommandTableTest, NamesMatchExactlyAndUnknownNamesAreNotAnswered) {
