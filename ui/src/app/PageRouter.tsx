@@ -3,9 +3,9 @@
 // document starts a fresh editor and the same route keeps the open one.
 import type { ReactNode } from "react";
 import { CertificatesPage } from "../certificates/CertificatesPage";
+import { CertificateEditor } from "../certificates/CertificateEditor";
 import { Dashboard } from "../dashboard/Dashboard";
 import { MedicationsPage } from "../medications/MedicationsPage";
-import { PagePlaceholder } from "../pages/PagePlaceholder";
 import { PatientDetailPage } from "../patients/PatientDetailPage";
 import { PatientsPage } from "../patients/PatientsPage";
 import { PrescriptionEditor } from "../prescriptions/PrescriptionEditor";
@@ -27,7 +27,7 @@ export function routeElement(route: AppRoute): ReactNode {
     case "certificates":
       return <CertificatesPage />;
     case "certificate":
-      return <PagePlaceholder key={editorKey(route)} title="Certificat" />;
+      return <CertificateEditor key={editorKey(route)} id={route.id} initialPatientId={route.patientId} />;
     case "medications":
       return <MedicationsPage />;
     case "settings":

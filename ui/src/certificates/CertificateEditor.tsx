@@ -1,0 +1,255 @@
+// Writes, saves and prints one certificate of presence or of rest, with the
+// printed sheet drawn live beside the form. A save keeps the editor on its
+// page: it takes the returned id and number, so the next save updates the
+// same certificate.
+import { useEffect, useState } from "react";
+import { ArrowLeft, Check, FileBadge, Plus, Printer } from "lucide-react";
+import { api } from "../api/api";
+import { errorMessage } from "../api/errors";
+import type { CertificateDetail, Patient } from "../api/types";
+import { useApp } from "../app/AppContext";
+import { CertificateSheet } from "../documents/CertificateSheet";
+import { ageInYears, fullName, todayIso } from "../lib/format";
+import { useAsync } from "../lib/useAsync";
+import { PatientFormModal } from "../patients/PatientFormModal";
+import { PatientPicker } from "../pickers/PatientPicker";
+import { PreviewCanvas } from "../pickers/PreviewCanvas";
+import { Alert, Badge, Button, PageHeader, Spinner } from "../ui";
+import { CertificateDetailsFields } from "./CertificateDetailsFields";
+import { CertificateKindPicker } from "./CertificateKindPicker";
+import {
+  buildCertificateInput,
+  buildPreviewDetail,
+  canPrint,
+  fieldsDays,
+  fieldsFromDetail,
+  newCertificateFields,
+  saveCheck,
+  withQuickDuration,
+  withStart,
+  type CertificateFields,
+  type SaveMode,
+} from "./certificateModel";
+
+export interface CertificateEditorProps {
+  id?: number;
+  initialPatientId?: number;
+}
+
+export function CertificateEditor({ id, initialPatientId }: CertificateEditorProps) {
+  const { navigate, profile, print, toast, refresh } = useApp();
+  const [fields, setFields] = useState<CertificateFields>(() => ({ ...newCertificateFields(todayIso()), id: id ?? null }));
+  const [saving, setSaving] = useState<SaveMode | null>(null);
+  const [patientDialog, setPatientDialog] = useState(false);
+  const [loaded, setLoaded] = useState(false);
+
+  const stored = useAsync<CertificateDetail | null>(() => (id === undefined ? Promise.resolve(null) : api.getCertificate(id)), [id]);
+
+  // The stored certificate is copied in once; later answers never overwrite what is being edited.
+  useEffect(() => {
+    const detail = stored.data;
+    if (loaded || !detail) return;
+    setLoaded(true);
+    setFields(fieldsFromDetail(detail, detail.patient));
+  }, [stored.data, loaded]);
+
+  useEffect(() => {
+    if (id !== undefined || initialPatientId === undefined) return;
+    let live = true;
+    api.getPatient(initialPatientId).then(
+      (answer) => {
+        if (live) setFields((current) => ({ ...current, patient: answer.patient }));
+      },
+      (failure) => {
+        if (live) toast.error(errorMessage(failure));
+      },
+    );
+    return () => {
+      live = false;
+    };
+  }, [id, initialPatientId, toast]);
+
+  const back = () => navigate({ page: "certificates" });
+
+  if (id !== undefined && !loaded) {
+    // Until the copy is made the form stays away, so that its empty patient search never runs.
+    if (stored.loading || stored.data) return <Spinner label="Chargement du certificat…" />;
+    return (
+      <>
+        <BackLink onBack={back} />
+        <Alert tone="danger" title="Certificat indisponible">
+          {stored.error || "Ce certificat est introuvable."}
+        </Alert>
+      </>
+    );
+  }
+
+  const today = todayIso();
+  const days = fieldsDays(fields);
+  const rest = fields.kind === "repos";
+  const preview = buildPreviewDetail(fields, today);
+  const paper = profile.paperSize === "A5" ? "A5" : "A4";
+  const change = (patch: Partial<CertificateFields>) => setFields((current) => ({ ...current, ...patch }));
+  const setPatient = (patient: Patient | null) => change({ patient });
+
+  const save = async (mode: SaveMode) => {
+    const problem = saveCheck(fields);
+    if (problem) {
+      toast.error(problem);
+      return;
+    }
+    setSaving(mode);
+    try {
+      const detail = await api.saveCertificate(buildCertificateInput(fields, profile));
+      setFields((current) => fieldsFromDetail(detail, current.patient));
+      toast.success(`Certificat ${detail.certificate.number} enregistré.`);
+      refresh();
+      if (mode === "print") print({ type: "certificate", detail, profile });
+    } catch (failure) {
+      toast.error(errorMessage(failure));
+    } finally {
+      setSaving(null);
+    }
+  };
+
+  const patient = fields.patient;
+  const age = patient ? ageInYears(patient.birthDate) : null;
+  const patientLine = patient ? `${fullName(patient)}${age === null ? "" : ` · ${age} ans`}` : "Aucun patient sélectionné";
+
+  return (
+    <>
+      <BackLink onBack={back} />
+      <PageHeader
+        eyebrow={fields.id !== null ? "Modifier un certificat" : "Nouveau certificat"}
+        title={fields.number || "Rédiger le certificat"}
+        subtitle={
+          <span className="editor-subtitle">
+            {rest ? <Badge tone="warning">Certificat de repos</Badge> : <Badge tone="accent">Certificat de présence</Badge>}
+            <span>{patientLine}</span>
+          </span>
+        }
+        actions={
+          <div className="editor-header-actions">
+            <Button
+              type="button"
+              variant="secondary"
+              icon={<Printer size={16} />}
+              title="Enregistre puis ouvre la fenêtre d'impression"
+              disabled={!canPrint(fields, saving)}
+              loading={saving === "print"}
+              onClick={() => void save("print")}
+            >
+              Imprimer
+            </Button>
+            <Button
+              type="button"
+              icon={<Check size={16} />}
+              disabled={saving !== null}
+              loading={saving === "save"}
+              onClick={() => void save("save")}
+            >
+              Enregistrer
+            </Button>
+          </div>
+        }
+      />
+      {!profile.doctorName ? (
+        <Alert
+          tone="info"
+          title="Complétez votre profil praticien"
+          action={
+            <Button type="button" variant="secondary" size="sm" onClick={() => navigate({ page: "settings" })}>
+              Paramètres
+            </Button>
+          }
+        >
+          Votre nom et votre spécialité apparaîtront sur le certificat imprimé.
+        </Alert>
+      ) : null}
+      <div className="editor-grid">
+        <div className="editor-form">
+          <section className="card">
+            <div className="card-head compact">
+              <div>
+                <h2>Patient</h2>
+                <p>Associez le certificat à un patient enregistré.</p>
+              </div>
+              <Button type="button" variant="secondary" size="sm" icon={<Plus size={15} />} onClick={() => setPatientDialog(true)}>
+                Nouveau patient
+              </Button>
+            </div>
+            <PatientPicker patient={patient} onSelect={setPatient} onClear={() => setPatient(null)} onCreate={() => setPatientDialog(true)} />
+          </section>
+
+          <section className="card">
+            <div className="card-head compact">
+              <div>
+                <h2>Type de certificat</h2>
+                <p>Choisissez le document à remettre au patient.</p>
+              </div>
+            </div>
+            <CertificateKindPicker kind={fields.kind} onChange={(kind) => change({ kind })} />
+          </section>
+
+          <section className="card">
+            <div className="card-head compact">
+              <div>
+                <h2>Détails du certificat</h2>
+                <p>{rest ? "Période de repos, motif et recommandations." : "Date de la consultation, motif et observations."}</p>
+              </div>
+            </div>
+            <CertificateDetailsFields
+              fields={fields}
+              days={days}
+              onDate={(date) => change({ date })}
+              onStart={(start) => setFields((current) => withStart(current, start))}
+              onEnd={(endDate) => change({ endDate })}
+              onQuickDuration={(n) => setFields((current) => withQuickDuration(current, n, todayIso()))}
+              onReason={(reason) => change({ reason })}
+              onNotes={(notes) => change({ notes })}
+            />
+          </section>
+        </div>
+
+        <aside className="editor-preview">
+          <div className="preview-card">
+            <div className="preview-head">
+              <span>Aperçu du certificat</span>
+              <span className="preview-format">
+                <Badge tone="accent">{paper}</Badge>
+              </span>
+            </div>
+            <PreviewCanvas paperSize={profile.paperSize}>
+              <CertificateSheet detail={preview} profile={profile} />
+            </PreviewCanvas>
+          </div>
+          <p className="preview-note">
+            L'aperçu se met à jour en direct. Le document est imprimé au format {paper} défini dans les paramètres.
+          </p>
+        </aside>
+      </div>
+      {patientDialog ? (
+        <PatientFormModal
+          onClose={() => setPatientDialog(false)}
+          onSaved={(saved) => {
+            setPatient(saved);
+            setPatientDialog(false);
+            toast.success(`${fullName(saved)} sélectionné pour le certificat.`);
+          }}
+        />
+      ) : null}
+      <p className="cert-editor-footnote">
+        <FileBadge size={14} />
+        Le certificat est enregistré dans l'historique du patient et reste modifiable.
+      </p>
+    </>
+  );
+}
+
+function BackLink({ onBack }: { onBack: () => void }) {
+  return (
+    <button type="button" className="back-link" onClick={onBack}>
+      <ArrowLeft size={15} /> Retour aux certificats
+    </button>
+  );
+}
