@@ -33,6 +33,8 @@ describe("extractDosage", () => {
     ["Vitamine D 100000 UI", "100000 UI"],
     ["Doliprane", ""],
     ["Lot 500mgx", ""],
+    ["Bétadine 10% solution", "10%"],
+    ["Eau oxygénée 3 %", "3 %"],
   ])("should find the strength of %s", (name, dosage) => {
     expect(extractDosage(name)).toBe(dosage);
   });

@@ -77,7 +77,9 @@ export function toEditorItem(item: PrescriptionItem): EditorItem {
   };
 }
 
-const DOSAGE = /\b\d+(?:[.,]\d+)?\s?(?:mg|g|ml|mcg|µg|ui|%)\b/i;
+// A word boundary after "%" would need a letter to follow it, so the percent
+// sign stands outside the boundary that ends the lettered units.
+const DOSAGE = /\b\d+(?:[.,]\d+)?\s?(?:(?:mg|g|ml|mcg|µg|ui)\b|%)/i;
 
 /** The first strength written in a name ("500mg", "1 g"), or empty text. */
 export function extractDosage(name: string): string {
