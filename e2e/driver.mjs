@@ -224,9 +224,10 @@ async function stopDriver(driver) {
 }
 
 /**
- * Starts the application through a new driver and session.
- * `prepare(dataHome)` runs before the application starts (to lay files in the
- * data folder); `env` adds variables to the application's environment.
+ * Starts the application through a new driver and session, with its own
+ * XDG_DATA_HOME (home/data), XDG_CACHE_HOME and XDG_CONFIG_HOME (home/config).
+ * `prepare(dataHome, home)` runs before the application starts (to lay files
+ * in those folders); `env` adds variables to the application's environment.
  */
 export async function startApp({ prepare, env = {} } = {}) {
   const binary = process.env.VELMORA_BINARY;
@@ -237,7 +238,13 @@ export async function startApp({ prepare, env = {} } = {}) {
 
   const port = await freePort();
   const driver = spawn(DRIVER, [`--port=${port}`, "--host=127.0.0.1"], {
-    env: { ...process.env, XDG_DATA_HOME: dataHome, XDG_CACHE_HOME: join(home, "cache"), ...env },
+    env: {
+      ...process.env,
+      XDG_DATA_HOME: dataHome,
+      XDG_CACHE_HOME: join(home, "cache"),
+      XDG_CONFIG_HOME: join(home, "config"),
+      ...env,
+    },
     stdio: ["ignore", "pipe", "pipe"],
   });
   let log = "";

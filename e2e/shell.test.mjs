@@ -3,7 +3,7 @@
 // protection error screen while the protection status can't be read.
 import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
-import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, rmdirSync } from "node:fs";
+import { chmodSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, rmdirSync, writeFileSync } from "node:fs";
 import { join, relative } from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before, describe, test } from "node:test";
@@ -190,6 +190,87 @@ describe("printing in the test build", () => {
       for (const s of sizes) assert.deepEqual(s, size, `paper ${paper}`);
       rmSync(pdfPath);
     }
+  });
+});
+
+describe("links to the outside", () => {
+  let app;
+  let openedLog;
+  before(async () => {
+    app = await startApp({
+      // No session bus, so no file manager answers: revealing falls back to
+      // opening the folder, whatever the machine running the tests has.
+      env: { DBUS_SESSION_BUS_ADDRESS: "unix:path=/nonexistent/velmora-test-bus" },
+      prepare(dataHome, home) {
+        // A stand-in default program for web and mail links: it notes each
+        // address it is given.
+        openedLog = join(home, "opened.txt");
+        const script = join(home, "opener.sh");
+        writeFileSync(script, `#!/bin/sh\necho "$1" >> '${openedLog}'\n`);
+        chmodSync(script, 0o755);
+        mkdirSync(join(dataHome, "applications"), { recursive: true });
+        writeFileSync(
+          join(dataHome, "applications", "velmora-test-opener.desktop"),
+          `[Desktop Entry]\nType=Application\nName=Test opener\nExec=${script} %u\nNoDisplay=true\n` +
+            "MimeType=x-scheme-handler/https;x-scheme-handler/mailto;x-scheme-handler/file;inode/directory;\n",
+        );
+        mkdirSync(join(home, "config"), { recursive: true });
+        writeFileSync(
+          join(home, "config", "mimeapps.list"),
+          "[Default Applications]\n" +
+            ["x-scheme-handler/https", "x-scheme-handler/mailto", "x-scheme-handler/file", "inode/directory"]
+              .map((t) => `${t}=velmora-test-opener.desktop`)
+              .join("\n") +
+            "\n",
+        );
+      },
+    });
+    await app.waitFor(() => app.execute("return document.getElementById('root')?.children.length > 0"), {
+      what: "the page to render",
+    });
+  });
+  after(() => app?.quit());
+
+  const opened = () => (existsSync(openedLog) ? readFileSync(openedLog, "utf8").trim().split("\n") : []);
+
+  async function clickLink(href, target) {
+    await app.execute(
+      `const a = document.createElement("a");
+       a.id = "outside-link"; a.href = arguments[0]; a.textContent = "lien";
+       if (arguments[1]) a.target = arguments[1];
+       a.style = "position:fixed;top:10px;left:10px;z-index:99999;font-size:30px;background:white";
+       document.getElementById("outside-link")?.remove();
+       document.body.appendChild(a);`,
+      href,
+      target,
+    );
+    await (await app.find("#outside-link")).click();
+  }
+
+  test("a web or mail link opening a new window goes to the default program", async () => {
+    await clickLink("https://example.invalid/aide", "_blank");
+    await app.waitFor(() => opened().includes("https://example.invalid/aide"), { what: "the opener" });
+    await clickLink("mailto:cabinet@example.invalid", "_blank");
+    await app.waitFor(() => opened().includes("mailto:cabinet@example.invalid"), { what: "the opener" });
+    assert.match(await app.url(), /^velmora:\/\/localhost\//);
+  });
+
+  test("a plain click on a web link and any file link stay refused", async () => {
+    const before = opened().length;
+    await clickLink("https://example.invalid/plain", null);
+    await clickLink("file:///etc/passwd", "_blank");
+    await new Promise((r) => setTimeout(r, 1000));
+    assert.equal(opened().length, before);
+    assert.match(await app.url(), /^velmora:\/\/localhost\//);
+  });
+
+  test("revealing the backups folder never hands a file to a program", async () => {
+    const backups = join(app.dataDir, "backups");
+    const answer = await app.invoke("shell:reveal", { paths: [backups] });
+    // No file manager on the session bus here: the folder itself is opened.
+    assert.equal(answer.ok, true, answer.error);
+    await app.waitFor(() => opened().some((line) => line.endsWith("/backups")), { what: "the folder to open" });
+    assert.ok(!opened().some((line) => line.includes("passwd")));
   });
 });
 

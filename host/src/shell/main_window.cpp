@@ -33,13 +33,21 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
     webkit_policy_decision_use(decision);
     return TRUE;
   }
-  // No second window, no other site: the view stays on the page. A link the
-  // user followed to the web, a mail or a telephone address goes to the
-  // system's program for it.
+  // No second window, no other site: the view stays on the page. A web, mail
+  // or telephone link opened in a new window (or with Ctrl or Shift) goes to
+  // the system's program for it.
   webkit_policy_decision_ignore(decision);
-  if (webkit_navigation_action_is_user_gesture(action) && is_external_link(address)) {
-    open_external_link(uri);
-  }
+  LinkActivation activation;
+  activation.link_clicked =
+      webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
+  activation.new_window = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
+  activation.mouse_button = webkit_navigation_action_get_mouse_button(action);
+  const guint modifiers = webkit_navigation_action_get_modifiers(action);
+  activation.ctrl = modifiers & GDK_CONTROL_MASK;
+  activation.shift = modifiers & GDK_SHIFT_MASK;
+  activation.alt = modifiers & GDK_MOD1_MASK;
+  activation.meta = modifiers & (GDK_META_MASK | GDK_SUPER_MASK);
+  if (opens_externally(activation, address)) open_external_link(uri);
   return TRUE;
 }
 

@@ -16,6 +16,11 @@ bool is_external_link(std::string_view uri) {
   return false;
 }
 
+bool opens_externally(const LinkActivation& a, std::string_view uri) {
+  return a.link_clicked && a.mouse_button == 1 && !a.alt && !a.meta &&
+         (a.new_window || a.ctrl || a.shift) && is_external_link(uri);
+}
+
 void open_external_link(const char* uri) {
   if (!is_external_link(uri)) return;
   GError* error = nullptr;

@@ -14,6 +14,20 @@ namespace velmora {
 // True for the schemes the opener hands on: http, https, mailto, tel.
 bool is_external_link(std::string_view uri);
 
+// How the page asked to leave itself.
+struct LinkActivation {
+  bool link_clicked = false;  // a click on a link (not a script, a form or a reload)
+  bool new_window = false;    // the link opens in a new window (target "_blank")
+  unsigned mouse_button = 0;  // 1 = primary
+  bool ctrl = false, shift = false, alt = false, meta = false;
+};
+
+// True when the activation is handed to the system: a primary-button click,
+// without Alt or Meta, on a link that opens a new window or is clicked with
+// Ctrl or Shift, to an address of the four schemes. Every other navigation
+// away from the page is simply refused.
+bool opens_externally(const LinkActivation& activation, std::string_view uri);
+
 // Opens an address of those schemes with the default program; other
 // addresses are ignored. Failures (no default program) are only logged.
 void open_external_link(const char* uri);
