@@ -43,7 +43,7 @@ export function SecurityCard() {
 
   if (auth === null) {
     return (
-      <section className="card">
+      <section className="card security-card">
         <CardHead />
         <Spinner />
       </section>
@@ -86,7 +86,7 @@ export function SecurityCard() {
   );
 
   return (
-    <section className="card">
+    <section className="card security-card">
       <CardHead badge={badge} />
       {active ? (
         <>
