@@ -5,7 +5,7 @@ import { DEFAULT_PROFILE } from "../api/profile";
 import type { CertificateDetail, CertificateInput, Patient, PatientDetail, Profile } from "../api/types";
 import { renderWithApp, settle } from "../patients/testApp";
 import { CertificateEditor } from "./CertificateEditor";
-import { EMPTY_PATIENT } from "./certificateModel";
+import { EMPTY_PATIENT } from "../documents/documentDraft";
 
 const PATIENT: Patient = { ...EMPTY_PATIENT, id: 5, firstName: "Amel", lastName: "Ben Salah", sex: "F" };
 const PROFILE: Profile = { ...DEFAULT_PROFILE, doctorName: "Dr Karim Haddad", logo: "data:image/png;base64,AA" };

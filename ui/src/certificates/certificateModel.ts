@@ -3,6 +3,7 @@
 // length while its start moves, the checks made before a save, the input sent
 // to the host and the detail the live preview draws.
 import type { CertificateDetail, CertificateInput, Patient, Profile } from "../api/types";
+import { EMPTY_PATIENT, doctorSnapshotOf, textOrNull, trimmedOrNull } from "../documents/documentDraft";
 import { parseIsoDate } from "../lib/format";
 
 export { daysLabel } from "../documents/sheetText";
@@ -14,25 +15,6 @@ export type CertificateKind = "presence" | "repos";
 export type SaveMode = "save" | "print";
 
 const DAY_MS = 86_400_000;
-
-/** The patient the preview shows while none is chosen. */
-export const EMPTY_PATIENT: Patient = Object.freeze({
-  id: 0,
-  firstName: "",
-  lastName: "",
-  clinicalRecord: null,
-  birthDate: null,
-  sex: null,
-  phone: null,
-  email: null,
-  address: null,
-  insurance: null,
-  allergies: null,
-  notes: null,
-  createdAt: "",
-  updatedAt: "",
-  legacyId: null,
-});
 
 function pad2(n: number): string {
   return String(n).padStart(2, "0");
@@ -140,20 +122,6 @@ export function saveCheck(fields: CertificateFields): string | null {
 /** Whether "Imprimer" may be pressed: a patient, a printable kind, and no save running. */
 export function canPrint(fields: CertificateFields, saving: SaveMode | null): boolean {
   return fields.patient !== null && (fields.kind === "presence" || fieldsDays(fields) > 0) && saving === null;
-}
-
-function trimmedOrNull(text: string): string | null {
-  const trimmed = text.trim();
-  return trimmed === "" ? null : trimmed;
-}
-
-function textOrNull(text: string): string | null {
-  return text === "" ? null : text;
-}
-
-/** The profile frozen into a document: everything but the logo, which prints current. */
-export function doctorSnapshotOf(profile: Profile): string {
-  return JSON.stringify({ ...profile, logo: null });
 }
 
 /** What `save_certificate` receives; the host works the days out itself. */

@@ -3,7 +3,7 @@ import { act, fireEvent, screen } from "@testing-library/react";
 import { installBridge, removeBridge, type Handler } from "../../test/fakeBridge";
 import { DEFAULT_PROFILE } from "../api/profile";
 import type { Medication, Patient, PrescriptionDetail, PrescriptionInput, Profile } from "../api/types";
-import { EMPTY_PATIENT } from "./editorModel";
+import { EMPTY_PATIENT } from "../documents/documentDraft";
 import { PrescriptionEditor } from "./PrescriptionEditor";
 import { renderScreen, settle } from "./testContext";
 

@@ -3,7 +3,7 @@ import { act, fireEvent, screen, within } from "@testing-library/react";
 import { deferred, installBridge, removeBridge, type Handler } from "../../test/fakeBridge";
 import { DEFAULT_PROFILE } from "../api/profile";
 import type { PrescriptionSummary } from "../api/types";
-import { EMPTY_PATIENT } from "./editorModel";
+import { EMPTY_PATIENT } from "../documents/documentDraft";
 import { nameParts } from "./listText";
 import { PrescriptionsPage } from "./PrescriptionsPage";
 import { renderScreen, settle } from "./testContext";

@@ -1,8 +1,8 @@
 import { describe, expect, it } from "vitest";
 import { DEFAULT_PROFILE } from "../api/profile";
 import type { Patient } from "../api/types";
+import { EMPTY_PATIENT } from "../documents/documentDraft";
 import {
-  EMPTY_PATIENT,
   applyChip,
   buildPrescriptionInput,
   buildPreviewDetail,

@@ -3,6 +3,7 @@
 // a name, the chips, the checks made before a save, the input sent to the
 // host and the detail the live preview draws.
 import type { Medication, Patient, PrescriptionDetail, PrescriptionInput, PrescriptionItem, Profile } from "../api/types";
+import { EMPTY_PATIENT, doctorSnapshotOf, textOrNull, trimmedOrNull } from "../documents/documentDraft";
 
 export const POSOLOGY_PRESETS: readonly string[] = [
   "1-0-1",
@@ -21,24 +22,6 @@ export const POSOLOGY_PRESETS: readonly string[] = [
   "1 cuillère 3x/jour",
   "1 injection/jour",
 ];
-
-export const EMPTY_PATIENT: Patient = Object.freeze({
-  id: 0,
-  firstName: "",
-  lastName: "",
-  clinicalRecord: null,
-  birthDate: null,
-  sex: null,
-  phone: null,
-  email: null,
-  address: null,
-  insurance: null,
-  allergies: null,
-  notes: null,
-  createdAt: "",
-  updatedAt: "",
-  legacyId: null,
-});
 
 export type SaveMode = "draft" | "save" | "print";
 
@@ -130,15 +113,6 @@ export function namedItems(items: readonly EditorItem[]): EditorItem[] {
   return items.filter((item) => item.medicationName.trim() !== "");
 }
 
-function textOrNull(text: string): string | null {
-  return text === "" ? null : text;
-}
-
-function trimmedOrNull(text: string): string | null {
-  const trimmed = text.trim();
-  return trimmed === "" ? null : trimmed;
-}
-
 /** The toast that stops a save, or null when it may go. */
 export function saveCheck(mode: SaveMode, patient: Patient | null, date: string, items: readonly EditorItem[]): string | null {
   if (!patient) return "Sélectionnez un patient avant d'enregistrer l'ordonnance.";
@@ -156,11 +130,6 @@ export interface EditorFields {
   notes: string;
   status: string;
   items: readonly EditorItem[];
-}
-
-/** The profile frozen into a document: everything but the logo, which prints current. */
-export function doctorSnapshotOf(profile: Profile): string {
-  return JSON.stringify({ ...profile, logo: null });
 }
 
 /** What `save_prescription` receives for a save in `mode`. */
