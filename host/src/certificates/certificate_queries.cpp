@@ -18,6 +18,11 @@ constexpr char kCountPrefix[] =
 
 constexpr char kPageSuffix[] = " ORDER BY c.date DESC, c.id DESC LIMIT ?4 OFFSET ?5";
 
+const std::string kCountCertificates = std::string(kCountPrefix) + kListCondition;
+
+const std::string kCertificatePage =
+    std::string(kCertificateSummaryQuery) + " " + kListCondition + kPageSuffix;
+
 constexpr char kInsertCopy[] =
     "INSERT INTO certificates (number, patient_id, kind, date, start_date, end_date, days, "
     "reason, notes, doctor_snapshot, created_at, updated_at) "
@@ -44,37 +49,15 @@ Result<int64_t> insert_copy(const DbLock& lock, const Certificate& source) {
 
 }  // namespace
 
-void to_json(Json& j, const CertificatePage& page) {
-  j = Json::object();
-  write_summaries(j, "items", page.items);
-  j["total"] = page.total;
-}
-
 Result<CertificatePage> list_certificates(DbState& db, std::string query, std::string kind,
                                           std::optional<int64_t> limit,
                                           std::optional<int64_t> offset) {
   const std::string search = trim(query);
   const std::string pattern = like_pattern(search);
-  const int64_t page_size = !limit ? 20 : *limit < 1 ? 1 : *limit > 100 ? 100 : *limit;
-  const int64_t skip = offset && *offset > 0 ? *offset : 0;
-
   DbLock lock = lock_db(db);
-  auto count = Statement::prepare(lock.conn(), std::string(kCountPrefix) + kListCondition);
-  if (!count) return std::unexpected(count.error());
-  count->bind(1, search).bind(2, pattern).bind(3, kind);
-  auto counted = count->step();
-  if (!counted) return std::unexpected(counted.error());
-  CertificatePage page;
-  page.total = *counted ? count->int64(0) : 0;
-
-  auto rows = Statement::prepare(lock.conn(), std::string(kCertificateSummaryQuery) + " " +
-                                                  kListCondition + kPageSuffix);
-  if (!rows) return std::unexpected(rows.error());
-  rows->bind(1, search).bind(2, pattern).bind(3, kind).bind(4, page_size).bind(5, skip);
-  auto items = read_all<CertificateSummary>(*rows);
-  if (!items) return std::unexpected(items.error());
-  page.items = std::move(*items);
-  return page;
+  return read_list_page<CertificateSummary>(lock, kCountCertificates, kCertificatePage,
+                                          page_limit(limit, 20, 100), page_offset(offset),
+                                          {search, pattern, kind});
 }
 
 Result<CertificateDetail> get_certificate(DbState& db, int64_t id) {

@@ -9,6 +9,7 @@
 
 #include "certificates/certificate.h"
 #include "db/db_state.h"
+#include "db/list_page.h"
 #include "db/records.h"
 #include "lib/command_error.h"
 #include "lib/json.h"
@@ -16,12 +17,7 @@
 namespace velmora {
 
 // One page of the list and the number of all matching certificates.
-struct CertificatePage {
-  std::vector<CertificateSummary> items;
-  int64_t total = 0;
-};
-
-void to_json(Json& j, const CertificatePage& page);
+using CertificatePage = ListPage<CertificateSummary>;
 
 // Newest date first, then the greater id. `query` (trimmed) is looked for in
 // the number, the patient's names and phone and the reason; `kind` is matched

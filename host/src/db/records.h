@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "db/statement.h"
@@ -104,7 +105,8 @@ void to_json(Json& j, const CertificateSummary& s);
 void write_summaries(Json& j, std::string_view key, const std::vector<PrescriptionSummary>& list);
 void write_summaries(Json& j, std::string_view key, const std::vector<CertificateSummary>& list);
 
-// Steps `stmt` to its end and reads every row with Rec::from_row. The first
+// Steps `stmt` to its end and reads every row with Rec::from_row, which gives
+// a Result<Rec>, or a plain Rec for records whose rows cannot fail. The first
 // failing step or row ends the read with its text.
 template <class Rec>
 Result<std::vector<Rec>> read_all(Statement& stmt) {
@@ -113,9 +115,13 @@ Result<std::vector<Rec>> read_all(Statement& stmt) {
     auto more = stmt.step();
     if (!more) return std::unexpected(more.error());
     if (!*more) return rows;
-    auto rec = Rec::from_row(stmt);
-    if (!rec) return std::unexpected(rec.error());
-    rows.push_back(std::move(*rec));
+    if constexpr (std::is_same_v<decltype(Rec::from_row(stmt)), Rec>) {
+      rows.push_back(Rec::from_row(stmt));
+    } else {
+      auto rec = Rec::from_row(stmt);
+      if (!rec) return std::unexpected(rec.error());
+      rows.push_back(std::move(*rec));
+    }
   }
 }
 

@@ -1,7 +1,5 @@
-#include <algorithm>
-
 #include "db/helpers.h"
-#include "db/statement.h"
+#include "db/list_page.h"
 #include "medications/medication_commands.h"
 
 namespace velmora {
@@ -35,12 +33,6 @@ std::string prefix_pattern(const std::string& trimmed) {
 
 }  // namespace
 
-void to_json(Json& j, const MedicationPage& page) {
-  j = Json::object();
-  j["items"] = page.items;
-  j["total"] = page.total;
-}
-
 Result<MedicationPage> list_medications(DbState& db, std::string query, std::string category,
                                         std::optional<int64_t> limit,
                                         std::optional<int64_t> offset) {
@@ -48,28 +40,9 @@ Result<MedicationPage> list_medications(DbState& db, std::string query, std::str
   const std::string trimmed = trim(query);
   const std::string contains = like_pattern(trimmed);
   const std::string prefix = prefix_pattern(trimmed);
-  const int64_t page_size = limit ? std::clamp<int64_t>(*limit, 1, 500) : 50;
-  const int64_t start = offset ? std::max<int64_t>(*offset, 0) : 0;
-
-  MedicationPage page;
-  auto count = Statement::prepare(lock.conn(), kCountMedications);
-  if (!count) return std::unexpected(count.error());
-  count->bind(1, trimmed).bind(2, contains).bind(3, category);
-  auto counted = count->step();
-  if (!counted) return std::unexpected(counted.error());
-  if (*counted) page.total = count->int64(0);
-
-  auto rows = Statement::prepare(lock.conn(), kMedicationPage);
-  if (!rows) return std::unexpected(rows.error());
-  rows->bind(1, trimmed).bind(2, contains).bind(3, category).bind(4, prefix);
-  rows->bind(5, page_size).bind(6, start);
-  for (;;) {
-    auto more = rows->step();
-    if (!more) return std::unexpected(more.error());
-    if (!*more) break;
-    page.items.push_back(Medication::from_row(*rows));
-  }
-  return page;
+  return read_list_page<Medication>(lock, kCountMedications, kMedicationPage,
+                                    page_limit(limit, 50, 500), page_offset(offset),
+                                    {trimmed, contains, category}, {prefix});
 }
 
 }  // namespace velmora

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db/db_state.h"
+#include "db/list_page.h"
 #include "lib/command_error.h"
 #include "lib/json.h"
 #include "medications/medication.h"
@@ -15,12 +16,7 @@
 
 namespace velmora {
 
-struct MedicationPage {
-  std::vector<Medication> items;
-  int64_t total = 0;
-};
-
-void to_json(Json& j, const MedicationPage& page);
+using MedicationPage = ListPage<Medication>;
 
 // Matching rows (query inside name, DCI or code; category equal as given),
 // exact code first, then name prefixes, then DCI prefixes, then the rest, by

@@ -1,8 +1,6 @@
-#include <algorithm>
-
 #include "db/helpers.h"
+#include "db/list_page.h"
 #include "db/records.h"
-#include "db/statement.h"
 #include "patients/patient_commands.h"
 
 namespace velmora {
@@ -47,25 +45,9 @@ Result<PatientPage> list_patients(DbState& db, std::string query, std::optional<
   DbLock lock = lock_db(db);
   const std::string trimmed = trim(query);
   const std::string pattern = like_pattern(trimmed);
-  const int64_t page_size = limit ? std::clamp<int64_t>(*limit, 1, 200) : 50;
-  const int64_t start = offset ? std::max<int64_t>(*offset, 0) : 0;
-
-  PatientPage page;
-  auto count = Statement::prepare(lock.conn(), kCountPatients);
-  if (!count) return std::unexpected(count.error());
-  count->bind(1, trimmed).bind(2, pattern);
-  auto counted = count->step();
-  if (!counted) return std::unexpected(counted.error());
-  if (*counted) page.total = count->int64(0);
-
-  auto rows = Statement::prepare(lock.conn(),
-                                 trimmed.empty() ? kRecentPatientsPage : kPatientsByNamePage);
-  if (!rows) return std::unexpected(rows.error());
-  rows->bind(1, trimmed).bind(2, pattern).bind(3, page_size).bind(4, start);
-  auto items = read_all<PatientListItem>(*rows);
-  if (!items) return std::unexpected(items.error());
-  page.items = std::move(*items);
-  return page;
+  return read_list_page<PatientListItem>(
+      lock, kCountPatients, trimmed.empty() ? kRecentPatientsPage : kPatientsByNamePage,
+      page_limit(limit, 50, 200), page_offset(offset), {trimmed, pattern});
 }
 
 }  // namespace velmora

@@ -21,12 +21,6 @@ void to_json(Json& j, const PatientListItem& item) {
   j["lastVisit"] = item.last_visit ? Json(*item.last_visit) : Json();
 }
 
-void to_json(Json& j, const PatientPage& page) {
-  j = Json::object();
-  j["items"] = page.items;
-  j["total"] = page.total;
-}
-
 void to_json(Json& j, const PatientDetail& detail) {
   j = Json::object();
   j["patient"] = detail.patient;

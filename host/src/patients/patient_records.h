@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "db/list_page.h"
 #include "db/records.h"
 #include "db/statement.h"
 #include "lib/command_error.h"
@@ -23,10 +24,7 @@ struct PatientListItem {
   static Result<PatientListItem> from_row(const Statement& row);
 };
 
-struct PatientPage {
-  std::vector<PatientListItem> items;
-  int64_t total = 0;
-};
+using PatientPage = ListPage<PatientListItem>;
 
 struct PatientDetail {
   Patient patient;
@@ -36,8 +34,6 @@ struct PatientDetail {
 
 // The 15 keys of `Patient`, then prescriptionCount and lastVisit.
 void to_json(Json& j, const PatientListItem& item);
-// {items, total}.
-void to_json(Json& j, const PatientPage& page);
 // {patient, prescriptions, certificates}.
 void to_json(Json& j, const PatientDetail& detail);
 

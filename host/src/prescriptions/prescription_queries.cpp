@@ -21,6 +21,11 @@ constexpr char kSelectSource[] =
     "SELECT id, number, patient_id, date, diagnosis, notes, status, doctor_snapshot, created_at, "
     "updated_at FROM prescriptions WHERE id = ?1";
 
+const std::string kCountPrescriptions = std::string(kCountPrefix) + kListCondition;
+
+const std::string kPrescriptionPage =
+    std::string(kPrescriptionSummaryQuery) + " " + kListCondition + kPageSuffix;
+
 constexpr char kInsertCopy[] =
     "INSERT INTO prescriptions (number, patient_id, date, diagnosis, notes, status, "
     "doctor_snapshot, created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, 'draft', ?6, ?7, ?7)";
@@ -55,37 +60,15 @@ Result<int64_t> write_copy(const DbLock& lock, const Prescription& source) {
 
 }  // namespace
 
-void to_json(Json& j, const PrescriptionPage& page) {
-  j = Json::object();
-  write_summaries(j, "items", page.items);
-  j["total"] = page.total;
-}
-
 Result<PrescriptionPage> list_prescriptions(DbState& db, std::string query, std::string status,
                                             std::optional<int64_t> limit,
                                             std::optional<int64_t> offset) {
   const std::string search = trim(query);
   const std::string pattern = like_pattern(search);
-  const int64_t page_size = !limit ? 20 : *limit < 1 ? 1 : *limit > 100 ? 100 : *limit;
-  const int64_t skip = offset && *offset > 0 ? *offset : 0;
-
   DbLock lock = lock_db(db);
-  auto count = Statement::prepare(lock.conn(), std::string(kCountPrefix) + kListCondition);
-  if (!count) return std::unexpected(count.error());
-  count->bind(1, search).bind(2, pattern).bind(3, status);
-  auto counted = count->step();
-  if (!counted) return std::unexpected(counted.error());
-  PrescriptionPage page;
-  page.total = *counted ? count->int64(0) : 0;
-
-  auto rows = Statement::prepare(lock.conn(), std::string(kPrescriptionSummaryQuery) + " " +
-                                                  kListCondition + kPageSuffix);
-  if (!rows) return std::unexpected(rows.error());
-  rows->bind(1, search).bind(2, pattern).bind(3, status).bind(4, page_size).bind(5, skip);
-  auto items = read_all<PrescriptionSummary>(*rows);
-  if (!items) return std::unexpected(items.error());
-  page.items = std::move(*items);
-  return page;
+  return read_list_page<PrescriptionSummary>(lock, kCountPrescriptions, kPrescriptionPage,
+                                           page_limit(limit, 20, 100), page_offset(offset),
+                                           {search, pattern, status});
 }
 
 Result<PrescriptionDetail> get_prescription(DbState& db, int64_t id) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db/db_state.h"
+#include "db/list_page.h"
 #include "db/records.h"
 #include "lib/command_error.h"
 #include "lib/json.h"
@@ -16,12 +17,7 @@
 namespace velmora {
 
 // One page of the list and the number of all matching prescriptions.
-struct PrescriptionPage {
-  std::vector<PrescriptionSummary> items;
-  int64_t total = 0;
-};
-
-void to_json(Json& j, const PrescriptionPage& page);
+using PrescriptionPage = ListPage<PrescriptionSummary>;
 
 // Newest date first, then the greater id. `query` (trimmed) is looked for in
 // the number and the patient's names and phone; `status` is matched exactly
