@@ -2,10 +2,10 @@
 // action buttons do their own work without opening it.
 import { Copy, FileBadge, Printer, Trash2 } from "lucide-react";
 import type { CertificateSummary } from "../api/types";
-import { formatDateShort, initialsOf } from "../lib/format";
+import { formatDateShort, initialsOf, nameParts } from "../lib/format";
 import { Avatar, IconButton } from "../ui";
 import { CertificateKindBadge } from "./CertificateKindBadge";
-import { daysLabel, splitPatientName } from "./certificateModel";
+import { daysLabel } from "./certificateModel";
 
 export interface CertificateRowProps {
   row: CertificateSummary;
@@ -31,7 +31,7 @@ export function CertificateRow({ row, busy, onOpen, onPrint, onDuplicate, onDele
       </td>
       <td>
         <div className="person-cell">
-          <Avatar initials={initialsOf(splitPatientName(row.patientName))} tone={row.id} size="sm" />
+          <Avatar initials={initialsOf(nameParts(row.patientName))} tone={row.id} size="sm" />
           <div>
             <strong>{row.patientName}</strong>
             <small>{row.reason || "Sans motif renseigné"}</small>

@@ -10,7 +10,6 @@ import {
   newCertificateFields,
   restDays,
   saveCheck,
-  splitPatientName,
   withQuickDuration,
   withStart,
   type CertificateFields,
@@ -190,11 +189,5 @@ describe("certificate input and preview", () => {
     expect(presence.certificate).toMatchObject({ number: "CERT-2025-0001", startDate: null, endDate: null, days: 0, reason: "Contrôle" });
     const noStart = buildPreviewDetail(fields({ startDate: "" }), TODAY);
     expect(noStart.certificate).toMatchObject({ startDate: null, endDate: "2025-03-12", days: 0 });
-  });
-
-  it("should split a patient name into its first word and the rest", () => {
-    expect(splitPatientName("Amel Ben Salah")).toEqual({ firstName: "Amel", lastName: "Ben Salah" });
-    expect(splitPatientName("  Amel  ")).toEqual({ firstName: "Amel", lastName: "" });
-    expect(splitPatientName("")).toEqual({ firstName: "", lastName: "" });
   });
 });

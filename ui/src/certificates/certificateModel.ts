@@ -162,9 +162,3 @@ export function buildPreviewDetail(fields: CertificateFields, today: string): Ce
     patient: fields.patient ?? EMPTY_PATIENT,
   };
 }
-
-/** First word as first name, the rest as last name: what the list's avatar needs. */
-export function splitPatientName(name: string): { firstName: string; lastName: string } {
-  const words = name.trim().split(/\s+/).filter((word) => word !== "");
-  return { firstName: words[0] ?? "", lastName: words.slice(1).join(" ") };
-}

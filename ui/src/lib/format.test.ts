@@ -8,6 +8,7 @@ import {
   formatPrice,
   fullName,
   initialsOf,
+  nameParts,
   parseIsoDate,
   patientSummary,
   relativeVisit,
@@ -33,6 +34,15 @@ describe("names", () => {
     ["élise", "", "É"],
   ])("initialsOf(%j, %j) = %j", (firstName, lastName, expected) => {
     expect(initialsOf({ firstName, lastName })).toBe(expected);
+  });
+
+  it.each([
+    ["Amel Ben Salah", { firstName: "Amel", lastName: "Ben Salah" }],
+    ["Amel", { firstName: "Amel", lastName: "" }],
+    ["  Amel  ", { firstName: "Amel", lastName: "" }],
+    ["", { firstName: "", lastName: "" }],
+  ])("nameParts(%j)", (name, parts) => {
+    expect(nameParts(name)).toEqual(parts);
   });
 });
 

@@ -33,6 +33,12 @@ export function initialsOf(person: PersonName): string {
   return initials === "" ? "?" : initials;
 }
 
+/** A name held as one text (as summaries give it) split for its initials: the first word, then the rest. */
+export function nameParts(name: string): PersonName {
+  const words = name.trim().split(/\s+/).filter((word) => word !== "");
+  return { firstName: words[0] ?? "", lastName: words.slice(1).join(" ") };
+}
+
 /** A local date from a text beginning "YYYY-MM-DD"; null otherwise. Day overflow carries over. */
 export function parseIsoDate(text: string | null | undefined): Date | null {
   if (!text) return null;

@@ -4,7 +4,6 @@ import { deferred, installBridge, removeBridge, type Handler } from "../../test/
 import { DEFAULT_PROFILE } from "../api/profile";
 import type { PrescriptionSummary } from "../api/types";
 import { EMPTY_PATIENT } from "../documents/documentDraft";
-import { nameParts } from "./listText";
 import { PrescriptionsPage } from "./PrescriptionsPage";
 import { renderScreen, settle } from "./testContext";
 
@@ -53,16 +52,6 @@ beforeEach(() => {
 afterEach(() => {
   removeBridge();
   vi.useRealTimers();
-});
-
-describe("nameParts", () => {
-  it.each([
-    ["Amel Ben Salah", { firstName: "Amel", lastName: "Ben Salah" }],
-    ["Amel", { firstName: "Amel", lastName: "" }],
-    ["", { firstName: "", lastName: "" }],
-  ])("should split %j", (name, parts) => {
-    expect(nameParts(name)).toEqual(parts);
-  });
 });
 
 describe("PrescriptionsPage", () => {

@@ -7,11 +7,11 @@ import { api } from "../api/api";
 import { errorMessage } from "../api/errors";
 import type { PrescriptionSummary } from "../api/types";
 import { useApp } from "../app/AppContext";
-import { formatDateShort, initialsOf } from "../lib/format";
+import { formatDateShort, initialsOf, nameParts } from "../lib/format";
 import { useAsync } from "../lib/useAsync";
 import { useDebounce } from "../lib/useDebounce";
 import { Alert, Avatar, Button, EmptyState, IconButton, PageHeader, Pagination, PrescriptionStatusBadge, SearchField, Spinner } from "../ui";
-import { PRESCRIPTIONS_PAGE_SIZE, itemCountLabel, nameParts } from "./listText";
+import { PRESCRIPTIONS_PAGE_SIZE, itemCountLabel } from "./listText";
 
 const STATUS_FILTERS = [
   { value: "", label: "Toutes" },
