@@ -1,7 +1,8 @@
 #include "certificates/certificate.h"
 
-#include "prescriptions/document_number.h"
+#include "db/by_id.h"
 #include "db/row_columns.h"
+#include "prescriptions/document_number.h"
 
 namespace velmora {
 namespace {
@@ -62,15 +63,7 @@ void to_json(Json& j, const CertificateDetail& detail) {
 }
 
 Result<std::optional<Certificate>> query_certificate(const DbLock& lock, int64_t id) {
-  auto stmt = Statement::prepare(lock.conn(), kSelectCertificate);
-  if (!stmt) return std::unexpected(stmt.error());
-  stmt->bind(1, id);
-  auto row = stmt->step();
-  if (!row) return std::unexpected(row.error());
-  if (!*row) return std::optional<Certificate>();
-  auto c = Certificate::from_row(*stmt);
-  if (!c) return std::unexpected(c.error());
-  return std::optional<Certificate>(std::move(*c));
+  return read_by_id<Certificate>(lock.conn(), kSelectCertificate, id);
 }
 
 Result<std::string> next_certificate_number(const DbLock& lock) {
@@ -82,13 +75,9 @@ Result<CertificateDetail> load_certificate_detail(DbState& db, int64_t id) {
   auto certificate = query_certificate(lock, id);
   if (!certificate) return std::unexpected(certificate.error());
   if (!*certificate) return fail("Certificat introuvable.");
-  auto patient_stmt = Statement::prepare(lock.conn(), kPatientSelect);
-  if (!patient_stmt) return std::unexpected(patient_stmt.error());
-  patient_stmt->bind(1, (*certificate)->patient_id);
-  auto patients = read_all<Patient>(*patient_stmt);
-  if (!patients) return std::unexpected(patients.error());
-  if (patients->empty()) return fail("Patient introuvable.");
-  return CertificateDetail{std::move(**certificate), std::move(patients->front())};
+  auto patient = read_patient(lock.conn(), (*certificate)->patient_id);
+  if (!patient) return std::unexpected(patient.error());
+  return CertificateDetail{std::move(**certificate), std::move(*patient)};
 }
 
 }  // namespace velmora

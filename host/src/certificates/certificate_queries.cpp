@@ -1,5 +1,6 @@
 #include "certificates/certificate_queries.h"
 
+#include "db/by_id.h"
 #include "db/helpers.h"
 #include "db/statement.h"
 
@@ -80,10 +81,7 @@ Result<CertificateDetail> duplicate_certificate(DbState& db, int64_t id) {
 
 Result<void> delete_certificate(DbState& db, int64_t id) {
   DbLock lock = lock_db(db);
-  auto remove = Statement::prepare(lock.conn(), kDeleteCertificate);
-  if (!remove) return std::unexpected(remove.error());
-  remove->bind(1, id);
-  return remove->run();
+  return run_by_id(lock.conn(), kDeleteCertificate, id);
 }
 
 }  // namespace velmora

@@ -1,5 +1,6 @@
 #include "db/records.h"
 
+#include "db/by_id.h"
 #include "db/row_columns.h"
 
 namespace velmora {
@@ -71,6 +72,13 @@ Result<CertificateSummary> CertificateSummary::from_row(const Statement& row) {
   s.reason = r.optional_text("reason");
   s.created_at = r.text("created_at");
   return r.done(std::move(s));
+}
+
+Result<Patient> read_patient(sqlite3* conn, int64_t id) {
+  auto patient = read_by_id<Patient>(conn, kPatientSelect, id);
+  if (!patient) return std::unexpected(patient.error());
+  if (!*patient) return fail("Patient introuvable.");
+  return std::move(**patient);
 }
 
 void to_json(Json& j, const Patient& p) {

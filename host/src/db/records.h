@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "db/statement.h"
@@ -96,6 +95,9 @@ struct CertificateSummary {
   static Result<CertificateSummary> from_row(const Statement& row);
 };
 
+// The patient with this id, or "Patient introuvable." or the database's text.
+Result<Patient> read_patient(sqlite3* conn, int64_t id);
+
 // The 15 / 10 / 12 keys of each record, in order.
 void to_json(Json& j, const Patient& p);
 void to_json(Json& j, const PrescriptionSummary& s);
@@ -115,13 +117,9 @@ Result<std::vector<Rec>> read_all(Statement& stmt) {
     auto more = stmt.step();
     if (!more) return std::unexpected(more.error());
     if (!*more) return rows;
-    if constexpr (std::is_same_v<decltype(Rec::from_row(stmt)), Rec>) {
-      rows.push_back(Rec::from_row(stmt));
-    } else {
-      auto rec = Rec::from_row(stmt);
-      if (!rec) return std::unexpected(rec.error());
-      rows.push_back(std::move(*rec));
-    }
+    Result<Rec> rec = Rec::from_row(stmt);
+    if (!rec) return std::unexpected(rec.error());
+    rows.push_back(std::move(*rec));
   }
 }
 

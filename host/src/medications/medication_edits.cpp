@@ -1,3 +1,4 @@
+#include "db/by_id.h"
 #include "db/helpers.h"
 #include "db/statement.h"
 #include "medications/medication_commands.h"
@@ -38,13 +39,10 @@ void bind_fields(Statement& st, const std::string& name, const MedicationInput& 
 
 // The row with that id, read while the caller holds the lock.
 Result<Medication> select_medication(sqlite3* conn, int64_t id) {
-  auto st = Statement::prepare(conn, kMedicationSelect);
-  if (!st) return std::unexpected(st.error());
-  st->bind(1, id);
-  auto found = st->step();
+  auto found = read_by_id<Medication>(conn, kMedicationSelect, id);
   if (!found) return std::unexpected(found.error());
   if (!*found) return fail(kNotFound);
-  return Medication::from_row(*st);
+  return std::move(**found);
 }
 
 // Absent when no row has that id, else whether the user added it.
@@ -103,10 +101,7 @@ Result<void> delete_medication(DbState& db, int64_t id) {
   if (!**custom) {
     return fail("Seuls les médicaments ajoutés manuellement peuvent être supprimés.");
   }
-  auto st = Statement::prepare(lock.conn(), kDeleteMedication);
-  if (!st) return std::unexpected(st.error());
-  st->bind(1, id);
-  return st->run();
+  return run_by_id(lock.conn(), kDeleteMedication, id);
 }
 
 }  // namespace velmora

@@ -1,3 +1,4 @@
+#include "db/by_id.h"
 #include "db/helpers.h"
 #include "db/records.h"
 #include "db/statement.h"
@@ -63,25 +64,6 @@ void bind_fields(Statement& st, const CheckedNames& names, const PatientInput& i
       .bind(12, now);
 }
 
-// The patient with that id, read while the caller holds the lock.
-Result<Patient> select_patient(sqlite3* conn, int64_t id) {
-  auto st = Statement::prepare(conn, kPatientSelect);
-  if (!st) return std::unexpected(st.error());
-  st->bind(1, id);
-  auto found = st->step();
-  if (!found) return std::unexpected(found.error());
-  if (!*found) return fail(kNotFound);
-  return Patient::from_row(*st);
-}
-
-template <class Summary>
-Result<std::vector<Summary>> read_documents(sqlite3* conn, const std::string& sql, int64_t id) {
-  auto st = Statement::prepare(conn, sql);
-  if (!st) return std::unexpected(st.error());
-  st->bind(1, id);
-  return read_all<Summary>(*st);
-}
-
 Result<int64_t> count_documents(sqlite3* conn, const char* sql, int64_t id) {
   auto st = Statement::prepare(conn, sql);
   if (!st) return std::unexpected(st.error());
@@ -95,12 +77,12 @@ Result<int64_t> count_documents(sqlite3* conn, const char* sql, int64_t id) {
 
 Result<PatientDetail> get_patient(DbState& db, int64_t id) {
   DbLock lock = lock_db(db);
-  auto patient = select_patient(lock.conn(), id);
+  auto patient = read_patient(lock.conn(), id);
   if (!patient) return std::unexpected(patient.error());
   auto prescriptions =
-      read_documents<PrescriptionSummary>(lock.conn(), kPatientPrescriptions, id);
+      read_all_by_id<PrescriptionSummary>(lock.conn(), kPatientPrescriptions, id);
   if (!prescriptions) return std::unexpected(prescriptions.error());
-  auto certificates = read_documents<CertificateSummary>(lock.conn(), kPatientCertificates, id);
+  auto certificates = read_all_by_id<CertificateSummary>(lock.conn(), kPatientCertificates, id);
   if (!certificates) return std::unexpected(certificates.error());
   return PatientDetail{std::move(*patient), std::move(*prescriptions), std::move(*certificates)};
 }
@@ -113,7 +95,7 @@ Result<Patient> create_patient(DbState& db, PatientInput input) {
   if (!st) return std::unexpected(st.error());
   bind_fields(*st, *names, input, now_timestamp());
   if (auto done = st->run(); !done) return std::unexpected(done.error());
-  return select_patient(lock.conn(), sqlite3_last_insert_rowid(lock.conn()));
+  return read_patient(lock.conn(), sqlite3_last_insert_rowid(lock.conn()));
 }
 
 Result<Patient> update_patient(DbState& db, int64_t id, PatientInput input) {
@@ -126,7 +108,7 @@ Result<Patient> update_patient(DbState& db, int64_t id, PatientInput input) {
   st->bind(13, id);
   if (auto done = st->run(); !done) return std::unexpected(done.error());
   if (sqlite3_changes(lock.conn()) == 0) return fail(kNotFound);
-  return select_patient(lock.conn(), id);
+  return read_patient(lock.conn(), id);
 }
 
 Result<void> delete_patient(DbState& db, int64_t id) {
@@ -145,10 +127,7 @@ Result<void> delete_patient(DbState& db, int64_t id) {
     return fail("Ce patient a " + parts +
                 ". Supprimez-les d'abord avant de supprimer le patient.");
   }
-  auto st = Statement::prepare(lock.conn(), kDeletePatient);
-  if (!st) return std::unexpected(st.error());
-  st->bind(1, id);
-  return st->run();
+  return run_by_id(lock.conn(), kDeletePatient, id);
 }
 
 }  // namespace velmora

@@ -1,7 +1,8 @@
 #include "prescriptions/prescription.h"
 
-#include "prescriptions/document_number.h"
+#include "db/by_id.h"
 #include "db/row_columns.h"
+#include "prescriptions/document_number.h"
 
 namespace velmora {
 namespace {
@@ -9,9 +10,9 @@ namespace {
 constexpr char kSelectPrescriptionNumbers[] =
     "SELECT number FROM prescriptions WHERE number LIKE ?1";
 
-constexpr char kSelectPrescriptionById[] =
-    "SELECT r.id, r.number, r.patient_id, r.date, r.diagnosis, r.notes, r.status, "
-    "r.doctor_snapshot, r.created_at, r.updated_at FROM prescriptions r WHERE r.id = ?1";
+constexpr char kSelectPrescription[] =
+    "SELECT id, number, patient_id, date, diagnosis, notes, status, doctor_snapshot, created_at, "
+    "updated_at FROM prescriptions WHERE id = ?1";
 
 constexpr char kSelectItems[] =
     "SELECT id, medication_id, medication_name, dci, dosage, posology, duration, quantity, "
@@ -93,17 +94,8 @@ void to_json(Json& j, const PrescriptionDetail& detail) {
   j["items"] = std::move(items);
 }
 
-Result<std::optional<Prescription>> query_prescription(const DbLock& lock,
-                                                       std::string_view select, int64_t id) {
-  auto stmt = Statement::prepare(lock.conn(), select);
-  if (!stmt) return std::unexpected(stmt.error());
-  stmt->bind(1, id);
-  auto row = stmt->step();
-  if (!row) return std::unexpected(row.error());
-  if (!*row) return std::optional<Prescription>();
-  auto p = Prescription::from_row(*stmt);
-  if (!p) return std::unexpected(p.error());
-  return std::optional<Prescription>(std::move(*p));
+Result<std::optional<Prescription>> query_prescription(const DbLock& lock, int64_t id) {
+  return read_by_id<Prescription>(lock.conn(), kSelectPrescription, id);
 }
 
 Result<std::string> next_prescription_number(const DbLock& lock) {
@@ -112,25 +104,15 @@ Result<std::string> next_prescription_number(const DbLock& lock) {
 
 Result<PrescriptionDetail> load_prescription_detail(DbState& db, int64_t id) {
   DbLock lock = lock_db(db);
-  auto prescription = query_prescription(lock, kSelectPrescriptionById, id);
+  auto prescription = query_prescription(lock, id);
   if (!prescription) return std::unexpected(prescription.error());
   if (!*prescription) return fail("Ordonnance introuvable.");
 
-  auto patient_stmt = Statement::prepare(lock.conn(), kPatientSelect);
-  if (!patient_stmt) return std::unexpected(patient_stmt.error());
-  patient_stmt->bind(1, (*prescription)->patient_id);
-  auto patients = read_all<Patient>(*patient_stmt);
-  if (!patients) return std::unexpected(patients.error());
-  if (patients->empty()) return fail("Patient introuvable.");
-
-  auto items_stmt = Statement::prepare(lock.conn(), kSelectItems);
-  if (!items_stmt) return std::unexpected(items_stmt.error());
-  items_stmt->bind(1, id);
-  auto items = read_all<PrescriptionItem>(*items_stmt);
+  auto patient = read_patient(lock.conn(), (*prescription)->patient_id);
+  if (!patient) return std::unexpected(patient.error());
+  auto items = read_all_by_id<PrescriptionItem>(lock.conn(), kSelectItems, id);
   if (!items) return std::unexpected(items.error());
-
-  return PrescriptionDetail{std::move(**prescription), std::move(patients->front()),
-                            std::move(*items)};
+  return PrescriptionDetail{std::move(**prescription), std::move(*patient), std::move(*items)};
 }
 
 }  // namespace velmora

@@ -61,10 +61,9 @@ void to_json(Json& j, const Prescription& p);
 void to_json(Json& j, const PrescriptionItem& item);
 void to_json(Json& j, const PrescriptionDetail& detail);
 
-// The one prescription with id ?1 read by `select` (a SELECT of the ten
-// prescription columns), absent when there is none, or the database's text.
-Result<std::optional<Prescription>> query_prescription(const DbLock& lock,
-                                                       std::string_view select, int64_t id);
+// The prescription with this id, absent when there is none, or the database's
+// text. The caller holds the connection.
+Result<std::optional<Prescription>> query_prescription(const DbLock& lock, int64_t id);
 
 // The number of the next new prescription ("ORD-2026-0042"), for the current
 // local year. Call inside the write transaction that inserts it.

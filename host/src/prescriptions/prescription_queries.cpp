@@ -1,5 +1,6 @@
 #include "prescriptions/prescription_queries.h"
 
+#include "db/by_id.h"
 #include "db/helpers.h"
 #include "db/statement.h"
 
@@ -16,10 +17,6 @@ constexpr char kCountPrefix[] =
     "SELECT COUNT(*) FROM prescriptions r JOIN patients p ON p.id = r.patient_id ";
 
 constexpr char kPageSuffix[] = "\nORDER BY r.date DESC, r.id DESC LIMIT ?4 OFFSET ?5";
-
-constexpr char kSelectSource[] =
-    "SELECT id, number, patient_id, date, diagnosis, notes, status, doctor_snapshot, created_at, "
-    "updated_at FROM prescriptions WHERE id = ?1";
 
 const std::string kCountPrescriptions = std::string(kCountPrefix) + kListCondition;
 
@@ -79,7 +76,7 @@ Result<PrescriptionDetail> duplicate_prescription(DbState& db, int64_t id) {
   int64_t copy = 0;
   {
     DbLock lock = lock_db(db);
-    auto source = query_prescription(lock, kSelectSource, id);
+    auto source = query_prescription(lock, id);
     if (!source) return std::unexpected(source.error());
     if (!*source) return fail("Ordonnance introuvable.");
     auto transaction = Transaction::begin(lock.conn(), "BEGIN IMMEDIATE");
@@ -94,10 +91,7 @@ Result<PrescriptionDetail> duplicate_prescription(DbState& db, int64_t id) {
 
 Result<void> delete_prescription(DbState& db, int64_t id) {
   DbLock lock = lock_db(db);
-  auto remove = Statement::prepare(lock.conn(), kDeletePrescription);
-  if (!remove) return std::unexpected(remove.error());
-  remove->bind(1, id);
-  return remove->run();
+  return run_by_id(lock.conn(), kDeletePrescription, id);
 }
 
 }  // namespace velmora

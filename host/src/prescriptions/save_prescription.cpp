@@ -1,5 +1,6 @@
 #include "prescriptions/save_prescription.h"
 
+#include "db/by_id.h"
 #include "db/helpers.h"
 #include "db/statement.h"
 
@@ -50,10 +51,7 @@ Result<int64_t> write_prescription(const DbLock& lock, const PrescriptionInput& 
     update->bind(5, status).bind(6, snapshot).bind(7, now).bind(8, id);
     if (auto r = update->run(); !r) return std::unexpected(r.error());
     if (sqlite3_changes(conn) == 0) return fail("Ordonnance introuvable.");
-    auto remove = Statement::prepare(conn, kDeleteItems);
-    if (!remove) return std::unexpected(remove.error());
-    remove->bind(1, id);
-    if (auto r = remove->run(); !r) return std::unexpected(r.error());
+    if (auto r = run_by_id(conn, kDeleteItems, id); !r) return std::unexpected(r.error());
   } else {
     auto number = next_prescription_number(lock);
     if (!number) return std::unexpected(number.error());
