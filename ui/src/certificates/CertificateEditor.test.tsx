@@ -3,7 +3,7 @@ import { act, fireEvent, screen } from "@testing-library/react";
 import { deferred, installBridge, removeBridge, type Handler } from "../../test/fakeBridge";
 import { DEFAULT_PROFILE } from "../api/profile";
 import type { CertificateDetail, CertificateInput, Patient, PatientDetail, Profile } from "../api/types";
-import { renderWithApp, settle } from "../patients/testApp";
+import { renderWithApp, settle } from "../../test/renderWithApp";
 import { CertificateEditor } from "./CertificateEditor";
 import { EMPTY_PATIENT } from "../documents/documentDraft";
 

@@ -3,7 +3,7 @@ import { act, fireEvent, screen, within } from "@testing-library/react";
 import { deferred, installBridge, removeBridge } from "../../test/fakeBridge";
 import { DEFAULT_PROFILE } from "../api/profile";
 import type { CertificateDetail, CertificateSummary } from "../api/types";
-import { renderWithApp, settle } from "../patients/testApp";
+import { renderWithApp, settle } from "../../test/renderWithApp";
 import { CertificatesPage } from "./CertificatesPage";
 
 afterEach(() => {

@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { act, fireEvent, screen, within } from "@testing-library/react";
 import { installBridge, removeBridge } from "../../test/fakeBridge";
 import type { Medication } from "../api/types";
-import { renderWithApp, settle } from "../patients/testApp";
+import { renderWithApp, settle } from "../../test/renderWithApp";
 import { MedicationsPage } from "./MedicationsPage";
 
 afterEach(() => {

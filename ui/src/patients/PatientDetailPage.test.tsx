@@ -4,7 +4,7 @@ import { deferred, installBridge, removeBridge } from "../../test/fakeBridge";
 import { prescriptionDetail } from "../../test/fixtures";
 import type { CertificateSummary, Patient, PatientDetail, PrescriptionSummary } from "../api/types";
 import { PatientDetailPage } from "./PatientDetailPage";
-import { renderWithApp, settle } from "./testApp";
+import { renderWithApp, settle } from "../../test/renderWithApp";
 
 afterEach(removeBridge);
 

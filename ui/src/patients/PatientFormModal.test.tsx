@@ -3,7 +3,7 @@ import { act, fireEvent, screen } from "@testing-library/react";
 import { deferred, installBridge, removeBridge } from "../../test/fakeBridge";
 import type { Patient } from "../api/types";
 import { PatientFormModal } from "./PatientFormModal";
-import { renderWithApp, settle } from "./testApp";
+import { renderWithApp, settle } from "../../test/renderWithApp";
 
 afterEach(removeBridge);
 

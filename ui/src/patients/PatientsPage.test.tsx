@@ -3,7 +3,7 @@ import { act, fireEvent, screen, within } from "@testing-library/react";
 import { installBridge, removeBridge } from "../../test/fakeBridge";
 import type { PatientListItem } from "../api/types";
 import { PatientsPage } from "./PatientsPage";
-import { renderWithApp, settle } from "./testApp";
+import { renderWithApp, settle } from "../../test/renderWithApp";
 
 // The import dialog is its own screen; here only its two outcomes matter.
 vi.mock("../patient_import/ImportDialog", () => ({

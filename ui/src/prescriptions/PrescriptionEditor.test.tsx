@@ -5,7 +5,7 @@ import { DEFAULT_PROFILE } from "../api/profile";
 import type { Medication, Patient, PrescriptionDetail, PrescriptionInput, Profile } from "../api/types";
 import { EMPTY_PATIENT } from "../documents/documentDraft";
 import { PrescriptionEditor } from "./PrescriptionEditor";
-import { renderScreen, settle } from "./testContext";
+import { renderWithApp, settle } from "../../test/renderWithApp";
 
 const PATIENT: Patient = { ...EMPTY_PATIENT, id: 5, firstName: "Amel", lastName: "Ben Salah", allergies: "Pénicilline" };
 const PROFILE: Profile = { ...DEFAULT_PROFILE, doctorName: "Dr Karim Haddad", logo: "data:image/png;base64,AA" };
@@ -74,7 +74,7 @@ async function choosePatient() {
 }
 
 async function openWith(props: { id?: number; initialPatientId?: number } = {}, profile = PROFILE) {
-  const harness = renderScreen(<PrescriptionEditor {...props} />, { profile });
+  const harness = renderWithApp(<PrescriptionEditor {...props} />, { profile });
   await settle();
   return harness;
 }

@@ -5,7 +5,7 @@ import { DEFAULT_PROFILE } from "../api/profile";
 import type { PrescriptionSummary } from "../api/types";
 import { EMPTY_PATIENT } from "../documents/documentDraft";
 import { PrescriptionsPage } from "./PrescriptionsPage";
-import { renderScreen, settle } from "./testContext";
+import { renderWithApp, settle } from "../../test/renderWithApp";
 
 function summary(id: number, over: Partial<PrescriptionSummary> = {}): PrescriptionSummary {
   return {
@@ -57,7 +57,7 @@ afterEach(() => {
 describe("PrescriptionsPage", () => {
   it("should list fifteen a page and show each row's cells", async () => {
     const fake = bridge([summary(1, { itemCount: 3, diagnosis: "Angine", status: "draft" }), summary(2, { patientName: "Sami" })]);
-    renderScreen(<PrescriptionsPage />);
+    renderWithApp(<PrescriptionsPage />);
     expect(screen.getByText("Chargement des ordonnances…")).toBeTruthy();
     await settle();
     expect(fake.callsOf("list_prescriptions")).toEqual([{ query: "", status: "", limit: 15, offset: 0 }]);
@@ -74,7 +74,7 @@ describe("PrescriptionsPage", () => {
 
   it("should go back to page 0 with one request once a typed search settles", async () => {
     const fake = bridge([summary(1)], 60);
-    renderScreen(<PrescriptionsPage />);
+    renderWithApp(<PrescriptionsPage />);
     await settle();
     fireEvent.click(screen.getByRole("button", { name: "Page suivante" }));
     fireEvent.click(screen.getByRole("button", { name: "Page suivante" }));
@@ -90,7 +90,7 @@ describe("PrescriptionsPage", () => {
 
   it("should filter by status, show the filtered empty state and reset the filters", async () => {
     const fake = bridge([]);
-    renderScreen(<PrescriptionsPage />);
+    renderWithApp(<PrescriptionsPage />);
     await settle();
     expect(screen.getByText("Aucune ordonnance enregistrée")).toBeTruthy();
     fireEvent.click(screen.getByRole("tab", { name: "Brouillons" }));
@@ -112,7 +112,7 @@ describe("PrescriptionsPage", () => {
         return { items: [summary(1)], total: 1 };
       },
     });
-    const harness = renderScreen(<PrescriptionsPage />);
+    const harness = renderWithApp(<PrescriptionsPage />);
     await settle();
     fail = true;
     harness.bumpRefresh();
@@ -124,7 +124,7 @@ describe("PrescriptionsPage", () => {
 
   it("should open a row on click and on Enter, but not from its actions cell", async () => {
     bridge([summary(4)]);
-    const harness = renderScreen(<PrescriptionsPage />);
+    const harness = renderWithApp(<PrescriptionsPage />);
     await settle();
     const row = rowOf("ORD-2025-0004");
     fireEvent.click(row);
@@ -138,7 +138,7 @@ describe("PrescriptionsPage", () => {
   it("should print a row with the read detail, keeping only that row busy meanwhile", async () => {
     const answer = deferred<unknown>();
     bridge([summary(1), summary(2)], 2, { get_prescription: () => answer.promise });
-    const harness = renderScreen(<PrescriptionsPage />);
+    const harness = renderWithApp(<PrescriptionsPage />);
     await settle();
     fireEvent.click(within(rowOf("ORD-2025-0001")).getByRole("button", { name: "Imprimer" }));
     const disabled = (number: string) =>
@@ -152,7 +152,7 @@ describe("PrescriptionsPage", () => {
 
   it("should duplicate a row, reload, and open the copy", async () => {
     const fake = bridge([summary(1)], 1, { duplicate_prescription: () => detail(9, "ORD-2025-0009") });
-    const harness = renderScreen(<PrescriptionsPage />);
+    const harness = renderWithApp(<PrescriptionsPage />);
     await settle();
     fireEvent.click(screen.getByRole("button", { name: "Dupliquer" }));
     await settle();
@@ -168,7 +168,7 @@ describe("PrescriptionsPage", () => {
     [false, [], []],
   ])("should delete only when confirmed (%s)", async (answer, deletes, toasts) => {
     const fake = bridge([summary(3, { date: "2025-12-01" })], 1, { delete_prescription: () => null });
-    const harness = renderScreen(<PrescriptionsPage />, { confirmAnswer: answer });
+    const harness = renderWithApp(<PrescriptionsPage />, { confirmAnswer: answer });
     await settle();
     fireEvent.click(screen.getByRole("button", { name: "Supprimer" }));
     await settle();
@@ -188,7 +188,7 @@ describe("PrescriptionsPage", () => {
         throw "Ordonnance introuvable.";
       },
     });
-    const harness = renderScreen(<PrescriptionsPage />);
+    const harness = renderWithApp(<PrescriptionsPage />);
     await settle();
     fireEvent.click(screen.getByRole("button", { name: "Dupliquer" }));
     await settle();

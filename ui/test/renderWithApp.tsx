@@ -1,30 +1,41 @@
-// Test helper for the screens: renders a screen inside a stand-in of the
-// root's context whose operations are recorded, and whose route and
-// refreshKey a test can change.
+// Renders a screen inside a stand-in of the root's context whose operations
+// are spies and whose toasts are recorded; a test can change its profile and
+// raise its refreshKey as the root would.
 import { act, render } from "@testing-library/react";
 import type { ReactElement } from "react";
 import { vi } from "vitest";
-import { DEFAULT_PROFILE } from "../api/profile";
-import { AppContext, type AppContextValue, type AppRoute } from "../app/AppContext";
+import { DEFAULT_PROFILE } from "../src/api/profile";
+import type { Profile } from "../src/api/types";
+import { AppContext, type AppContextValue, type AppRoute } from "../src/app/AppContext";
 
 export interface TestApp {
   ctx: AppContextValue;
   toasts: Array<[string, string]>;
+  /** Renders again with this profile, as a reload at the root would. */
+  setProfile: (profile: Profile) => void;
   /** Renders again with refreshKey raised by one, as the root's refresh does. */
   bumpRefresh: () => void;
   unmount: () => void;
 }
 
-/** Renders `ui` in a context whose members are spies; `confirm` answers `confirmAnswer`. */
+export interface TestAppOptions {
+  route?: AppRoute;
+  profile?: Profile;
+  /** What `confirm` answers. */
+  confirmAnswer?: boolean;
+  overrides?: Partial<AppContextValue>;
+}
+
+/** Renders `ui` in a context whose members are spies. */
 export function renderWithApp(
   ui: ReactElement,
-  { route = { page: "dashboard" } as AppRoute, confirmAnswer = true, overrides = {} as Partial<AppContextValue> } = {},
+  { route = { page: "dashboard" }, profile = DEFAULT_PROFILE, confirmAnswer = true, overrides = {} }: TestAppOptions = {},
 ): TestApp {
   const toasts: Array<[string, string]> = [];
   const ctx: AppContextValue = {
     route,
     navigate: vi.fn(),
-    profile: DEFAULT_PROFILE,
+    profile,
     setProfile: vi.fn(),
     reloadProfile: vi.fn(async () => {}),
     toast: {
@@ -44,13 +55,15 @@ export function renderWithApp(
     ...overrides,
   };
   const view = render(<AppContext.Provider value={ctx}>{ui}</AppContext.Provider>);
+  const rerender = (next: AppContextValue) => {
+    app.ctx = next;
+    act(() => view.rerender(<AppContext.Provider value={next}>{ui}</AppContext.Provider>));
+  };
   const app: TestApp = {
     ctx,
     toasts,
-    bumpRefresh: () => {
-      app.ctx = { ...app.ctx, refreshKey: app.ctx.refreshKey + 1 };
-      act(() => view.rerender(<AppContext.Provider value={app.ctx}>{ui}</AppContext.Provider>));
-    },
+    setProfile: (next) => rerender({ ...app.ctx, profile: next }),
+    bumpRefresh: () => rerender({ ...app.ctx, refreshKey: app.ctx.refreshKey + 1 }),
     unmount: view.unmount,
   };
   return app;
