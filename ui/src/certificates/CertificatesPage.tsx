@@ -7,9 +7,7 @@ import { api } from "../api/api";
 import type { CertificateSummary } from "../api/types";
 import { useApp } from "../app/AppContext";
 import { formatDateShort } from "../lib/format";
-import { useAsync } from "../lib/useAsync";
-import { SEARCH_DEBOUNCE_MS, useDebounce } from "../lib/useDebounce";
-import { pageWithinTotal } from "../patients/patientText";
+import { usePagedList } from "../lib/usePagedList";
 import { useRowAction } from "../patients/useRowAction";
 import { Alert, Button, EmptyState, PageHeader, Pagination, SearchField, Spinner } from "../ui";
 import { CertificateRow } from "./CertificateRow";
@@ -23,32 +21,17 @@ const KIND_FILTERS: ReadonlyArray<{ value: string; label: string }> = [
 
 export function CertificatesPage() {
   const { navigate, profile, print, toast, confirm, refresh, refreshKey } = useApp();
-  const [search, setSearch] = useState("");
   const [kind, setKind] = useState("");
-  const [page, setPage] = useState(0);
   const { busyId, run } = useRowAction();
 
-  const query = useDebounce(search, SEARCH_DEBOUNCE_MS);
-  // A new search or filter starts from the first page; set during render so
-  // that the list is asked once, with the new condition and page 0 together.
-  const [pagedBy, setPagedBy] = useState({ query, kind });
-  if (pagedBy.query !== query || pagedBy.kind !== kind) {
-    setPagedBy({ query, kind });
-    setPage(0);
-  }
-
-  const list = useAsync(
-    () => api.listCertificates({ query, kind, limit: CERTIFICATES_PAGE_SIZE, offset: page * CERTIFICATES_PAGE_SIZE }),
-    [query, kind, page, refreshKey],
-  );
-  const items = list.data?.items ?? [];
-  const total = list.data?.total ?? 0;
-  const firstLoad = list.loading && list.data === null;
+  const { search, setSearch, query, page, setPage, list, items, total, firstLoad } = usePagedList({
+    pageSize: CERTIFICATES_PAGE_SIZE,
+    filters: [kind],
+    load: (query, limit, offset) => api.listCertificates({ query, kind, limit, offset }),
+    deps: [refreshKey],
+    keepWithinTotal: true,
+  });
   const filtered = query !== "" || kind !== "";
-
-  // A page left past the end (after deletions) moves back to the last page that has rows.
-  const fittingPage = pageWithinTotal(page, total, CERTIFICATES_PAGE_SIZE);
-  if (fittingPage !== page) setPage(fittingPage);
 
   const newCertificate = () => navigate({ page: "certificate" });
   const open = (row: CertificateSummary) => navigate({ page: "certificate", id: row.id });

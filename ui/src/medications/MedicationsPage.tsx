@@ -8,8 +8,7 @@ import { errorMessage } from "../api/errors";
 import type { Medication } from "../api/types";
 import { useApp } from "../app/AppContext";
 import { formatPrice } from "../lib/format";
-import { useAsync } from "../lib/useAsync";
-import { SEARCH_DEBOUNCE_MS, useDebounce } from "../lib/useDebounce";
+import { usePagedList } from "../lib/usePagedList";
 import { Alert, Badge, Button, EmptyState, IconButton, PageHeader, Pagination, SearchField, Select, Spinner } from "../ui";
 import { MEDICATIONS_PAGE_SIZE, referencesLabel, resultsFootnote } from "./medicationForm";
 import { MedicationFormModal } from "./MedicationFormModal";
@@ -23,28 +22,18 @@ function ApBadge({ ap }: { ap: string }) {
 
 export function MedicationsPage() {
   const { toast, confirm, refresh, refreshKey } = useApp();
-  const [search, setSearch] = useState("");
   const [category, setCategory] = useState("");
-  const [page, setPage] = useState(0);
   const [formTarget, setFormTarget] = useState<FormTarget>(null);
   const [deletingId, setDeletingId] = useState<number | null>(null);
 
-  const query = useDebounce(search, SEARCH_DEBOUNCE_MS);
-  // A new search or category starts from the first page; set during render so
-  // that the catalogue is asked once, with the new filter and page 0 together.
-  const filterKey = `${category}\u0000${query}`;
-  const [pagedFilter, setPagedFilter] = useState(filterKey);
-  if (pagedFilter !== filterKey) {
-    setPagedFilter(filterKey);
-    setPage(0);
-  }
-
-  const list = useAsync(
-    () => api.listMedications({ query, category, limit: MEDICATIONS_PAGE_SIZE, offset: page * MEDICATIONS_PAGE_SIZE }),
-    [query, category, page, refreshKey],
-  );
-  const items = list.data?.items ?? [];
-  const total = list.data?.total ?? 0;
+  // A page emptied by deletions keeps its index: the empty state's reset is
+  // the way back from it.
+  const { search, setSearch, query, page, setPage, list, items, total, firstLoad } = usePagedList({
+    pageSize: MEDICATIONS_PAGE_SIZE,
+    filters: [category],
+    load: (query, limit, offset) => api.listMedications({ query, category, limit, offset }),
+    deps: [refreshKey],
+  });
   const filtered = query !== "" || category !== "";
 
   async function deleteMedication(medication: Medication) {
@@ -69,7 +58,7 @@ export function MedicationsPage() {
   }
 
   let content: ReactNode;
-  if (list.loading && list.data === null) {
+  if (firstLoad) {
     content = <Spinner label="Chargement de la base…" />;
   } else if (items.length === 0) {
     content = (

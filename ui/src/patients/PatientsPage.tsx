@@ -8,45 +8,28 @@ import { errorMessage } from "../api/errors";
 import type { PatientListItem } from "../api/types";
 import { useApp } from "../app/AppContext";
 import { ageLabel, fullName, initialsOf, relativeVisit, sexLabel } from "../lib/format";
-import { useAsync } from "../lib/useAsync";
+import { usePagedList } from "../lib/usePagedList";
 import { SqlImportDialog } from "../patient_import/ImportDialog";
-import { SEARCH_DEBOUNCE_MS, useDebounce } from "../lib/useDebounce";
 import { Alert, Avatar, Button, EmptyState, IconButton, PageHeader, Pagination, SearchField, Spinner } from "../ui";
 import { PatientFormModal } from "./PatientFormModal";
-import { PATIENTS_PAGE_SIZE, contactLine, pageWithinTotal, patientCountLabel } from "./patientText";
+import { PATIENTS_PAGE_SIZE, contactLine, patientCountLabel } from "./patientText";
 
 type FormTarget = null | "create" | PatientListItem;
 
 export function PatientsPage() {
   const { navigate, toast, confirm, refresh, refreshKey, route } = useApp();
-  const [search, setSearch] = useState("");
-  const [page, setPage] = useState(0);
   const [formTarget, setFormTarget] = useState<FormTarget>(() =>
     route.page === "patients" && route.create ? "create" : null,
   );
   const [deletingId, setDeletingId] = useState<number | null>(null);
   const [importOpen, setImportOpen] = useState(false);
 
-  const query = useDebounce(search, SEARCH_DEBOUNCE_MS);
-  // A new search starts from the first page; set during render so that the
-  // list is asked once, with the new query and page 0 together.
-  const [pagedQuery, setPagedQuery] = useState(query);
-  if (pagedQuery !== query) {
-    setPagedQuery(query);
-    setPage(0);
-  }
-
-  const list = useAsync(
-    () => api.listPatients({ query, limit: PATIENTS_PAGE_SIZE, offset: page * PATIENTS_PAGE_SIZE }),
-    [query, page, refreshKey],
-  );
-  const items = list.data?.items ?? [];
-  const total = list.data?.total ?? 0;
-  const firstLoad = list.loading && list.data === null;
-
-  // A page left past the end (after deletions) moves back to the last page.
-  const fittingPage = pageWithinTotal(page, total, PATIENTS_PAGE_SIZE);
-  if (fittingPage !== page) setPage(fittingPage);
+  const { search, setSearch, query, page, setPage, list, items, total, firstLoad } = usePagedList({
+    pageSize: PATIENTS_PAGE_SIZE,
+    load: (query, limit, offset) => api.listPatients({ query, limit, offset }),
+    deps: [refreshKey],
+    keepWithinTotal: true,
+  });
 
   async function deletePatient(patient: PatientListItem) {
     const confirmed = await confirm({

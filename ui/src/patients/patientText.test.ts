@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { CertificateSummary, PrescriptionSummary } from "../api/types";
-import { certificateMeta, contactLine, countOf, pageWithinTotal, patientCountLabel, prescriptionMeta } from "./patientText";
+import { certificateMeta, contactLine, countOf, patientCountLabel, prescriptionMeta } from "./patientText";
 
 const PRESCRIPTION: PrescriptionSummary = {
   id: 1,
@@ -46,16 +46,6 @@ describe("patient texts", () => {
     [{ phone: null, email: null }, "Coordonnées non renseignées"],
   ])("contactLine(%j) = %j", (patient, expected) => {
     expect(contactLine(patient)).toBe(expected);
-  });
-
-  it.each([
-    [1, 51, 1],
-    [1, 50, 0],
-    [3, 101, 2],
-    [2, 0, 2],
-    [0, 0, 0],
-  ])("page %i of a list of %i rows shows page %i", (page, total, expected) => {
-    expect(pageWithinTotal(page, total, 50)).toBe(expected);
   });
 
   it("should count with a plural only above one", () => {

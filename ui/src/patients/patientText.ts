@@ -1,5 +1,5 @@
-// The texts the patient screens build from their records, and the paging
-// rule of the list. Pure functions, no pixels.
+// The texts the patient screens build from their records. Pure functions, no
+// pixels.
 import type { CertificateSummary, PatientListItem, PrescriptionSummary } from "../api/types";
 import { formatDateLong } from "../lib/format";
 
@@ -15,17 +15,6 @@ export function patientCountLabel(total: number, searching: boolean): string {
 /** The phone, else the e-mail, else the "not given" text. */
 export function contactLine(patient: Pick<PatientListItem, "phone" | "email">): string {
   return patient.phone || patient.email || "Coordonnées non renseignées";
-}
-
-/**
- * The page to show instead of `page` when it lies past the end of the list
- * (as after deletions): the last page; otherwise `page` itself.
- */
-export function pageWithinTotal(page: number, total: number, pageSize: number): number {
-  if (total > 0 && page > 0 && page * pageSize >= total) {
-    return Math.max(0, Math.ceil(total / pageSize) - 1);
-  }
-  return page;
 }
 
 /** A count followed by its word, with an "s" above one: "2 ordonnances". */

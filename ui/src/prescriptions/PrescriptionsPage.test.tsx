@@ -88,6 +88,21 @@ describe("PrescriptionsPage", () => {
     expect(fake.callsOf("list_prescriptions").slice(before)).toEqual([{ query: "ben", status: "", limit: 15, offset: 0 }]);
   });
 
+  it("should start from page 0 again when coming back to a status left on another page", async () => {
+    const fake = bridge([summary(1)], 60);
+    renderWithApp(<PrescriptionsPage />);
+    await settle();
+    fireEvent.click(screen.getByRole("button", { name: "Page suivante" }));
+    await settle();
+    expect(lastList(fake)).toMatchObject({ status: "", offset: 15 });
+    fireEvent.click(screen.getByRole("tab", { name: "Brouillons" }));
+    await settle();
+    expect(lastList(fake)).toMatchObject({ status: "draft", offset: 0 });
+    fireEvent.click(screen.getByRole("tab", { name: "Toutes" }));
+    await settle();
+    expect(lastList(fake)).toMatchObject({ status: "", offset: 0 });
+  });
+
   it("should filter by status, show the filtered empty state and reset the filters", async () => {
     const fake = bridge([]);
     renderWithApp(<PrescriptionsPage />);

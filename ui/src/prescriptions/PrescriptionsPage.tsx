@@ -8,8 +8,7 @@ import { errorMessage } from "../api/errors";
 import type { PrescriptionSummary } from "../api/types";
 import { useApp } from "../app/AppContext";
 import { formatDateShort, initialsOf, nameParts } from "../lib/format";
-import { useAsync } from "../lib/useAsync";
-import { useDebounce } from "../lib/useDebounce";
+import { usePagedList } from "../lib/usePagedList";
 import { Alert, Avatar, Button, EmptyState, IconButton, PageHeader, Pagination, PrescriptionStatusBadge, SearchField, Spinner } from "../ui";
 import { PRESCRIPTIONS_PAGE_SIZE, itemCountLabel } from "./listText";
 
@@ -21,25 +20,16 @@ const STATUS_FILTERS = [
 
 export function PrescriptionsPage() {
   const { navigate, profile, print, toast, confirm, refresh, refreshKey } = useApp();
-  const [search, setSearch] = useState("");
   const [status, setStatus] = useState("");
   const [busy, setBusy] = useState<number | null>(null);
-  const debounced = useDebounce(search);
 
-  // The page belongs to one search and filter: a new one starts at page 0
-  // in the same render, so the list is asked for once.
-  const queryKey = `${status}\u0000${debounced}`;
-  const [paging, setPaging] = useState({ key: queryKey, page: 0 });
-  const page = paging.key === queryKey ? paging.page : 0;
-  const setPage = (next: number) => setPaging({ key: queryKey, page: next });
-
-  const list = useAsync(
-    () => api.listPrescriptions({ query: debounced, status, limit: PRESCRIPTIONS_PAGE_SIZE, offset: page * PRESCRIPTIONS_PAGE_SIZE }),
-    [debounced, status, page, refreshKey],
-  );
-  const rows = list.data?.items ?? [];
-  const total = list.data?.total ?? 0;
-  const filtered = debounced !== "" || status !== "";
+  const { search, setSearch, query, page, setPage, list, items: rows, total, firstLoad } = usePagedList({
+    pageSize: PRESCRIPTIONS_PAGE_SIZE,
+    filters: [status],
+    load: (query, limit, offset) => api.listPrescriptions({ query, status, limit, offset }),
+    deps: [refreshKey],
+  });
+  const filtered = query !== "" || status !== "";
 
   const open = (id: number) => navigate({ page: "editor", id });
 
@@ -85,7 +75,7 @@ export function PrescriptionsPage() {
     });
 
   let content;
-  if (list.loading && !list.data) {
+  if (firstLoad) {
     content = <Spinner label="Chargement des ordonnances…" />;
   } else if (rows.length === 0) {
     content = filtered ? (
