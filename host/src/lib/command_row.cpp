@@ -22,22 +22,8 @@ std::string invalid_argument_text(std::string_view key, std::string_view command
 namespace detail {
 namespace {
 
-const char* type_name(const Json& v) {
-  switch (v.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "an integer";
-    case Json::value_t::number_float: return "a floating-point number";
-    default: return "an unreadable value";
-  }
-}
-
 std::string wrong_type(const Json& v, const char* expected) {
-  return std::string("invalid type: ") + type_name(v) + ", expected " + expected;
+  return std::string("invalid type: ") + json_type_name(v) + ", expected " + expected;
 }
 
 }  // namespace

@@ -3,30 +3,12 @@
 #include <limits>
 
 namespace velmora {
-namespace {
-
-const char* type_name(const Json& v) {
-  switch (v.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "an integer";
-    case Json::value_t::number_float: return "a floating-point number";
-    default: return "an unreadable value";
-  }
-}
-
-}  // namespace
-
 RecordReader::RecordReader(const Json& value, const char* record, size_t field_count,
                            size_t min_values)
     : value_(value), record_(record) {
   if (value.is_object()) return;
   if (!value.is_array()) {
-    refuse(std::string("invalid type: ") + type_name(value) + ", expected an object or an array");
+    refuse(std::string("invalid type: ") + json_type_name(value) + ", expected an object or an array");
     return;
   }
   if (value.size() < min_values || value.size() > field_count) {
@@ -52,7 +34,7 @@ void RecordReader::refuse(std::string reason) {
 }
 
 void RecordReader::wrong_type(const Json& found, const char* key, const char* expected) {
-  refuse(std::string("invalid type: ") + type_name(found) + ", expected " + expected +
+  refuse(std::string("invalid type: ") + json_type_name(found) + ", expected " + expected +
          " for field `" + key + "`");
 }
 
