@@ -4,11 +4,11 @@
 import { useState } from "react";
 import { Copy, FilePlusCorner, FileText, Printer, Search, Trash } from "lucide-react";
 import { api } from "../api/api";
-import { errorMessage } from "../api/errors";
 import type { PrescriptionSummary } from "../api/types";
 import { useApp } from "../app/AppContext";
 import { formatDateShort, initialsOf, nameParts } from "../lib/format";
 import { usePagedList } from "../lib/usePagedList";
+import { useRowAction } from "../patients/useRowAction";
 import { Alert, Avatar, Button, EmptyState, IconButton, PageHeader, Pagination, PrescriptionStatusBadge, SearchField, Spinner } from "../ui";
 import { PRESCRIPTIONS_PAGE_SIZE, itemCountLabel } from "./listText";
 
@@ -21,7 +21,7 @@ const STATUS_FILTERS = [
 export function PrescriptionsPage() {
   const { navigate, profile, print, toast, confirm, refresh, refreshKey } = useApp();
   const [status, setStatus] = useState("");
-  const [busy, setBusy] = useState<number | null>(null);
+  const { busyId, run } = useRowAction();
 
   const { search, setSearch, query, page, setPage, list, items: rows, total, firstLoad } = usePagedList({
     pageSize: PRESCRIPTIONS_PAGE_SIZE,
@@ -33,25 +33,14 @@ export function PrescriptionsPage() {
 
   const open = (id: number) => navigate({ page: "editor", id });
 
-  const runBusy = async (id: number, action: () => Promise<void>) => {
-    setBusy(id);
-    try {
-      await action();
-    } catch (failure) {
-      toast.error(errorMessage(failure));
-    } finally {
-      setBusy(null);
-    }
-  };
-
   const printRow = (row: PrescriptionSummary) =>
-    runBusy(row.id, async () => {
+    run(row.id, async () => {
       const detail = await api.getPrescription(row.id);
       print({ type: "prescription", detail, profile });
     });
 
   const duplicateRow = (row: PrescriptionSummary) =>
-    runBusy(row.id, async () => {
+    run(row.id, async () => {
       const copy = await api.duplicatePrescription(row.id);
       toast.success(`Ordonnance dupliquée : ${copy.prescription.number}`);
       list.reload();
@@ -60,7 +49,7 @@ export function PrescriptionsPage() {
     });
 
   const deleteRow = (row: PrescriptionSummary) =>
-    runBusy(row.id, async () => {
+    run(row.id, async () => {
       const confirmed = await confirm({
         title: `Supprimer l'ordonnance ${row.number} ?`,
         description: `L'ordonnance de ${row.patientName} du ${formatDateShort(row.date)} sera définitivement supprimée.`,
@@ -157,13 +146,13 @@ export function PrescriptionsPage() {
                   <IconButton label="Ouvrir" size="sm" onClick={() => open(row.id)}>
                     <FileText size={15} />
                   </IconButton>
-                  <IconButton label="Imprimer" size="sm" disabled={busy === row.id} onClick={() => void printRow(row)}>
+                  <IconButton label="Imprimer" size="sm" disabled={busyId === row.id} onClick={() => void printRow(row)}>
                     <Printer size={15} />
                   </IconButton>
-                  <IconButton label="Dupliquer" size="sm" disabled={busy === row.id} onClick={() => void duplicateRow(row)}>
+                  <IconButton label="Dupliquer" size="sm" disabled={busyId === row.id} onClick={() => void duplicateRow(row)}>
                     <Copy size={15} />
                   </IconButton>
-                  <IconButton label="Supprimer" size="sm" variant="danger" disabled={busy === row.id} onClick={() => void deleteRow(row)}>
+                  <IconButton label="Supprimer" size="sm" variant="danger" disabled={busyId === row.id} onClick={() => void deleteRow(row)}>
                     <Trash size={15} />
                   </IconButton>
                 </div>
