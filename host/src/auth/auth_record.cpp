@@ -13,10 +13,6 @@ constexpr const char* kUnreadable =
     "Le fichier de protection est illisible. Contactez votre administrateur.";
 constexpr const char* kUnsupportedVersion = "Version de protection non prise en charge.";
 
-Json optional_value(const std::optional<std::string>& text) {
-  return text ? Json(*text) : Json(nullptr);
-}
-
 bool read_u32(const Json& object, const char* key, uint32_t& out) {
   const auto it = object.find(key);
   if (it == object.end()) return false;
@@ -94,10 +90,10 @@ std::expected<std::string, std::string> AuthRecord::to_json() const {
   Json j = Json::object();
   j["version"] = version;
   j["enabled"] = enabled;
-  j["method"] = optional_value(method);
-  j["hash"] = optional_value(hash);
+  j["method"] = optional_json(method);
+  j["hash"] = optional_json(hash);
   j["failedAttempts"] = failed_attempts;
-  j["lockedUntil"] = optional_value(locked_until);
+  j["lockedUntil"] = optional_json(locked_until);
   j["autoLockMinutes"] = auto_lock_minutes;
   j["updatedAt"] = updated_at;
   try {

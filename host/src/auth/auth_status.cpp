@@ -30,7 +30,7 @@ void to_json(Json& j, const AuthStatus& s) {
   j = Json::object();
   j["configured"] = s.configured;
   j["enabled"] = s.enabled;
-  j["method"] = s.method ? Json(*s.method) : Json(nullptr);
+  j["method"] = optional_json(s.method);
   j["failedAttempts"] = s.failed_attempts;
   j["lockedUntil"] = s.locked_until ? Json(*s.locked_until) : Json(nullptr);
   j["lockoutRemainingSeconds"] = s.lockout_remaining_seconds;

@@ -14,10 +14,6 @@ constexpr char kSelectCertificate[] =
     "SELECT id, number, patient_id, kind, date, start_date, end_date, days, reason, notes, "
     "doctor_snapshot, created_at, updated_at FROM certificates WHERE id = ?1";
 
-Json optional_json(const std::optional<std::string>& text) {
-  return text ? Json(*text) : Json(nullptr);
-}
-
 }  // namespace
 
 Result<Certificate> Certificate::from_row(const Statement& row) {

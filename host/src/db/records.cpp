@@ -6,10 +6,6 @@
 namespace velmora {
 namespace {
 
-Json optional_json(const std::optional<std::string>& text) {
-  return text ? Json(*text) : Json(nullptr);
-}
-
 template <class Rec>
 void write_list(Json& j, std::string_view key, const std::vector<Rec>& list) {
   Json array = Json::array();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 namespace velmora {
@@ -14,6 +15,11 @@ using Json = nlohmann::ordered_json;
 // sequence that is not UTF-8 is replaced rather than aborting the answer.
 inline std::string to_compact_text(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// The text, or null when it is absent.
+inline Json optional_json(const std::optional<std::string>& text) {
+  return text ? Json(*text) : Json(nullptr);
 }
 
 // The kind of `v` as a refusal names it: "null", "a string", "an integer" ...

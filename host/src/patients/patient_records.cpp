@@ -18,7 +18,7 @@ Result<PatientListItem> PatientListItem::from_row(const Statement& row) {
 void to_json(Json& j, const PatientListItem& item) {
   to_json(j, item.patient);
   j["prescriptionCount"] = item.prescription_count;
-  j["lastVisit"] = item.last_visit ? Json(*item.last_visit) : Json();
+  j["lastVisit"] = optional_json(item.last_visit);
 }
 
 void to_json(Json& j, const PatientDetail& detail) {

@@ -19,10 +19,6 @@ constexpr char kSelectItems[] =
     "instructions, sort_order FROM prescription_items WHERE prescription_id = ?1 "
     "ORDER BY sort_order, id";
 
-Json optional_json(const std::optional<std::string>& text) {
-  return text ? Json(*text) : Json(nullptr);
-}
-
 }  // namespace
 
 Result<Prescription> Prescription::from_row(const Statement& row) {

@@ -28,7 +28,7 @@ void to_json(Json& j, const Profile& p) {
   j["phone"] = p.phone;
   j["email"] = p.email;
   j["license"] = p.license;
-  j["logo"] = p.logo ? Json(*p.logo) : Json();
+  j["logo"] = optional_json(p.logo);
   j["footer"] = p.footer;
   j["paperSize"] = p.paper_size;
   j["accentColor"] = p.accent_color;
