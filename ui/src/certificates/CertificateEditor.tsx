@@ -2,15 +2,14 @@
 // printed sheet drawn live beside the form. A save keeps the editor on its
 // page: it takes the returned id and number, so the next save updates the
 // same certificate.
-import { useEffect, useState } from "react";
+import { useState } from "react";
 import { ArrowLeft, Check, FileBadge, Plus, Printer } from "lucide-react";
 import { api } from "../api/api";
-import { errorMessage } from "../api/errors";
 import type { CertificateDetail, Patient } from "../api/types";
 import { useApp } from "../app/AppContext";
 import { CertificateSheet } from "../documents/CertificateSheet";
+import { useDocumentEditor } from "../documents/useDocumentEditor";
 import { ageInYears, fullName, todayIso } from "../lib/format";
-import { useAsync } from "../lib/useAsync";
 import { PatientFormModal } from "../patients/PatientFormModal";
 import { PatientPicker } from "../pickers/PatientPicker";
 import { PreviewCanvas } from "../pickers/PreviewCanvas";
@@ -37,41 +36,20 @@ export interface CertificateEditorProps {
 }
 
 export function CertificateEditor({ id, initialPatientId }: CertificateEditorProps) {
-  const { navigate, profile, print, toast, refresh } = useApp();
+  const { navigate, profile, toast } = useApp();
   const [fields, setFields] = useState<CertificateFields>(() => ({ ...newCertificateFields(todayIso()), id: id ?? null }));
-  const [saving, setSaving] = useState<SaveMode | null>(null);
-  const [patientDialog, setPatientDialog] = useState(false);
-  const [loaded, setLoaded] = useState(false);
-
-  const stored = useAsync<CertificateDetail | null>(() => (id === undefined ? Promise.resolve(null) : api.getCertificate(id)), [id]);
-
-  // The stored certificate is copied in once; later answers never overwrite what is being edited.
-  useEffect(() => {
-    const detail = stored.data;
-    if (loaded || !detail) return;
-    setLoaded(true);
-    setFields(fieldsFromDetail(detail, detail.patient));
-  }, [stored.data, loaded]);
-
-  useEffect(() => {
-    if (id !== undefined || initialPatientId === undefined) return;
-    let live = true;
-    api.getPatient(initialPatientId).then(
-      (answer) => {
-        if (live) setFields((current) => ({ ...current, patient: answer.patient }));
-      },
-      (failure) => {
-        if (live) toast.error(errorMessage(failure));
-      },
-    );
-    return () => {
-      live = false;
-    };
-  }, [id, initialPatientId, toast]);
+  const editor = useDocumentEditor<CertificateDetail, SaveMode>({
+    id,
+    initialPatientId,
+    load: api.getCertificate,
+    onLoad: (detail) => setFields(fieldsFromDetail(detail, detail.patient)),
+    onPatient: (patient) => setFields((current) => ({ ...current, patient })),
+  });
+  const { stored, saving, patientDialog, setPatientDialog } = editor;
 
   const back = () => navigate({ page: "certificates" });
 
-  if (id !== undefined && !loaded) {
+  if (editor.waiting) {
     // Until the copy is made the form stays away, so that its empty patient search never runs.
     if (stored.loading || stored.data) return <Spinner label="Chargement du certificat…" />;
     return (
@@ -92,25 +70,15 @@ export function CertificateEditor({ id, initialPatientId }: CertificateEditorPro
   const change = (patch: Partial<CertificateFields>) => setFields((current) => ({ ...current, ...patch }));
   const setPatient = (patient: Patient | null) => change({ patient });
 
-  const save = async (mode: SaveMode) => {
-    const problem = saveCheck(fields);
-    if (problem) {
-      toast.error(problem);
-      return;
-    }
-    setSaving(mode);
-    try {
-      const detail = await api.saveCertificate(buildCertificateInput(fields, profile));
-      setFields((current) => fieldsFromDetail(detail, current.patient));
-      toast.success(`Certificat ${detail.certificate.number} enregistré.`);
-      refresh();
-      if (mode === "print") print({ type: "certificate", detail, profile });
-    } catch (failure) {
-      toast.error(errorMessage(failure));
-    } finally {
-      setSaving(null);
-    }
-  };
+  const save = (mode: SaveMode) =>
+    editor.save(mode, saveCheck(fields), {
+      write: () => api.saveCertificate(buildCertificateInput(fields, profile)),
+      saved: (detail) => {
+        setFields((current) => fieldsFromDetail(detail, current.patient));
+        return `Certificat ${detail.certificate.number} enregistré.`;
+      },
+      job: (detail) => ({ type: "certificate", detail, profile }),
+    });
 
   const patient = fields.patient;
   const age = patient ? ageInYears(patient.birthDate) : null;

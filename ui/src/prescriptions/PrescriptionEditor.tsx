@@ -1,15 +1,14 @@
 // Composes, saves and prints one prescription, with the printed sheet drawn
 // live beside the form. A save keeps the editor on its page: it takes the
 // returned id and number, so the next save replaces the same prescription.
-import { useEffect, useState } from "react";
+import { useState } from "react";
 import { ArrowLeft, Check, FileText, Info, Plus, Printer, Save } from "lucide-react";
 import { api } from "../api/api";
-import { errorMessage } from "../api/errors";
 import type { Medication, Patient, PrescriptionDetail } from "../api/types";
 import { useApp } from "../app/AppContext";
 import { PrescriptionSheet } from "../documents/PrescriptionSheet";
+import { useDocumentEditor } from "../documents/useDocumentEditor";
 import { ageInYears, fullName, todayIso } from "../lib/format";
-import { useAsync } from "../lib/useAsync";
 import { PatientFormModal } from "../patients/PatientFormModal";
 import { MedicationPicker } from "../pickers/MedicationPicker";
 import { PatientPicker } from "../pickers/PatientPicker";
@@ -37,7 +36,7 @@ export interface PrescriptionEditorProps {
 }
 
 export function PrescriptionEditor({ id, initialPatientId }: PrescriptionEditorProps) {
-  const { navigate, profile, print, toast, refresh } = useApp();
+  const { navigate, profile, toast } = useApp();
   const [currentId, setCurrentId] = useState<number | null>(id ?? null);
   const [number, setNumber] = useState("");
   const [patient, setPatient] = useState<Patient | null>(null);
@@ -46,44 +45,25 @@ export function PrescriptionEditor({ id, initialPatientId }: PrescriptionEditorP
   const [notes, setNotes] = useState("");
   const [status, setStatus] = useState("final");
   const [items, setItems] = useState<EditorItem[]>([]);
-  const [saving, setSaving] = useState<SaveMode | null>(null);
-  const [patientDialog, setPatientDialog] = useState(false);
-  const [loaded, setLoaded] = useState(false);
+  const editor = useDocumentEditor<PrescriptionDetail, SaveMode>({
+    id,
+    initialPatientId,
+    load: api.getPrescription,
+    onLoad: (detail) => {
+      setCurrentId(detail.prescription.id);
+      setNumber(detail.prescription.number);
+      setPatient(detail.patient);
+      setDate(detail.prescription.date);
+      setDiagnosis(detail.prescription.diagnosis ?? "");
+      setNotes(detail.prescription.notes ?? "");
+      setStatus(detail.prescription.status);
+      setItems(detail.items.map(toEditorItem));
+    },
+    onPatient: setPatient,
+  });
+  const { stored, saving, patientDialog, setPatientDialog } = editor;
 
-  const stored = useAsync<PrescriptionDetail | null>(() => (id === undefined ? Promise.resolve(null) : api.getPrescription(id)), [id]);
-
-  // The stored prescription is copied in once; later answers never overwrite what is being edited.
-  useEffect(() => {
-    const detail = stored.data;
-    if (loaded || !detail) return;
-    setLoaded(true);
-    setCurrentId(detail.prescription.id);
-    setNumber(detail.prescription.number);
-    setPatient(detail.patient);
-    setDate(detail.prescription.date);
-    setDiagnosis(detail.prescription.diagnosis ?? "");
-    setNotes(detail.prescription.notes ?? "");
-    setStatus(detail.prescription.status);
-    setItems(detail.items.map(toEditorItem));
-  }, [stored.data, loaded]);
-
-  useEffect(() => {
-    if (id !== undefined || initialPatientId === undefined) return;
-    let live = true;
-    api.getPatient(initialPatientId).then(
-      (answer) => {
-        if (live) setPatient(answer.patient);
-      },
-      (failure) => {
-        if (live) toast.error(errorMessage(failure));
-      },
-    );
-    return () => {
-      live = false;
-    };
-  }, [id, initialPatientId, toast]);
-
-  if (id !== undefined && !loaded) {
+  if (editor.waiting) {
     // Until the copy is made the form stays away, so that its empty patient search never runs.
     if (stored.loading || stored.data) return <Spinner label="Chargement de l'ordonnance…" />;
     return (
@@ -109,30 +89,19 @@ export function PrescriptionEditor({ id, initialPatientId }: PrescriptionEditorP
   const moveLine = (key: string, offset: -1 | 1) => setItems((list) => moveItem(list, key, offset));
   const removeLine = (key: string) => setItems((list) => list.filter((item) => item.key !== key));
 
-  const save = async (mode: SaveMode) => {
-    const problem = saveCheck(mode, patient, date, items);
-    if (problem) {
-      toast.error(problem);
-      return;
-    }
-    setSaving(mode);
-    try {
-      const detail = await api.savePrescription(buildPrescriptionInput(fields, mode, profile));
-      setCurrentId(detail.prescription.id);
-      setNumber(detail.prescription.number);
-      setStatus(detail.prescription.status);
-      setItems(detail.items.map(toEditorItem));
-      toast.success(
-        mode === "draft" ? `Brouillon ${detail.prescription.number} enregistré.` : `Ordonnance ${detail.prescription.number} enregistrée.`,
-      );
-      refresh();
-      if (mode === "print") print({ type: "prescription", detail, profile });
-    } catch (failure) {
-      toast.error(errorMessage(failure));
-    } finally {
-      setSaving(null);
-    }
-  };
+  const save = (mode: SaveMode) =>
+    editor.save(mode, saveCheck(mode, patient, date, items), {
+      write: () => api.savePrescription(buildPrescriptionInput(fields, mode, profile)),
+      saved: (detail) => {
+        setCurrentId(detail.prescription.id);
+        setNumber(detail.prescription.number);
+        setStatus(detail.prescription.status);
+        setItems(detail.items.map(toEditorItem));
+        const saved = detail.prescription.number;
+        return mode === "draft" ? `Brouillon ${saved} enregistré.` : `Ordonnance ${saved} enregistrée.`;
+      },
+      job: (detail) => ({ type: "prescription", detail, profile }),
+    });
 
   const age = patient ? ageInYears(patient.birthDate) : null;
   const patientLine = patient ? `${fullName(patient)}${age === null ? "" : ` · ${age} ans`}` : "Aucun patient sélectionné";
