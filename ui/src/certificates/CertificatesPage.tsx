@@ -8,7 +8,7 @@ import type { CertificateSummary } from "../api/types";
 import { useApp } from "../app/AppContext";
 import { formatDateShort } from "../lib/format";
 import { usePagedList } from "../lib/usePagedList";
-import { useRowAction } from "../patients/useRowAction";
+import { useRowAction } from "../lib/useRowAction";
 import { Alert, Button, EmptyState, PageHeader, Pagination, SearchField, Spinner } from "../ui";
 import { CertificateRow } from "./CertificateRow";
 import { CERTIFICATES_PAGE_SIZE } from "./certificateModel";

@@ -5,9 +5,9 @@ import { api } from "../api/api";
 import type { CertificateSummary } from "../api/types";
 import { useApp } from "../app/AppContext";
 import { formatDateLong } from "../lib/format";
+import { useRowAction } from "../lib/useRowAction";
 import { Badge, Button, EmptyState, IconButton } from "../ui";
 import { certificateMeta } from "./patientText";
-import { useRowAction } from "./useRowAction";
 
 export interface CertificateHistoryProps {
   patientId: number;

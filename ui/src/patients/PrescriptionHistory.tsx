@@ -5,9 +5,9 @@ import { api } from "../api/api";
 import type { PrescriptionSummary } from "../api/types";
 import { useApp } from "../app/AppContext";
 import { formatDateLong } from "../lib/format";
+import { useRowAction } from "../lib/useRowAction";
 import { Button, EmptyState, IconButton, PrescriptionStatusBadge } from "../ui";
 import { prescriptionMeta } from "./patientText";
-import { useRowAction } from "./useRowAction";
 
 export interface PrescriptionHistoryProps {
   patientId: number;

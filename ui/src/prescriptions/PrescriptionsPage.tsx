@@ -8,7 +8,7 @@ import type { PrescriptionSummary } from "../api/types";
 import { useApp } from "../app/AppContext";
 import { formatDateShort, initialsOf, nameParts } from "../lib/format";
 import { usePagedList } from "../lib/usePagedList";
-import { useRowAction } from "../patients/useRowAction";
+import { useRowAction } from "../lib/useRowAction";
 import { Alert, Avatar, Button, EmptyState, IconButton, PageHeader, Pagination, PrescriptionStatusBadge, SearchField, Spinner } from "../ui";
 import { PRESCRIPTIONS_PAGE_SIZE, itemCountLabel } from "./listText";
 
