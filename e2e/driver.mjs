@@ -129,6 +129,11 @@ class App {
     return new Element(this, found[ELEMENT]);
   }
 
+  /** The element behind a reference that `execute` answered. */
+  elementOf(reference) {
+    return new Element(this, reference[ELEMENT]);
+  }
+
   async findAll(css) {
     const found = await this.cmd("POST", "/elements", { using: "css selector", value: css });
     return found.map((f) => new Element(this, f[ELEMENT]));
