@@ -22,6 +22,7 @@
 #include "db/database.h"
 #include "db/statement.h"
 #include "lib/dispatcher.h"
+#include "lib/json_parse.h"
 #include "lib/json.h"
 #include "patient_import/dump_reader.h"
 #include "tools/dump_generator.h"
@@ -200,7 +201,7 @@ void run(double mib, int rows_per_insert) {
     // What every command of this size pays in the dispatcher before it runs.
     const double cpu = cpu_seconds();
     start = Clock::now();
-    Json parsed = Json::parse(args_text);
+    std::optional<Json> parsed = parse_json_arguments(args_text);
     std::printf("%-44s %8.3f s  cpu %6.3f s\n", "of each command: JSON parse of the arguments",
                 seconds_since(start), cpu_seconds() - cpu);
   }
