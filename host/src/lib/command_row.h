@@ -1,9 +1,9 @@
 // One row of the command table: a name and the code that decodes the request's
 // arguments, runs the command and writes its answer.
 //
-// Rows are built with `db_command<&fn>(name, specs...)` or
-// `app_command<&fn>(name, specs...)`. Each spec names one argument key and its
-// kind; arguments are decoded in order and the first refusal answers the
+// Rows are built with `db_command<&fn>(name, kinds...)` or
+// `app_command<&fn>(name, kinds...)`. Each names one argument key and how it
+// is decoded; arguments are decoded in order and the first refusal answers the
 // request with the shell's decoding text, so the command never runs. The
 // command's result is written as compact JSON through the record's `to_json`.
 #pragma once
@@ -115,20 +115,20 @@ Answer decode_all(std::string_view, Json&, Call&& call, std::tuple<>) {
   return call();
 }
 
-template <class Call, class Spec, class... Rest>
+template <class Call, class Kind, class... Rest>
 Answer decode_all(std::string_view command, Json& args, Call&& call,
-                  std::tuple<Spec, Rest...> specs) {
-  const Spec& spec = std::get<0>(specs);
-  std::expected<typename Spec::type, std::string> value = [&] {
-    if constexpr (requires { Spec::is_record; }) {
-      return decode_record<typename Spec::type, Spec::reader>(args, spec.key);
+                  std::tuple<Kind, Rest...> kinds) {
+  const Kind& kind = std::get<0>(kinds);
+  std::expected<typename Kind::type, std::string> value = [&] {
+    if constexpr (requires { Kind::is_record; }) {
+      return decode_record<typename Kind::type, Kind::reader>(args, kind.key);
     } else {
-      return decode(args, spec);
+      return decode(args, kind);
     }
   }();
-  if (!value) return std::unexpected(invalid_argument_text(spec.key, command, value.error()));
-  auto rest = std::apply([](const Spec&, const Rest&... r) { return std::tuple<Rest...>(r...); },
-                         specs);
+  if (!value) return std::unexpected(invalid_argument_text(kind.key, command, value.error()));
+  auto rest = std::apply([](const Kind&, const Rest&... r) { return std::tuple<Rest...>(r...); },
+                         kinds);
   return decode_all(
       command, args,
       [&call, v = std::move(*value)](auto&&... later) mutable {
@@ -139,9 +139,9 @@ Answer decode_all(std::string_view command, Json& args, Call&& call,
 
 }  // namespace detail
 
-template <auto Fn, class... Specs>
-CommandRow db_command(std::string_view name, Specs... specs) {
-  return CommandRow{name, [name, specs...](CommandContext& ctx, Json& args) -> Answer {
+template <auto Fn, class... Kinds>
+CommandRow db_command(std::string_view name, Kinds... kinds) {
+  return CommandRow{name, [name, kinds...](CommandContext& ctx, Json& args) -> Answer {
                       if (!ctx.db) return std::unexpected(state_not_managed_text("db", name));
                       DbState& db = *ctx.db;
                       return detail::decode_all(
@@ -149,20 +149,20 @@ CommandRow db_command(std::string_view name, Specs... specs) {
                           [&db](auto&&... values) {
                             return detail::to_answer(Fn(db, std::move(values)...));
                           },
-                          std::tuple<Specs...>(specs...));
+                          std::tuple<Kinds...>(kinds...));
                     }};
 }
 
-template <auto Fn, class... Specs>
-CommandRow app_command(std::string_view name, Specs... specs) {
-  return CommandRow{name, [name, specs...](CommandContext& ctx, Json& args) -> Answer {
+template <auto Fn, class... Kinds>
+CommandRow app_command(std::string_view name, Kinds... kinds) {
+  return CommandRow{name, [name, kinds...](CommandContext& ctx, Json& args) -> Answer {
                       const AppHandle& app = *ctx.app;
                       return detail::decode_all(
                           name, args,
                           [&app](auto&&... values) {
                             return detail::to_answer(Fn(app, std::move(values)...));
                           },
-                          std::tuple<Specs...>(specs...));
+                          std::tuple<Kinds...>(kinds...));
                     }};
 }
 
