@@ -138,10 +138,11 @@ struct Timed {
 
 Timed run_command(DbState& db, const char* name, const std::string& args) {
   CommandContext ctx{&db, nullptr};
+  std::string owned = args;  // the shell hands its request body over the same way
   reset_peak_memory();
   const double cpu = cpu_seconds();
   const auto start = Clock::now();
-  auto answer = dispatch_command(ctx, name, args);
+  auto answer = dispatch_command(ctx, name, std::move(owned));
   Timed t{seconds_since(start), cpu_seconds() - cpu, peak_memory_mib(), {}};
   if (!answer || !*answer) {
     std::fprintf(stderr, "%s failed: %s\n", name, answer ? answer->error().c_str() : "unknown");

@@ -12,9 +12,12 @@ std::optional<Answer> dispatch_command(CommandContext& ctx, std::string_view nam
 }
 
 std::optional<Answer> dispatch_command(CommandContext& ctx, std::string_view name,
-                                       std::string_view args_text) {
+                                       std::string args_text) {
   if (!find_command(name)) return std::nullopt;
   std::optional<Json> parsed = parse_json_arguments(args_text);
+  // The text is no longer needed once read; an import's 100 MiB dump would
+  // otherwise be held twice while the command runs.
+  std::string().swap(args_text);
   Json args = parsed ? std::move(*parsed) : Json();
   return dispatch_command(ctx, name, args);
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "lib/command_row.h"
@@ -15,9 +16,10 @@ namespace velmora {
 
 // The answer of a known command, or std::nullopt for a name that is not one of
 // the program's commands. `args_text` is the request's JSON argument text; text
-// that is not JSON is treated like arguments that are not an object.
+// that is not JSON is treated like arguments that are not an object. The text
+// is released as soon as it has been read (pass it with std::move).
 std::optional<Answer> dispatch_command(CommandContext& ctx, std::string_view name,
-                                       std::string_view args_text);
+                                       std::string args_text);
 
 // The same, for arguments already parsed (they may be moved from).
 std::optional<Answer> dispatch_command(CommandContext& ctx, std::string_view name, Json& args);

@@ -89,7 +89,7 @@ void serve_command(WebKitURISchemeRequest* request) {
   if (command->starts_with(kShellCommandPrefix)) {
     answer = run_shell_command(*command, args);
   } else {
-    answer = dispatch_command(shell.context, *command, args);
+    answer = dispatch_command(shell.context, *command, std::move(args));
   }
   if (!answer) answer = std::unexpected(unknown_command_text(*command));
   if (*answer) {
