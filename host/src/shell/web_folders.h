@@ -20,7 +20,8 @@ struct WebFolders {
 };
 
 // From XDG_DATA_HOME / XDG_CACHE_HOME when absolute, else from HOME. Fails
-// with a short English reason when no absolute folder can be had.
+// with the French reason, naming the variables, when no absolute folder can be
+// had.
 std::expected<WebFolders, std::string> resolve_web_folders();
 
 }  // namespace velmora
