@@ -11,8 +11,13 @@ bool frame_is_dark(GdkScreen* screen) {
   gtk_style_context_add_class(gtk_widget_get_style_context(bar), "titlebar");
   gtk_window_set_titlebar(GTK_WINDOW(window), bar);
   GtkStyleContext* style = gtk_widget_get_style_context(bar);
+  // As when the window has the focus: an unfocused bar's text is a grey in
+  // light and dark themes alike.
+  gtk_style_context_save(style);
+  gtk_style_context_set_state(style, GTK_STATE_FLAG_NORMAL);
   GdkRGBA text;
-  gtk_style_context_get_color(style, gtk_style_context_get_state(style), &text);
+  gtk_style_context_get_color(style, GTK_STATE_FLAG_NORMAL, &text);
+  gtk_style_context_restore(style);
   gtk_widget_destroy(window);
   // Light text is drawn on a dark bar.
   const double luminance = 0.2126 * text.red + 0.7152 * text.green + 0.0722 * text.blue;
@@ -23,11 +28,11 @@ GtkStyleProvider* keep_frame_light(GdkScreen* screen) {
   g_object_set(gtk_settings_get_for_screen(screen), "gtk-application-prefer-dark-theme", FALSE,
                nullptr);
   if (!frame_is_dark(screen)) return nullptr;
-  // Just above the theme: the program's own style sheets and the user's
-  // gtk.css still come after it.
+  // Just above the theme in force (GTK lays it at the settings' priority):
+  // the program's own style sheets and the user's gtk.css still come after.
   GtkCssProvider* light = gtk_css_provider_get_named("Adwaita", nullptr);
   gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(light),
-                                            GTK_STYLE_PROVIDER_PRIORITY_THEME + 1);
+                                            GTK_STYLE_PROVIDER_PRIORITY_SETTINGS + 1);
   return GTK_STYLE_PROVIDER(light);
 }
 
