@@ -145,7 +145,7 @@ TEST(AuthFile, EmptyDataFolderIsResolvedFromTheEnvironment) {
   unsetenv("HOME");
   const auto missing = load_auth_record(AppHandle{});
   ASSERT_FALSE(missing);
-  EXPECT_EQ(missing.error().message, "Dossier de données introuvable : no home folder is set");
+  EXPECT_EQ(missing.error().message, std::string("Dossier de données introuvable : ") + kNoDataHomeText);
   if (saved_home_raw) setenv("HOME", saved_home.c_str(), 1);
   if (saved_xdg) setenv("XDG_DATA_HOME", saved.c_str(), 1);
 }

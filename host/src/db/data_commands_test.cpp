@@ -93,7 +93,7 @@ TEST_F(DataCommandsTest, FailedBackupsLeaveNoFile) {
     std::ofstream(db_->backup_dir) << "x";
     Answer answer = testing::call(*db_, "backup_database");
     ASSERT_FALSE(answer);
-    EXPECT_EQ(answer.error(), "File exists");
+    EXPECT_EQ(answer.error(), "Not a directory");
   }
 }
 

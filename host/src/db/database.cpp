@@ -26,7 +26,11 @@ Result<void> make_folder(const std::filesystem::path& folder) {
   if (::mkdir(folder.c_str(), 0700) == 0) return {};
   const int error = errno;
   struct stat st{};
-  if (error == EEXIST && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return {};
+  if (error == EEXIST && ::stat(folder.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return {};
+    // A plain file in the folder's place: "File exists" would not say so.
+    return fail(system_text(ENOTDIR));
+  }
   return fail(system_text(error));
 }
 

@@ -121,7 +121,7 @@ TEST(OpenDatabase, FailureTexts) {
     std::ofstream(tmp.path() / "backups") << "x";
     auto db = open_database(tmp.path());
     ASSERT_FALSE(db.has_value());
-    EXPECT_EQ(db.error().message, "File exists");
+    EXPECT_EQ(db.error().message, "Not a directory");
   }
   {
     SCOPED_TRACE("the data folder is a plain file");
@@ -129,7 +129,7 @@ TEST(OpenDatabase, FailureTexts) {
     std::ofstream(tmp.path() / "data") << "x";
     auto db = open_database(tmp.path() / "data" / "inner");
     ASSERT_FALSE(db.has_value());
-    EXPECT_EQ(db.error().message, "File exists");
+    EXPECT_EQ(db.error().message, "Not a directory");
   }
   {
     SCOPED_TRACE("the file is not a database");

@@ -12,7 +12,7 @@ std::expected<std::filesystem::path, std::string> resolve_data_dir() {
   if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
     return std::filesystem::path(home) / ".local" / "share" / kAppIdentifier;
   }
-  return std::unexpected(std::string("no home folder is set"));
+  return std::unexpected(std::string(kNoDataHomeText));
 }
 
 }  // namespace velmora

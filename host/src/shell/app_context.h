@@ -29,8 +29,8 @@ struct AppContext {
   std::vector<std::string> icon_pngs;  // the embedded window icons, decoded from Brotli
 };
 
-// The context, or the reason it cannot be built (no home folder, a damaged
-// embedded icon).
+// The context, or the French reason it cannot be built ("Dossier de données
+// introuvable : …" without a usable home folder, a damaged embedded icon).
 std::expected<AppContext, std::string> build_app_context();
 
 }  // namespace velmora

@@ -123,9 +123,6 @@ std::expected<void, std::string> create_main_window(const AppContext& ctx,
   ShellState& shell = shell_state();
   const WindowConfig& config = ctx.window;
 
-  // Light whatever the desktop prefers.
-  g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", FALSE, nullptr);
-
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   if (!window) return std::unexpected(std::string("cannot create the main window"));
   gtk_window_set_title(GTK_WINDOW(window), config.title);

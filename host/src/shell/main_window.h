@@ -1,8 +1,8 @@
 // The one main window and its web view.
 //
 // The window: title, 1400 x 900 inner size, never smaller than 1080 x 700,
-// centred, drawn in the light theme with the page's background colour until
-// the page paints, the embedded icon. The view: its own web context with its
+// centred, with the page's background colour until the page paints, the
+// embedded icon (its frame is kept light by frame_theme, before it is made). The view: its own web context with its
 // own folders, the private scheme, the bridge in the top frame only, every
 // navigation away from the private scheme refused (web, mail and telephone
 // links go to the opener instead). Developer tools are off in release builds.

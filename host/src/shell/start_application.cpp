@@ -1,5 +1,6 @@
 #include "shell/start_application.h"
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <pthread.h>
 #include <unistd.h>
@@ -11,8 +12,12 @@
 #include "db/database.h"
 #include "lib/invoke_key.h"
 #include "shell/app_context.h"
+#include "shell/automation.h"
 #include "shell/bridge_script.h"
+#include "shell/frame_theme.h"
 #include "shell/main_window.h"
+#include "shell/single_instance.h"
+#include "shell/start_dialog.h"
 
 namespace velmora {
 
@@ -20,6 +25,7 @@ namespace {
 
 constexpr size_t kContextStackBytes = 8 * 1024 * 1024;
 
+// Faults of the program itself, before any window can exist.
 [[noreturn]] void die(const char* what, const std::string& why) {
   std::fprintf(stderr, "velmora: %s: %s\n", what, why.c_str());
   std::fflush(stderr);
@@ -36,7 +42,7 @@ void* build_context_on_thread(void* arg) {
   return nullptr;
 }
 
-AppContext build_context() {
+std::expected<AppContext, std::string> build_context() {
   pthread_attr_t attr;
   pthread_attr_init(&attr);
   if (int e = pthread_attr_setstacksize(&attr, kContextStackBytes); e != 0) {
@@ -51,8 +57,59 @@ AppContext build_context() {
   if (int e = pthread_join(thread, nullptr); e != 0) {
     die("waiting for the context thread failed", std::strerror(e));
   }
-  if (!job.result) die("the context thread failed to build the application context", job.result.error());
-  return std::move(*job.result);
+  return std::move(job.result);
+}
+
+// Lines that let the journeys see the start's steps (test build only).
+void trace(const std::string& line) {
+  if (!automation_built_in()) return;
+  std::fprintf(stderr, "velmora: %s\n", line.c_str());
+  std::fflush(stderr);
+}
+
+// The id a launcher gave this start, for the running copy to present its
+// window with (X11 start-up notification; GDK reads it at start).
+std::string startup_id() {
+  GdkDisplay* display = gdk_display_get_default();
+  if (display && GDK_IS_X11_DISPLAY(display)) {
+    if (const char* id = gdk_x11_display_get_startup_notification_id(display)) return id;
+  }
+  return {};
+}
+
+void present_front_window(const std::string& startup_id) {
+  GtkWidget* front = shell_state().window;
+  if (!front) {
+    // The start failed: its dialog is the window to show.
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w; w = w->next) {
+      if (gtk_widget_get_visible(GTK_WIDGET(w->data))) front = GTK_WIDGET(w->data);
+    }
+    g_list_free(windows);
+  }
+  if (!front) return;
+  // With an id the window comes forward with the launcher's time, so window
+  // managers that guard focus let it through.
+  if (!startup_id.empty()) {
+    gtk_window_set_startup_id(GTK_WINDOW(front), startup_id.c_str());
+  } else {
+    gtk_window_present(GTK_WINDOW(front));
+  }
+  trace("brought to the front for a later copy");
+}
+
+// Another copy owns the data folder: bring it forward and leave, having
+// opened nothing of the folder's.
+[[noreturn]] void hand_over_to_running_copy(const std::filesystem::path& data_dir) {
+  if (ask_running_copy_to_present(data_dir, startup_id())) {
+    trace("another copy runs on this data folder: it was brought to the front");
+    std::fflush(nullptr);
+    _exit(0);
+  }
+  show_dialog_and_exit("Velmora est déjà ouvert.",
+                       "Une autre fenêtre de Velmora utilise déjà ces données : passez à cette "
+                       "fenêtre pour continuer.",
+                       1);
 }
 
 // Runs once, at the loop's first turn: it was queued before the loop ran, at
@@ -60,10 +117,10 @@ AppContext build_context() {
 // place before the first command request.
 gboolean run_setup_step(gpointer) {
   ShellState& shell = shell_state();
+  trace("setup step: opening the database");
   auto db = init_database(shell.app);
   if (!db) {
-    die("setting up the application failed",
-        "the setup step failed: " + db.error().message);
+    show_start_failure({db.error().message, setup_failure_file(shell.app.data_dir)});
   }
   shell.db = std::move(*db);
   shell.context.db = shell.db.get();
@@ -82,16 +139,35 @@ void start_application(const ShellOptions& options) {
   shell.invoke_key = std::move(*key);
   const std::string bridge = bridge_script(shell.invoke_key);
 
-  AppContext ctx = build_context();
-  shell.app = ctx.app;
+  auto ctx = build_context();
+
+  if (!gtk_init_check(nullptr, nullptr)) {
+    // Nowhere to show anything: the line is all there can be.
+    std::fprintf(stderr, "velmora: cannot open the display\n");
+    std::fflush(stderr);
+    _exit(1);
+  }
+  keep_frame_light(gdk_screen_get_default());
+  if (!ctx) show_start_failure({ctx.error(), {}});
+
+  shell.app = ctx->app;
   shell.context.app = &shell.app;
   shell.context.db = nullptr;
 
-  if (!gtk_init_check(nullptr, nullptr)) {
-    die("running the application failed", "cannot open the display");
+  switch (claim_data_folder(shell.app.data_dir)) {
+    case Claim::taken:
+      hand_over_to_running_copy(shell.app.data_dir);
+    case Claim::sole:
+      if (!serve_later_copies(shell.app.data_dir, present_front_window)) {
+        trace("later copies cannot reach this one");
+      }
+      break;
+    case Claim::unguarded:
+      break;
   }
-  if (auto made = create_main_window(ctx, bridge); !made) {
-    die("setting up the application failed", made.error());
+
+  if (auto made = create_main_window(*ctx, bridge); !made) {
+    show_start_failure({"Ouverture de la fenêtre impossible : " + made.error(), {}});
   }
   g_idle_add_full(G_PRIORITY_HIGH, run_setup_step, nullptr, nullptr);
   gtk_main();

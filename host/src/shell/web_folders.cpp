@@ -13,7 +13,7 @@ std::expected<std::filesystem::path, std::string> base_folder(const char* variab
   if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
     return std::filesystem::path(home) / under_home;
   }
-  return std::unexpected(std::string("no home folder is set"));
+  return std::unexpected(std::string("ni ") + variable + " ni HOME ne désignent un dossier absolu");
 }
 
 }  // namespace
