@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 APT_PACKAGES := build-essential cmake ninja-build pkg-config \
   libsqlite3-dev sqlite3 nlohmann-json3-dev libargon2-dev libbrotli-dev \
   libgtk-3-dev libwebkit2gtk-4.1-dev googletest libgtest-dev \
-  webkit2gtk-driver xvfb xauth
+  webkit2gtk-driver xvfb xauth poppler-utils
 
 RELEASE_DIR := build/release
 TEST_DIR := build/test
