@@ -22,8 +22,17 @@ struct WindowConfig {
   const char* background = "#F3F7F5";  // the page's own background
 };
 
+// The page's language, whatever the system's: it decides navigator.language,
+// the order of date fields (jj/mm/aaaa) and how number fields read, and the
+// dictionary for spell checking (where one is installed).
+struct LanguageConfig {
+  const char* page = "fr-FR";
+  const char* spelling = "fr_FR";
+};
+
 struct AppContext {
   WindowConfig window;
+  LanguageConfig language;
   AppHandle app;
   WebFolders web_folders;
   std::vector<std::string> icon_pngs;  // the embedded window icons, decoded from Brotli

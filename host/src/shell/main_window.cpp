@@ -96,6 +96,13 @@ WebKitWebContext* make_web_context(const AppContext& ctx) {
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   register_private_scheme(context);
   allow_automation(context);
+  // Left alone, the view takes the system's language (C on many machines:
+  // month-first date fields).
+  const char* const page_languages[] = {ctx.language.page, nullptr};
+  webkit_web_context_set_preferred_languages(context, page_languages);
+  const char* const spelling_languages[] = {ctx.language.spelling, nullptr};
+  webkit_web_context_set_spell_checking_languages(context, spelling_languages);
+  webkit_web_context_set_spell_checking_enabled(context, TRUE);
   return context;
 }
 

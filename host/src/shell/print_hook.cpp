@@ -15,13 +15,23 @@ GtkPageSetup* page_setup_for(const std::string& paper) {
   GtkPageSetup* setup = gtk_page_setup_new();
   gtk_page_setup_set_paper_size(setup, size);
   gtk_page_setup_set_orientation(setup, GTK_PAGE_ORIENTATION_PORTRAIT);
-  // The sheet's own padding is the margin.
+  // The sheet's own padding is the margin. Margins set here move the drawing
+  // down but not the page breaks, so the lower part of each page would fall
+  // off the paper (measured).
   gtk_page_setup_set_top_margin(setup, 0, GTK_UNIT_MM);
   gtk_page_setup_set_bottom_margin(setup, 0, GTK_UNIT_MM);
   gtk_page_setup_set_left_margin(setup, 0, GTK_UNIT_MM);
   gtk_page_setup_set_right_margin(setup, 0, GTK_UNIT_MM);
   gtk_paper_size_free(size);
   return setup;
+}
+
+// The page keeps its inactivity lock waiting until it hears this.
+constexpr char kDispatchPrintEnded[] = "window.dispatchEvent(new Event('velmora-print-ended'))";
+
+void tell_page_printing_ended() {
+  webkit_web_view_evaluate_javascript(shell_state().view, kDispatchPrintEnded, -1, nullptr,
+                                      nullptr, nullptr, nullptr, nullptr);
 }
 
 #ifdef VELMORA_TEST_BUILD
@@ -44,6 +54,7 @@ void on_pdf_finished(WebKitPrintOperation* op, gpointer data) {
   if (ec) std::fprintf(stderr, "velmora: print to PDF failed: %s\n", ec.message().c_str());
   delete job;
   g_object_unref(op);
+  tell_page_printing_ended();
 }
 
 void on_pdf_failed(WebKitPrintOperation*, GError* error, gpointer) {
@@ -93,7 +104,16 @@ void on_paper_read(GObject* source, GAsyncResult* result, gpointer data) {
 #ifdef VELMORA_TEST_BUILD
   print_to_pdf(op);  // keeps `op` until finished
 #else
-  webkit_print_operation_run_dialog(op, GTK_WINDOW(shell_state().window));
+  // The dialog runs after window.print() has returned in the page. A cancelled
+  // dialog prints nothing and never finishes; a confirmed one finishes once
+  // its pages are drawn, failed or not.
+  g_signal_connect(op, "finished",
+                   G_CALLBACK(+[](WebKitPrintOperation*, gpointer) { tell_page_printing_ended(); }),
+                   nullptr);
+  if (webkit_print_operation_run_dialog(op, GTK_WINDOW(shell_state().window)) ==
+      WEBKIT_PRINT_OPERATION_RESPONSE_CANCEL) {
+    tell_page_printing_ended();
+  }
   g_object_unref(op);
 #endif
 }
@@ -114,8 +134,12 @@ gboolean on_print(WebKitWebView* view, WebKitPrintOperation* op, gpointer) {
 
 const char* automated_print_script() {
 #ifdef VELMORA_TEST_BUILD
-  return "window.print = function print() {"
-         " window.velmoraBridge.invoke('shell:print', {}).catch(() => {}); };";
+  // A request that fails prints nothing: printing has ended at once.
+  static const std::string script =
+      std::string("window.print = function print() {"
+                  " window.velmoraBridge.invoke('shell:print', {}).catch(() => ") +
+      kDispatchPrintEnded + "); };";
+  return script.c_str();
 #else
   return nullptr;
 #endif

@@ -3,7 +3,8 @@ import { act, fireEvent, render, screen } from "@testing-library/react";
 import { deferred, installBridge, removeBridge, type FakeBridge } from "../../test/fakeBridge";
 import { NO_PROTECTION, SWITCHED_OFF, prescriptionDetail, profile, status } from "../../test/fixtures";
 import type { AuthStatus } from "../api/types";
-import { App } from "./App";
+import { App, PRINT_DELAY_MS } from "./App";
+import { PRINT_ENDED_EVENT } from "./PrintRoot";
 import { type AppContextValue, useApp } from "./AppContext";
 
 // The page router is replaced by a probe that hands the root's context to the test.
@@ -393,6 +394,26 @@ describe("auto-lock", () => {
     act(() => vi.advanceTimersByTime(10 * 60_000));
     expect(isLocked()).toBe(false);
     add.mockRestore();
+  });
+
+  it("should wait while the print dialog is open and count afresh once the host says printing ended", async () => {
+    await unlockedWith(1);
+    const printSpy = vi.spyOn(window, "print").mockImplementation(() => {});
+    act(() => ctx.print({ type: "prescription", detail: prescriptionDetail(null), profile: profile() }));
+    act(() => vi.advanceTimersByTime(PRINT_DELAY_MS));
+    expect(printSpy).toHaveBeenCalledTimes(1);
+    // The dialog stays open ten minutes; the window sees no activity meanwhile.
+    act(() => vi.advanceTimersByTime(10 * 60_000));
+    fireEvent.focus(window);
+    expect(isLocked()).toBe(false);
+    expect(document.querySelector("#print-root .sheet")).not.toBeNull();
+    act(() => {
+      window.dispatchEvent(new Event(PRINT_ENDED_EVENT));
+    });
+    act(() => vi.advanceTimersByTime(59_999));
+    expect(isLocked()).toBe(false);
+    act(() => vi.advanceTimersByTime(15_001));
+    expect(isLocked()).toBe(true);
   });
 
   it("should count a new delay from the moment it is applied", async () => {

@@ -23,7 +23,7 @@ import {
 } from "./AppContext";
 import { ConfirmDialog } from "./ConfirmDialog";
 import { PageRouter } from "./PageRouter";
-import { PrintRoot, paperOf, printProfile } from "./PrintRoot";
+import { PRINT_ENDED_EVENT, PrintRoot, paperOf, printProfile } from "./PrintRoot";
 import { Sidebar } from "./Sidebar";
 import { ToastViewport } from "./ToastViewport";
 import { useAutoLock } from "./useAutoLock";
@@ -43,6 +43,9 @@ export function App() {
   const [toasts, setToasts] = useState<ToastMessage[]>([]);
   const [pending, setPending] = useState<PendingConfirmation | null>(null);
   const [printJob, setPrintJob] = useState<PrintJob | null>(null);
+  // From window.print() until the host says printing ended: the print dialog
+  // may be open all that time.
+  const [printing, setPrinting] = useState(false);
   const [refreshKey, setRefreshKey] = useState(0);
   const [auth, setAuth] = useState<AuthStatus | null>(null);
   const [authLoading, setAuthLoading] = useState(true);
@@ -122,6 +125,7 @@ export function App() {
         printTimer.current = null;
         // The host builds the paper setup from this; web views ignore @page sizes.
         document.documentElement.dataset.paper = paper;
+        setPrinting(true);
         window.print();
       }, PRINT_DELAY_MS);
     },
@@ -175,8 +179,16 @@ export function App() {
     [enabled, settleConfirmation, cancelPendingPrint, toast],
   );
 
+  useEffect(() => {
+    const ended = () => setPrinting(false);
+    window.addEventListener(PRINT_ENDED_EVENT, ended);
+    return () => window.removeEventListener(PRINT_ENDED_EVENT, ended);
+  }, []);
+
+  // Locking would drop the job the print dialog is about to draw, so the
+  // inactivity lock waits for the dialog; its clock starts afresh after it.
   const lockForInactivity = useCallback(() => lockApp("auto"), [lockApp]);
-  useAutoLock(authUnlocked && enabled, auth?.autoLockMinutes ?? 0, lockForInactivity);
+  useAutoLock(authUnlocked && enabled && !printing, auth?.autoLockMinutes ?? 0, lockForInactivity);
 
   useEffect(() => {
     void reloadAuth();

@@ -1,9 +1,16 @@
 // The hidden print area: the stored job's sheet under its merged letterhead,
 // with the @page rule for its paper size. The print styles show only this.
+//
+// window.print() returns before the host has printed (its print dialog opens
+// afterwards), so the host tells the page when printing has ended, printed,
+// failed or cancelled, with PRINT_ENDED_EVENT on the window.
 import { DocumentSheet } from "../documents/DocumentSheet";
 import { mergeDoctorSnapshot } from "../documents/mergeDoctorSnapshot";
 import type { Profile } from "../api/types";
 import type { PrintJob } from "./AppContext";
+
+/** Dispatched on the window by the host once the print window.print() asked for has ended. */
+export const PRINT_ENDED_EVENT = "velmora-print-ended";
 
 /** The profile a job prints under. */
 export function printProfile(job: PrintJob): Profile {

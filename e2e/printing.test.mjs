@@ -1,0 +1,251 @@
+// The printing journeys through the real application, started under an
+// English system language: the web view reads and shows French all the same
+// (navigator.language, a birth date typed day first); the page hears from the
+// host once each PDF is complete; and (still to do) a 40-line prescription
+// prints to A4 and to A5 PDFs whose every page keeps the sheet's margins above
+// and below its text, with no item split across two pages, while a short one
+// stays on one page with its footer at the bottom.
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { existsSync, readFileSync, rmSync } from "node:fs";
+import { join } from "node:path";
+import { after, before, describe, test } from "node:test";
+
+import { startApp } from "./driver.mjs";
+
+const GOOD_PIN = "482915";
+const MM = 72 / 25.4; // points per millimetre
+// The sheet's top and bottom padding, which every page keeps.
+const MARGINS = {
+  A4: { size: [595, 842], top: 14, bottom: 11 },
+  A5: { size: [420, 595], top: 10, bottom: 8 },
+};
+// pdftotext's word boxes span the font's whole ascent and descent: on the
+// 15 pt letterhead they stand 1.7 mm above the line's own box.
+const TOLERANCE_MM = 2;
+
+async function rendered(app) {
+  await app.waitFor(() => app.execute("return document.getElementById('root')?.children.length > 0"), {
+    what: "the page to render",
+  });
+}
+
+function textOf(app, css) {
+  return app.execute("const e = document.querySelector(arguments[0]); return e ? e.textContent.trim() : null;", css);
+}
+
+async function clickButton(app, text, css = "button") {
+  const button = await app.waitFor(() => app.findByText(text, css), { what: `the button ${JSON.stringify(text)}` });
+  await button.click();
+}
+
+/** The control of the field labelled `label` (its required mark left aside) within `scope`. */
+async function fieldByLabel(app, label, scope = "body") {
+  return app.waitFor(
+    async () => {
+      const el = await app.execute(
+        `for (const field of document.querySelectorAll(arguments[1] + " label.field")) {
+           const name = field.querySelector(".field-label");
+           if (!name) continue;
+           const own = [...name.childNodes].filter((n) => n.nodeType === Node.TEXT_NODE).map((n) => n.textContent).join("").trim();
+           if (own === arguments[0]) return field.querySelector("input, textarea, select");
+         }
+         return null;`,
+        label,
+        scope,
+      );
+      return el ? app.elementOf(el) : null;
+    },
+    { what: `the field ${JSON.stringify(label)}` },
+  );
+}
+
+async function commandValue(app, command, args) {
+  const answer = await app.invoke(command, args);
+  assert.ok(answer.ok, `${command}: ${answer.error}`);
+  return answer.value;
+}
+
+/**
+ * The pages of a PDF as pdftotext reads them: each page's size in points and
+ * its words with their boxes (y grows downwards).
+ */
+function pdfPages(file) {
+  const html = execFileSync("pdftotext", ["-bbox", file, "-"], { encoding: "utf8" });
+  return [...html.matchAll(/<page width="([\d.]+)" height="([\d.]+)">([\s\S]*?)<\/page>/g)].map((page) => ({
+    width: Number(page[1]),
+    height: Number(page[2]),
+    words: [...page[3].matchAll(/<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<\/word>/g)].map((w) => ({
+      top: Number(w[2]),
+      bottom: Number(w[4]),
+      text: w[5],
+    })),
+  }));
+}
+
+/** Millimetres from the paper's top to the first text, and from the last text to the paper's bottom. */
+function textMargins(page) {
+  const top = Math.min(...page.words.map((w) => w.top));
+  const bottom = Math.max(...page.words.map((w) => w.bottom));
+  return { top: top / MM, bottom: (page.height - bottom) / MM };
+}
+
+function assertMargins(pages, paper) {
+  const expected = MARGINS[paper];
+  pages.forEach((page, index) => {
+    assert.deepEqual([Math.round(page.width), Math.round(page.height)], expected.size, `page ${index + 1}'s size`);
+    assert.ok(page.words.length > 0, `page ${index + 1} is blank`);
+    const margins = textMargins(page);
+    assert.ok(margins.top >= expected.top - TOLERANCE_MM, `page ${index + 1}: text ${margins.top.toFixed(1)} mm from the top`);
+    assert.ok(margins.bottom >= expected.bottom - TOLERANCE_MM, `page ${index + 1}: text ${margins.bottom.toFixed(1)} mm from the bottom`);
+  });
+}
+
+function items(count) {
+  return Array.from({ length: count }, (_, i) => {
+    const n = String(i + 1).padStart(2, "0");
+    return {
+      medicationName: `MEDICAMENT${n} 500 mg`,
+      dci: `dci${n}`,
+      dosage: "1 comprimé",
+      posology: `POSOLOGIE${n} matin et soir`,
+      duration: "10 jours",
+      quantity: "2 boîtes",
+      instructions: `Consigne${n} : à prendre au milieu du repas.`,
+    };
+  });
+}
+
+describe("printing under an English system language", () => {
+  let app;
+  let patientId;
+  const today = new Date().toISOString().slice(0, 10);
+
+  before(async () => {
+    app = await startApp({ env: { LANGUAGE: "en_US:en", LANG: "en_US.UTF-8", LC_ALL: "" } });
+    await rendered(app);
+    await app.waitForText("Protégez l'accès à Velmora");
+    const [code, again] = await app.findAll(".credentials-form .form-grid input");
+    for (const field of [code, again]) {
+      await field.clear();
+      await field.type(GOOD_PIN);
+    }
+    await clickButton(app, "Activer la protection");
+    await app.waitForElement(".app-shell .sidebar");
+  });
+  after(() => app?.quit());
+
+  test("the web view's language is French", async () => {
+    assert.equal(await app.execute("return navigator.language"), "fr-FR");
+    assert.equal(await app.execute("return navigator.languages[0]"), "fr-FR");
+    assert.equal(await app.execute("return new Intl.DateTimeFormat().resolvedOptions().locale"), "fr-FR");
+  });
+
+  test("a birth date is typed day first in the patient form", async () => {
+    await clickButton(app, "Patients", ".sidebar button");
+    await app.waitForText("Vos patients");
+    await clickButton(app, "Nouveau patient", ".page-header-actions button");
+    await (await fieldByLabel(app, "Prénom", ".modal")).type("Sonia");
+    await (await fieldByLabel(app, "Nom", ".modal")).type("Mansour");
+    const birth = await fieldByLabel(app, "Date de naissance", ".modal");
+    await birth.click();
+    // Typed in the order the field shows, jj/mm/aaaa: a month-first field
+    // would read 1980-05-03.
+    await birth.type("05/03/1980");
+    await app.waitFor(async () => (await birth.property("value")) === "1980-03-05", { what: "the birth date 1980-03-05" });
+    await clickButton(app, "Créer le patient", ".modal button");
+    await app.waitFor(async () => (await textOf(app, ".patient-hero h1")) === "Sonia Mansour", { what: "the patient's page" });
+    const page = await commandValue(app, "list_patients", { query: "Mansour", limit: 10, offset: 0 });
+    assert.equal(page.items.length, 1);
+    patientId = page.items[0].id;
+    const patient = await commandValue(app, "get_patient", { id: patientId });
+    assert.equal(patient.patient.birthDate, "1980-03-05");
+  });
+
+  /** Prints the listed prescription `number` from the prescriptions page; answers the PDF's path once the page heard printing ended. */
+  async function printFromList(number) {
+    const pdfPath = join(app.dataHome, "velmora-print.pdf");
+    rmSync(pdfPath, { force: true });
+    await clickButton(app, "Tableau de bord", ".sidebar button");
+    await clickButton(app, "Ordonnances", ".sidebar button");
+    const button = await app.waitFor(
+      async () => {
+        const el = await app.execute(
+          `for (const row of document.querySelectorAll("tr")) {
+             if (row.textContent.includes(arguments[0])) return row.querySelector('button[aria-label="Imprimer"]');
+           }
+           return null;`,
+          number,
+        );
+        return el ? app.elementOf(el) : null;
+      },
+      { what: `the row of ${number}` },
+    );
+    await app.execute(
+      `if (window.velmoraPrintsEnded === undefined) {
+         window.addEventListener("velmora-print-ended", () => { window.velmoraPrintsEnded += 1; });
+       }
+       window.velmoraPrintsEnded = 0;`,
+    );
+    await button.click();
+    await app.waitFor(() => app.execute("return window.velmoraPrintsEnded === 1"), { what: "the page to hear printing ended", timeout: 30000 });
+    // Heard only once the file is whole.
+    assert.ok(existsSync(pdfPath), "no PDF when printing ended");
+    assert.ok(readFileSync(pdfPath).toString("latin1").trimEnd().endsWith("%%EOF"), "a PDF cut short");
+    return pdfPath;
+  }
+
+  async function savePrescription(paper, count) {
+    const detail = await commandValue(app, "save_prescription", {
+      input: {
+        patientId,
+        date: today,
+        diagnosis: "Contrôle",
+        notes: null,
+        status: "final",
+        doctorSnapshot: JSON.stringify({ doctorName: "Dr Karim Haddad", specialty: "Médecine générale", paperSize: paper }),
+        items: items(count),
+      },
+    });
+    return detail.prescription.number;
+  }
+
+  test("the page hears printing ended once the PDF is whole", async () => {
+    const number = await savePrescription("A5", 2);
+    const pages = pdfPages(await printFromList(number));
+    assert.ok(pages.length >= 1);
+    for (const page of pages) assert.deepEqual([Math.round(page.width), Math.round(page.height)], MARGINS.A5.size);
+    assert.ok(pages[0].words.some((w) => w.text === number));
+  });
+
+  // Not yet met: the web view cuts its pages about a paper's height apart
+  // whatever the page setup's margins, so neither those margins nor the
+  // sheet's padding keep a margin at every page break.
+  const notYet = { todo: "page margins on every printed page" };
+
+  for (const paper of ["A4", "A5"]) {
+    test(`a 40-line prescription on ${paper} keeps the margins on every page and splits no item`, notYet, async () => {
+      const number = await savePrescription(paper, 40);
+      const pages = pdfPages(await printFromList(number));
+      assert.ok(pages.length >= 2, `${pages.length} page(s)`);
+      assertMargins(pages, paper);
+      for (let i = 1; i <= 40; i++) {
+        const n = String(i).padStart(2, "0");
+        const on = (token) => pages.map((p, index) => (p.words.some((w) => w.text === token) ? index : -1)).filter((x) => x >= 0);
+        const name = on(`MEDICAMENT${n}`);
+        assert.equal(name.length, 1, `item ${n} printed ${name.length} times`);
+        assert.deepEqual(on(`POSOLOGIE${n}`), name, `item ${n} split across pages`);
+        assert.deepEqual(on(`Consigne${n}`), name, `item ${n} split across pages`);
+      }
+    });
+
+    test(`a short prescription on ${paper} stays on one page with its footer at the bottom`, notYet, async () => {
+      const number = await savePrescription(paper, 2);
+      const pages = pdfPages(await printFromList(number));
+      assert.equal(pages.length, 1);
+      assertMargins(pages, paper);
+      const { bottom } = textMargins(pages[0]);
+      assert.ok(bottom <= MARGINS[paper].bottom + 2, `the footer ends ${bottom.toFixed(1)} mm from the bottom`);
+    });
+  }
+});
