@@ -148,7 +148,9 @@ Result<AuthStatus> get_auth_status(const AppHandle& app) {
   auto loaded = load_auth_record(app);
   if (!loaded) return std::unexpected(loaded.error());
   if (!*loaded) return AuthStatus::without_file();
-  if (!lock_has_expired(**loaded, wall_now())) return AuthStatus::from_record(**loaded, wall_now());
+  if (const WallTime seen = wall_now(); !lock_has_expired(**loaded, seen)) {
+    return AuthStatus::from_record(**loaded, seen);
+  }
 
   // Only clearing an expired lock writes, so only then is the lock taken and
   // the record read again under it: another copy may have changed it since.
