@@ -2,10 +2,12 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <expected>
 #include <string>
 
 #include "auth/code_text.h"
@@ -16,6 +18,8 @@ namespace {
 constexpr const char* kReadFailed = "Impossible de lire la protection : ";
 constexpr const char* kPrepareFailed = "Impossible de préparer le dossier de données : ";
 constexpr const char* kWriteFailed = "Impossible d'enregistrer la protection : ";
+constexpr const char* kNotUtf8 = "le fichier n'est pas un texte UTF-8 valide";
+constexpr const char* kDanglingLink = "le lien symbolique ne mène à aucun fichier";
 
 std::string cause(int error) { return strerror(error); }
 
@@ -52,22 +56,32 @@ int make_folders(const std::filesystem::path& dir) {
   return 0;
 }
 
-// Writes `text` into `path` (created or emptied) and flushes it to disk.
-// Returns 0 or the errno of the first failing step.
-int write_and_flush(const std::filesystem::path& path, const std::string& text) {
-  Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-  if (fd.get() < 0) return errno;
+// Writes `text` into a new file beside `path`, named after it with
+// ".tmp-XXXXXX", flushes it and gives its name; errno of the first failing
+// step otherwise, with nothing left behind. Each write has a name of its own,
+// so two writers never share, truncate or rename each other's file.
+std::expected<std::filesystem::path, int> write_temporary(const std::filesystem::path& path,
+                                                          const std::string& text) {
+  std::string name = path.string() + ".tmp-XXXXXX";
+  Fd fd(::mkostemp(name.data(), O_CLOEXEC));  // mode 0600
+  if (fd.get() < 0) return std::unexpected(errno);
+  int error = 0;
   size_t written = 0;
-  while (written < text.size()) {
+  while (error == 0 && written < text.size()) {
     const ssize_t n = ::write(fd.get(), text.data() + written, text.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
+    if (n >= 0) {
+      written += static_cast<size_t>(n);
+    } else if (errno != EINTR) {
+      error = errno;
     }
-    written += static_cast<size_t>(n);
   }
-  if (::fsync(fd.get()) != 0) return errno;
-  return fd.close();
+  if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
+  if (const int closed = fd.close(); error == 0) error = closed;
+  if (error != 0) {
+    ::unlink(name.c_str());
+    return std::unexpected(error);
+  }
+  return std::filesystem::path(name);
 }
 
 // Makes a rename inside `dir` durable. A failure is not reported: the new
@@ -92,8 +106,13 @@ Result<std::optional<AuthRecord>> load_auth_record(const AppHandle& app) {
   if (!path) return std::unexpected(path.error());
   Fd fd(::open(path->c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) {
-    if (errno == ENOENT) return std::optional<AuthRecord>();
-    return fail(kReadFailed + cause(errno));
+    const int error = errno;
+    struct stat st;
+    if (error != ENOENT) return fail(kReadFailed + cause(error));
+    // Only a name that is not there at all means "never configured"; a link
+    // whose target is gone is a record that can't be read.
+    if (::lstat(path->c_str(), &st) == 0) return fail(std::string(kReadFailed) + kDanglingLink);
+    return std::optional<AuthRecord>();
   }
   std::string text;
   char buffer[4096];
@@ -106,35 +125,36 @@ Result<std::optional<AuthRecord>> load_auth_record(const AppHandle& app) {
     }
     text.append(buffer, static_cast<size_t>(n));
   }
-  if (!is_valid_utf8(text)) return fail(std::string(kReadFailed) + "stream did not contain valid UTF-8");
+  if (!is_valid_utf8(text)) return fail(std::string(kReadFailed) + kNotUtf8);
   auto record = parse_auth_record(text);
   if (!record) return std::unexpected(record.error());
   return std::optional<AuthRecord>(std::move(*record));
 }
 
+Result<void> prepare_data_folder(const AppHandle& app) {
+  auto path = auth_file_path(app);
+  if (!path) return std::unexpected(path.error());
+  if (const int error = make_folders(path->parent_path())) return fail(kPrepareFailed + cause(error));
+  return {};
+}
+
 Result<void> save_auth_record(const AppHandle& app, const AuthRecord& record) {
   auto path = auth_file_path(app);
   if (!path) return std::unexpected(path.error());
-  const std::filesystem::path dir = path->parent_path();
-  if (const int error = make_folders(dir)) return fail(kPrepareFailed + cause(error));
+  if (auto prepared = prepare_data_folder(app); !prepared) return prepared;
   auto text = record.to_json();
   if (!text) return fail(kWriteFailed + text.error());
 
-  std::filesystem::path temporary = *path;
-  temporary.replace_extension("json.tmp");
-  if (const int error = write_and_flush(temporary, *text)) {
-    ::unlink(temporary.c_str());  // may be half written; the old file is untouched
-    return fail(kWriteFailed + cause(error));
-  }
+  auto temporary = write_temporary(*path, *text);
+  if (!temporary) return fail(kWriteFailed + cause(temporary.error()));  // auth.json untouched
   // rename() replaces auth.json in one step; deleting it first would leave a
   // moment with no file, which reads as "never configured".
-  if (::rename(temporary.c_str(), path->c_str()) == 0) {
-    flush_folder(dir);
-    return {};
+  if (::rename(temporary->c_str(), path->c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temporary->c_str());
+    return fail(kWriteFailed + cause(error));
   }
-  if (const int error = write_and_flush(*path, *text)) return fail(kWriteFailed + cause(error));
-  ::unlink(temporary.c_str());
-  flush_folder(dir);
+  flush_folder(path->parent_path());
   return {};
 }
 

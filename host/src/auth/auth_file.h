@@ -2,9 +2,12 @@
 //
 // Only a missing file means "never configured"; any other trouble looking at
 // it is a reading failure, so that a file that exists but can't be read is
-// never mistaken for no protection. A write replaces the file atomically: the
-// text goes to auth.json.tmp, is flushed and renamed over auth.json, so a crash
-// leaves either the old or the new record, never none.
+// never mistaken for no protection (a symbolic link that leads nowhere is such
+// a failure too). A write replaces the file atomically: the text goes to a
+// temporary file of its own beside it (auth.json.tmp-XXXXXX), is flushed and
+// renamed over auth.json, so a crash or a second copy writing at the same
+// time leaves either the old or the new record, never none and never a part.
+// auth.json is never written in place.
 #pragma once
 
 #include <filesystem>
@@ -16,6 +19,9 @@
 
 namespace velmora {
 
+// The lock file of ProtectionLock, beside auth.json.
+inline constexpr const char* kProtectionLockFileName = "auth.lock";
+
 // `data_dir`/auth.json; an empty `data_dir` is resolved afresh from the
 // environment. Creates nothing.
 Result<std::filesystem::path> auth_file_path(const AppHandle& app);
@@ -23,7 +29,11 @@ Result<std::filesystem::path> auth_file_path(const AppHandle& app);
 // The stored record, std::nullopt when there is no file, or the failure.
 Result<std::optional<AuthRecord>> load_auth_record(const AppHandle& app);
 
-// Writes the whole record, creating the data folder (mode 0700) if needed.
+// Creates the data folder (mode 0700) and its missing parents if needed, or
+// fails with "Impossible de préparer le dossier de données : " and the cause.
+Result<void> prepare_data_folder(const AppHandle& app);
+
+// Writes the whole record, creating the data folder if needed.
 Result<void> save_auth_record(const AppHandle& app, const AuthRecord& record);
 
 }  // namespace velmora

@@ -4,9 +4,14 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
+#include <thread>
+#include <vector>
 #include <sstream>
 
+#include "testing/file_writes_fail.h"
 #include "testing/test_support.h"
 
 namespace velmora {
@@ -35,6 +40,13 @@ void write_file(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
+std::vector<std::string> entries(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 TEST(AuthFile, NoFileIsNoRecordAndCreatesNothing) {
   testing::TempDir dir;
   const AppHandle app{dir.path() / "data"};
@@ -53,7 +65,7 @@ TEST(AuthFile, SaveCreatesAPrivateFolderAndLeavesNoTemporaryFile) {
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   ASSERT_EQ(::stat((app.data_dir / "auth.json").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_FALSE(fs::exists(app.data_dir / "auth.json.tmp"));
+  EXPECT_EQ(entries(app.data_dir), std::vector<std::string>{"auth.json"});
   EXPECT_EQ(read_file(app.data_dir / "auth.json"), *sample_record().to_json());
 
   const auto back = load_auth_record(app);
@@ -74,7 +86,9 @@ TEST(AuthFile, SaveReplacesTheFileAndDropsUnknownKeys) {
   const std::string text = read_file(dir.path() / "auth.json");
   EXPECT_EQ(text.find("note"), std::string::npos);
   EXPECT_EQ(text, *(*old)->to_json());
-  EXPECT_FALSE(fs::exists(dir.path() / "auth.json.tmp"));
+  // The leftover is never read; the write used a name of its own.
+  EXPECT_EQ(read_file(dir.path() / "auth.json.tmp"), "left over from a crash");
+  EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"auth.json", "auth.json.tmp"}));
 }
 
 TEST(AuthFile, FailuresOtherThanAMissingFileAreReported) {
@@ -90,6 +104,14 @@ TEST(AuthFile, FailuresOtherThanAMissingFileAreReported) {
   const auto below_file = load_auth_record(AppHandle{dir.path() / "file"});
   ASSERT_FALSE(below_file);
   EXPECT_EQ(below_file.error().message, "Impossible de lire la protection : Not a directory");
+
+  // A link whose target is gone is a damaged record, not "never configured".
+  testing::TempDir linked;
+  fs::create_symlink(linked.path() / "gone.json", linked.path() / "auth.json");
+  const auto dangling = load_auth_record(AppHandle{linked.path()});
+  ASSERT_FALSE(dangling);
+  EXPECT_EQ(dangling.error().message,
+            "Impossible de lire la protection : le lien symbolique ne mène à aucun fichier");
 }
 
 TEST(AuthFile, ReadingRefusesBytesThatAreNotUtf8) {
@@ -100,7 +122,7 @@ TEST(AuthFile, ReadingRefusesBytesThatAreNotUtf8) {
   const auto record = load_auth_record(AppHandle{dir.path()});
   ASSERT_FALSE(record);
   EXPECT_EQ(record.error().message,
-            "Impossible de lire la protection : stream did not contain valid UTF-8");
+            "Impossible de lire la protection : le fichier n'est pas un texte UTF-8 valide");
 }
 
 TEST(AuthFile, WriteFailuresLeaveThePreviousFile) {
@@ -111,23 +133,57 @@ TEST(AuthFile, WriteFailuresLeaveThePreviousFile) {
   EXPECT_EQ(unprepared.error().message,
             "Impossible de préparer le dossier de données : Not a directory");
 
-  // The temporary file can't be created: auth.json stays as it was.
   const AppHandle app{dir.path()};
-  write_file(dir.path() / "auth.json", "previous");
-  fs::create_directory(dir.path() / "auth.json.tmp");
-  const auto blocked = save_auth_record(app, sample_record());
-  ASSERT_FALSE(blocked);
-  EXPECT_EQ(blocked.error().message, "Impossible d'enregistrer la protection : Is a directory");
-  EXPECT_EQ(read_file(dir.path() / "auth.json"), "previous");
+  {
+    SCOPED_TRACE("the temporary file can't be written (a full disk)");
+    write_file(dir.path() / "auth.json", "previous");
+    Result<void> blocked;
+    {
+      testing::FileWritesFail full;
+      blocked = save_auth_record(app, sample_record());
+    }
+    ASSERT_FALSE(blocked);
+    EXPECT_EQ(blocked.error().message, "Impossible d'enregistrer la protection : File too large");
+    EXPECT_EQ(read_file(dir.path() / "auth.json"), "previous");
+    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"auth.json", "plain"}));
+  }
+  {
+    SCOPED_TRACE("the rename fails: auth.json is never written in place");
+    fs::remove(dir.path() / "auth.json");
+    fs::create_directories(dir.path() / "auth.json" / "inside");
+    const auto result = save_auth_record(app, sample_record());
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().message, "Impossible d'enregistrer la protection : Is a directory");
+    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"auth.json", "plain"}));
+    EXPECT_EQ(entries(dir.path() / "auth.json"), std::vector<std::string>{"inside"});
+  }
 }
 
-TEST(AuthFile, RenameAndDirectWriteBothFailingKeepTheTemporaryText) {
+// Two writers at once, as two copies of the program on one folder: a reader
+// never sees auth.json missing, empty or partly written.
+TEST(AuthFile, ConcurrentWritesNeverShowAPartialFile) {
   testing::TempDir dir;
-  fs::create_directories(dir.path() / "auth.json" / "inside");
-  const auto result = save_auth_record(AppHandle{dir.path()}, sample_record());
-  ASSERT_FALSE(result);
-  EXPECT_EQ(result.error().message, "Impossible d'enregistrer la protection : Is a directory");
-  EXPECT_EQ(read_file(dir.path() / "auth.json.tmp"), *sample_record().to_json());
+  const AppHandle app{dir.path()};
+  ASSERT_TRUE(save_auth_record(app, sample_record()));
+  std::atomic<bool> stop = false;
+  auto writer = [&](uint32_t attempts) {
+    AuthRecord r = sample_record();
+    r.failed_attempts = attempts;
+    for (int i = 0; i < 300 && !stop; ++i) {
+      if (!save_auth_record(app, r)) ADD_FAILURE() << "a write failed";
+    }
+  };
+  std::thread a(writer, 1), b(writer, 2);
+  int unreadable = 0;
+  for (int i = 0; i < 2000; ++i) {
+    const auto read = load_auth_record(app);
+    if (!read || !*read) ++unreadable;
+  }
+  stop = true;
+  a.join();
+  b.join();
+  EXPECT_EQ(unreadable, 0);
+  EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"auth.json"});
 }
 
 TEST(AuthFile, EmptyDataFolderIsResolvedFromTheEnvironment) {

@@ -118,6 +118,12 @@ Result<AuthRecord> parse_auth_record(std::string_view text) {
                   read_text(object, "updatedAt", record.updated_at);
   if (!ok) return fail(kUnreadable);
   if (record.version != kAuthFileVersion) return fail(kUnsupportedVersion);
+  // A record that says the protection is on but holds nothing to check a
+  // code against is damaged, not switched off: taking it as off would open
+  // the application to anyone.
+  if (record.enabled && (!record.method || !record.hash || record.hash->empty())) {
+    return fail(kUnreadable);
+  }
   return record;
 }
 

@@ -4,9 +4,10 @@
 // The text is one pretty-printed JSON object of ten lines with the eight keys
 // in field order. Reading is strict: the required keys must all be there with
 // their exact types, a key may not appear twice and nothing but white space
-// may follow the object; unknown keys are skipped. Values are not judged here
-// (an unknown method, a time that is not a date, a long delay): the commands
-// deal with them where they are used.
+// may follow the object; unknown keys are skipped. A record that is enabled
+// without a method or a hash is unreadable too. Other values are not judged
+// here (an unknown method, a time that is not a date, a long delay): the
+// commands deal with them where they are used.
 #pragma once
 
 #include <cstdint>

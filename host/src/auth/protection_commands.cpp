@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "auth/auth_file.h"
+#include "auth/protection_lock.h"
 #include "auth/secret_hash.h"
 #include "auth/secret_rules.h"
 #include "auth/utc_timestamp.h"
@@ -53,16 +54,38 @@ Result<std::string> acceptable_secret(const std::string& method, const std::stri
   return normalised;
 }
 
-Result<AuthStatus> save_and_report(const AppHandle& app, const AuthRecord& record) {
-  if (auto saved = save_auth_record(app, record); !saved) return std::unexpected(saved.error());
-  return AuthStatus::from_record(record, wall_now());
+// Everything but the time of the last write.
+bool same_content(const AuthRecord& a, const AuthRecord& b) {
+  AuthRecord a_at_b = a;
+  a_at_b.updated_at = b.updated_at;
+  return a_at_b == b;
 }
 
-}  // namespace
+// Writes `after` stamped with `now` when it differs from `before`, the record
+// as read; otherwise writes nothing and keeps the old stamp, so that a check
+// or a status with nothing to record still succeeds on a full disk.
+Result<void> save_changes(const AppHandle& app, const std::optional<AuthRecord>& before,
+                          AuthRecord& after, const WallTime& now) {
+  if (before && same_content(*before, after)) {
+    after.updated_at = before->updated_at;
+    return {};
+  }
+  after.updated_at = format_utc_timestamp(now.unix_seconds);
+  return save_auth_record(app, after);
+}
 
-Result<AuthRecord> verify_secret(const AppHandle& app, const std::string& secret) {
+Result<AuthStatus> save_and_report(const AppHandle& app, const std::optional<AuthRecord>& before,
+                                   AuthRecord& after) {
+  const WallTime now = wall_now();
+  if (auto saved = save_changes(app, before, after, now); !saved) return std::unexpected(saved.error());
+  return AuthStatus::from_record(after, now);
+}
+
+// verify_secret with the protection lock already held by the caller.
+Result<AuthRecord> verify_secret_locked(const AppHandle& app, const std::string& secret) {
   auto loaded = load_existing(app);
   if (!loaded) return loaded;
+  const AuthRecord before = *loaded;
   AuthRecord record = std::move(*loaded);
   if (!is_protection_active(record)) return fail(kDisabled);
 
@@ -92,11 +115,12 @@ Result<AuthRecord> verify_secret(const AppHandle& app, const std::string& secret
     }
   }
 
-  record.updated_at = format_utc_timestamp(now.unix_seconds);
   if (matched) {
     record.failed_attempts = 0;
     record.locked_until.reset();
-    if (auto saved = save_auth_record(app, record); !saved) return std::unexpected(saved.error());
+    if (auto saved = save_changes(app, before, record, now); !saved) {
+      return std::unexpected(saved.error());
+    }
     return record;
   }
   if (record.failed_attempts < std::numeric_limits<uint32_t>::max()) ++record.failed_attempts;
@@ -107,22 +131,40 @@ Result<AuthRecord> verify_secret(const AppHandle& app, const std::string& secret
     record.locked_until = format_utc_timestamp(now.unix_seconds + LOCKOUT_SECONDS);
     refusal = kLockStarted;
   }
-  if (auto saved = save_auth_record(app, record); !saved) return std::unexpected(saved.error());
+  if (auto saved = save_changes(app, before, record, now); !saved) {
+    return std::unexpected(saved.error());
+  }
   return fail(refusal);
+}
+
+}  // namespace
+
+Result<AuthRecord> verify_secret(const AppHandle& app, const std::string& secret) {
+  const ProtectionLock lock = ProtectionLock::hold(app);
+  return verify_secret_locked(app, secret);
 }
 
 Result<AuthStatus> get_auth_status(const AppHandle& app) {
   auto loaded = load_auth_record(app);
   if (!loaded) return std::unexpected(loaded.error());
   if (!*loaded) return AuthStatus::without_file();
-  AuthRecord record = std::move(**loaded);
+  if (const WallTime seen = wall_now(); !lock_has_expired(**loaded, seen)) {
+    return AuthStatus::from_record(**loaded, seen);
+  }
+
+  // Only clearing an expired lock writes, so only then is the lock taken and
+  // the record read again under it: another copy may have changed it since.
+  const ProtectionLock lock = ProtectionLock::hold(app);
+  loaded = load_auth_record(app);
+  if (!loaded) return std::unexpected(loaded.error());
+  if (!*loaded) return AuthStatus::without_file();
   const WallTime now = wall_now();
+  AuthRecord record = **loaded;
   if (lock_has_expired(record, now)) {
     record.locked_until.reset();
     record.failed_attempts = 0;
-    record.updated_at = format_utc_timestamp(now.unix_seconds);
-    if (auto saved = save_auth_record(app, record); !saved) return std::unexpected(saved.error());
   }
+  if (auto saved = save_changes(app, *loaded, record, now); !saved) return std::unexpected(saved.error());
   return AuthStatus::from_record(record, now);
 }
 
@@ -132,10 +174,12 @@ Result<AuthStatus> setup_auth(const AppHandle& app, const std::string& method_te
   if (!method) return std::unexpected(method.error());
   auto code = acceptable_secret(*method, secret);
   if (!code) return std::unexpected(code.error());
+  // The folder first, so that the lock has a place even at the very first
+  // configuration and two copies can't both configure a code.
+  if (auto prepared = prepare_data_folder(app); !prepared) return std::unexpected(prepared.error());
+  const ProtectionLock lock = ProtectionLock::hold(app);
   auto loaded = load_auth_record(app);
   if (!loaded) return std::unexpected(loaded.error());
-  // `enabled` alone decides: a hand-edited record that is on without a hash
-  // is still not replaced here.
   if (*loaded && (*loaded)->enabled) return fail(kAlreadyConfigured);
   auto hash = hash_secret(*code);
   if (!hash) return std::unexpected(hash.error());
@@ -149,8 +193,7 @@ Result<AuthStatus> setup_auth(const AppHandle& app, const std::string& method_te
   record.locked_until.reset();
   record.auto_lock_minutes = *loaded ? std::min((*loaded)->auto_lock_minutes, MAX_AUTO_LOCK_MINUTES)
                                      : DEFAULT_AUTO_LOCK_MINUTES;
-  record.updated_at = now_utc_timestamp();
-  return save_and_report(app, record);
+  return save_and_report(app, *loaded, record);
 }
 
 Result<AuthStatus> verify_auth(const AppHandle& app, const std::string& secret) {
@@ -161,8 +204,10 @@ Result<AuthStatus> verify_auth(const AppHandle& app, const std::string& secret) 
 
 Result<AuthStatus> change_auth(const AppHandle& app, const std::string& current_secret,
                                const std::string& new_method, const std::string& new_secret) {
-  auto record = verify_secret(app, current_secret);
+  const ProtectionLock lock = ProtectionLock::hold(app);
+  auto record = verify_secret_locked(app, current_secret);
   if (!record) return std::unexpected(record.error());
+  const AuthRecord verified = *record;
   auto method = normalize_method(new_method);
   if (!method) return std::unexpected(method.error());
   auto code = acceptable_secret(*method, new_secret);
@@ -175,29 +220,30 @@ Result<AuthStatus> change_auth(const AppHandle& app, const std::string& current_
   record->enabled = true;
   record->failed_attempts = 0;
   record->locked_until.reset();
-  record->updated_at = now_utc_timestamp();
-  return save_and_report(app, *record);
+  return save_and_report(app, verified, *record);
 }
 
 Result<AuthStatus> disable_auth(const AppHandle& app, const std::string& secret) {
-  auto record = verify_secret(app, secret);
+  const ProtectionLock lock = ProtectionLock::hold(app);
+  auto record = verify_secret_locked(app, secret);
   if (!record) return std::unexpected(record.error());
+  const AuthRecord verified = *record;
   record->enabled = false;
   record->method.reset();
   record->hash.reset();
   record->locked_until.reset();
   record->failed_attempts = 0;
-  record->updated_at = now_utc_timestamp();
-  return save_and_report(app, *record);
+  return save_and_report(app, verified, *record);
 }
 
 Result<AuthStatus> set_auto_lock_minutes(const AppHandle& app, uint32_t minutes) {
   if (minutes > MAX_AUTO_LOCK_MINUTES) return fail(kDelayTooLong);
+  const ProtectionLock lock = ProtectionLock::hold(app);
   auto record = load_existing(app);
   if (!record) return std::unexpected(record.error());
+  const AuthRecord before = *record;
   record->auto_lock_minutes = minutes;
-  record->updated_at = now_utc_timestamp();
-  return save_and_report(app, *record);
+  return save_and_report(app, before, *record);
 }
 
 }  // namespace velmora

@@ -2,9 +2,13 @@
 // lockout.
 //
 // The host keeps no unlocked state: each command reads auth.json afresh,
-// writes it back whole when something changed, and answers the resulting
-// status. Five failed checks in a row lock every check for 60 seconds; while a
-// lock runs the code is not even looked at. None of these touch the database.
+// writes it back whole only when its content changed, and answers the
+// resulting status. A command that may write holds the protection lock from
+// its reading to its writing, so that two copies of the program on one data
+// folder never lose each other's changes (five wrong codes lock, whichever
+// copy they went to). Five failed checks in a row lock every check for 60
+// seconds; while a lock runs the code is not even looked at. None of these
+// touch the database.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +23,7 @@ namespace velmora {
 
 // Checks `secret` against the active protection, counting a wrong code (or
 // one that breaks the rules) and starting a lock at the fifth. Gives the
-// record as saved after a right code, with its counter and lock cleared.
+// record as on file after a right code, with its counter and lock cleared.
 Result<AuthRecord> verify_secret(const AppHandle& app, const std::string& secret);
 
 // The status; an expired lock is cleared on file.

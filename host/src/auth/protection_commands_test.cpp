@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "auth/auth_file.h"
 #include "auth/secret_hash.h"
+#include "auth/protection_lock.h"
+#include "testing/file_writes_fail.h"
 #include "testing/test_support.h"
 
 namespace velmora {
@@ -18,6 +25,8 @@ constexpr const char* kNotConfigured = "Aucune protection n'est configurée pour
 constexpr const char* kDisabled = "La protection de l'application est désactivée.";
 constexpr const char* kAlreadyConfigured = "Une protection est déjà configurée pour cette application.";
 constexpr const char* kLockStarted = "Trop de tentatives. Réessayez dans 60 secondes.";
+constexpr const char* kUnreadableFile =
+    "Le fichier de protection est illisible. Contactez votre administrateur.";
 constexpr const char* kPin = "2580";
 constexpr const char* kPassword = "Rhubarbe & 7 lunes";
 
@@ -331,15 +340,6 @@ TEST_F(ProtectionCommands, DelayIsCheckedForRange) {
 }
 
 TEST_F(ProtectionCommands, HandEditedRecordsAreTreatedSafely) {
-  // Switched on but without a hash: not enabled, no check passes, and setup
-  // still refuses to overwrite it.
-  AuthRecord no_hash = active_pin_record();
-  no_hash.hash.reset();
-  store(no_hash);
-  EXPECT_EQ(ok("get_auth_status")["enabled"], false);
-  EXPECT_EQ(verify(kPin), kDisabled);
-  EXPECT_EQ(refused("setup_auth", R"({"method":"pin","secret":"4711"})"), kAlreadyConfigured);
-
   // A hash that is no PHC string: the check is refused and not counted.
   AuthRecord garbled = active_pin_record();
   garbled.hash = "not a hash";
@@ -358,22 +358,157 @@ TEST_F(ProtectionCommands, HandEditedRecordsAreTreatedSafely) {
   EXPECT_EQ(stored().failed_attempts, 4294967295u);
 }
 
-TEST_F(ProtectionCommands, UnreadableFilesAreNeverReplaced) {
-  fs::create_directories(app_.data_dir);
-  std::ofstream(file()) << "{}";
-  const std::string message = "Le fichier de protection est illisible. Contactez votre administrateur.";
-  EXPECT_EQ(refused("get_auth_status"), message);
-  EXPECT_EQ(refused("setup_auth", R"({"method":"pin","secret":"4711"})"), message);
-  EXPECT_EQ(refused("set_auto_lock_minutes", R"({"minutes":5})"), message);
-  EXPECT_EQ(file_text(), "{}");
+// Each command in front of a record that can't be used: the answer is the
+// reading failure (the page's error screen), never "switched off" or "never
+// configured", and the file stays as it is.
+TEST_F(ProtectionCommands, UnreadableRecordsAreNeverReplaced) {
+  struct Case {
+    const char* what;
+    std::string text;  // written as auth.json; empty: a link to nowhere
+    std::string message;
+  };
+  const std::string record_tail =
+      R"("failedAttempts": 0, "autoLockMinutes": 10, "updatedAt": "2025-03-01T08:00:00Z"})";
+  const Case cases[] = {
+      {"an empty object", "{}", kUnreadableFile},
+      {"on with a null hash",
+       R"({"version": 1, "enabled": true, "method": "pin", "hash": null, )" + record_tail,
+       kUnreadableFile},
+      {"on without a hash", R"({"version": 1, "enabled": true, "method": "pin", )" + record_tail,
+       kUnreadableFile},
+      {"on without a method",
+       R"({"version": 1, "enabled": true, "hash": ")" + pin_hash() + R"(", )" + record_tail,
+       kUnreadableFile},
+      {"a link that leads nowhere", "",
+       "Impossible de lire la protection : le lien symbolique ne mène à aucun fichier"},
+  };
+  const std::string commands[][2] = {
+      {"get_auth_status", "{}"},
+      {"setup_auth", R"({"method":"pin","secret":"4711"})"},
+      {"verify_auth", R"({"secret":"2580"})"},
+      {"change_auth", R"({"currentSecret":"2580","newMethod":"pin","newSecret":"4711"})"},
+      {"disable_auth", R"({"secret":"2580"})"},
+      {"set_auto_lock_minutes", R"({"minutes":5})"},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [command, args] : commands) {
+      SCOPED_TRACE(std::string(c.what) + ", " + command);
+      fs::remove_all(app_.data_dir);
+      fs::create_directories(app_.data_dir);
+      if (c.text.empty()) {
+        fs::create_symlink(app_.data_dir / "gone.json", file());
+      } else {
+        std::ofstream(file()) << c.text;
+      }
+      EXPECT_EQ(refused(command, args), c.message);
+      if (c.text.empty()) {
+        EXPECT_TRUE(fs::is_symlink(file()));
+        EXPECT_FALSE(fs::exists(app_.data_dir / "gone.json"));
+      } else {
+        EXPECT_EQ(file_text(), c.text);
+      }
+    }
+  }
 }
 
-TEST_F(ProtectionCommands, AFailedSaveIsTheAnswerAndNothingIsOnFile) {
+// A check or a status with nothing to record leaves the file alone (same
+// inode, same text), so the right code still unlocks on a full disk; what
+// must be recorded fails with the write's message and leaves the file as it
+// was.
+TEST_F(ProtectionCommands, WritesOnlyWhatChanges) {
+  struct Case {
+    const char* what;
+    uint32_t failed_attempts;
+    std::optional<std::string> locked_until;
+    const char* command;
+    std::string args;
+    const char* answer;  // nullptr: a status
+  };
+  const char* kFull = "Impossible d'enregistrer la protection : File too large";
+  const Case cases[] = {
+      {"the right code, nothing to clear", 0, std::nullopt, "verify_auth", R"({"secret":"2580"})",
+       nullptr},
+      {"the status", 2, std::nullopt, "get_auth_status", "{}", nullptr},
+      {"the status during a lock", 5, "2025-03-10T09:00:30Z", "get_auth_status", "{}", nullptr},
+      {"the status with a lock that is no date", 1, "bientôt", "get_auth_status", "{}", nullptr},
+      {"the same delay again", 0, std::nullopt, "set_auto_lock_minutes", R"({"minutes":10})",
+       nullptr},
+      {"a check during a lock", 5, "2025-03-10T09:00:30Z", "verify_auth", R"({"secret":"2580"})",
+       "Trop de tentatives. Réessayez dans 30 secondes."},
+      {"the right code with failures to clear", 2, std::nullopt, "verify_auth",
+       R"({"secret":"2580"})", kFull},
+      {"the status with an expired lock", 5, "2025-03-10T08:59:00Z", "get_auth_status", "{}", kFull},
+      {"a wrong code", 0, std::nullopt, "verify_auth", R"({"secret":"1357"})", kFull},
+      {"another delay", 0, std::nullopt, "set_auto_lock_minutes", R"({"minutes":20})", kFull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(app_.data_dir);
+    AuthRecord r = active_pin_record();
+    r.failed_attempts = c.failed_attempts;
+    r.locked_until = c.locked_until;
+    store(r);
+    // The lock file exists from the first configuration on.
+    { const ProtectionLock lock = ProtectionLock::hold(app_); }
+    struct stat before_stat{};
+    ASSERT_EQ(::stat(file().c_str(), &before_stat), 0);
+    const std::string before = file_text();
+
+    Answer answer;
+    {
+      testing::FileWritesFail full;
+      answer = testing::call(app_, c.command, c.args);
+    }
+    if (c.answer) {
+      ASSERT_FALSE(answer) << *answer;
+      EXPECT_EQ(answer.error(), c.answer);
+    } else {
+      EXPECT_TRUE(answer) << answer.error();
+    }
+    struct stat after_stat{};
+    ASSERT_EQ(::stat(file().c_str(), &after_stat), 0);
+    EXPECT_EQ(after_stat.st_ino, before_stat.st_ino);
+    EXPECT_EQ(file_text(), before);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(app_.data_dir)) {
+      names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"auth.json", "auth.lock"}));
+  }
+}
+
+// Two copies of the program checking codes on one folder at the same time
+// (two threads, each with its own handle and lock descriptor): every wrong
+// code is counted, so five of them lock, whoever sent them.
+TEST_F(ProtectionCommands, TwoCopiesCountEveryWrongCode) {
   store(active_pin_record());
-  const std::string before = file_text();
-  fs::create_directory(app_.data_dir / "auth.json.tmp");  // blocks every write
-  EXPECT_EQ(verify("1357"), "Impossible d'enregistrer la protection : Is a directory");
-  EXPECT_EQ(file_text(), before);
+  constexpr int kAttemptsEach = 4;
+  std::vector<std::string> answers[2];
+  auto copy = [this, &answers](int which) {
+    const AppHandle own{app_.data_dir};
+    for (int i = 0; i < kAttemptsEach; ++i) {
+      auto r = verify_auth(own, "1357");
+      answers[which].push_back(r ? "ok" : r.error().message);
+    }
+  };
+  std::thread first(copy, 0), second(copy, 1);
+  first.join();
+  second.join();
+
+  std::vector<std::string> all = answers[0];
+  all.insert(all.end(), answers[1].begin(), answers[1].end());
+  std::sort(all.begin(), all.end());
+  const std::string running = "Trop de tentatives. Réessayez dans 60 secondes.";
+  std::vector<std::string> expected = {
+      "Code incorrect. 1 tentative restante.",  "Code incorrect. 2 tentatives restantes.",
+      "Code incorrect. 3 tentatives restantes.", "Code incorrect. 4 tentatives restantes.",
+      kLockStarted, running, running, running};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(all, expected);
+  const AuthRecord r = stored();
+  EXPECT_EQ(r.failed_attempts, 5u);
+  EXPECT_EQ(r.locked_until, "2025-03-10T09:01:00Z");
 }
 
 TEST_F(ProtectionCommands, ArgumentsAreDecodedBeforeTheFileIsRead) {

@@ -1,11 +1,12 @@
 #include "db/backup.h"
 
 #include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <system_error>
 
 #include "db/database.h"
@@ -16,6 +17,8 @@ namespace velmora {
 namespace {
 
 constexpr const char* kVacuumInto = "VACUUM INTO ?1";
+// Starts with a dot and has no ".db": neither a backup name nor its pattern.
+constexpr std::string_view kUnfinishedPrefix = ".unfinished-copy-";
 
 std::string backup_name(std::string_view prefix, int counter) {
   const CivilTime c = local_civil(wall_now());
@@ -39,36 +42,95 @@ bool entry_exists(const std::filesystem::path& path) {
 
 std::string cannot_back_up(const std::string& text) { return "Sauvegarde impossible : " + text; }
 
+std::string system_text(int error) { return std::generic_category().message(error); }
+
+// fsync of a file or folder; 0 or the errno.
+int flush(const std::filesystem::path& path, int flags) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int result = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  return result;
+}
+
+// The temporary file and whatever SQLite put beside it.
+void remove_copy(const std::filesystem::path& temporary) {
+  std::error_code ignored;
+  std::filesystem::remove(temporary, ignored);
+  for (const char* companion : {"-journal", "-wal", "-shm"}) {
+    std::filesystem::path extra = temporary;
+    extra += companion;
+    std::filesystem::remove(extra, ignored);
+  }
+}
+
+// Gives the finished copy at `temporary` the first free backup name, without
+// ever replacing an entry that appeared meanwhile. `first` was chosen before
+// the copy; later tries read the clock afresh.
+Result<std::filesystem::path> take_backup_name(const std::filesystem::path& temporary,
+                                               const std::filesystem::path& backup_dir,
+                                               std::string_view prefix, std::string first) {
+  for (int counter = 0;; ++counter) {
+    const std::filesystem::path path =
+        backup_dir / (counter == 0 ? std::move(first) : backup_name(prefix, counter));
+    if (entry_exists(path)) continue;
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+      return path;
+    }
+    if (errno == EEXIST) continue;
+    // A file system that can't refuse to replace: the name was free a moment
+    // ago, and this program is the only writer of the folder.
+    if (errno == EINVAL && ::rename(temporary.c_str(), path.c_str()) == 0) return path;
+    return fail(cannot_back_up(system_text(errno)));
+  }
+}
+
 }  // namespace
 
 Result<std::string> create_backup(sqlite3* conn, const std::filesystem::path& backup_dir,
                                   std::string_view prefix) {
   if (auto r = create_private_folders(backup_dir); !r) return std::unexpected(r.error());
+  std::string first_name = backup_name(prefix, 0);  // the time the copy was asked for
 
-  // The name is claimed by creating the file, so that a failed copy removes
-  // only a file this call made and never one that appeared meanwhile.
-  std::filesystem::path path;
-  for (int counter = 0;; ++counter) {
-    path = backup_dir / backup_name(prefix, counter);
-    if (entry_exists(path)) continue;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      ::close(fd);
-      break;
-    }
-    if (errno == EEXIST) continue;
-    return fail(cannot_back_up(std::generic_category().message(errno)));
-  }
+  // VACUUM INTO accepts an empty file, so the temporary name is made unique by
+  // creating it.
+  std::string temporary = (backup_dir / kUnfinishedPrefix).string() + "XXXXXX";
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return fail(cannot_back_up(system_text(errno)));
+  ::close(fd);
 
   auto vacuum = Statement::prepare(conn, kVacuumInto);
-  Result<void> copied = vacuum ? vacuum->bind(1, path.string()).run()
+  Result<void> copied = vacuum ? vacuum->bind(1, temporary).run()
                                : Result<void>(std::unexpected(vacuum.error()));
   if (!copied) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
+    remove_copy(temporary);
     return fail(cannot_back_up(copied.error().message));
   }
-  return path.string();
+  if (const int error = flush(temporary, O_RDONLY)) {
+    remove_copy(temporary);
+    return fail(cannot_back_up(system_text(error)));
+  }
+  auto path = take_backup_name(temporary, backup_dir, prefix, std::move(first_name));
+  if (!path) {
+    remove_copy(temporary);
+    return std::unexpected(path.error());
+  }
+  // The rename is made durable too; should that fail, the copy is whole and
+  // in place all the same, so it is not reported.
+  flush(backup_dir, O_RDONLY | O_DIRECTORY);
+  remove_copy(temporary);  // SQLite's companions of the temporary name, if any
+  return path->string();
+}
+
+void remove_unfinished_backups(const std::filesystem::path& backup_dir) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(backup_dir, error), end; !error && it != end;
+       it.increment(error)) {
+    if (it->path().filename().string().starts_with(kUnfinishedPrefix)) {
+      std::error_code ignored;
+      std::filesystem::remove(it->path(), ignored);
+    }
+  }
 }
 
 }  // namespace velmora

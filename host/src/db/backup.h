@@ -2,8 +2,13 @@
 //
 // A copy is a compacted SQLite file named after the local time,
 // "<prefix>-YYYYMMDD-HHMMSS.db", with "-1", "-2" ... before ".db" when that
-// name is taken. Copies are never read back, rotated or deleted by the
-// program; a copy that fails leaves no file behind.
+// name is taken. The copy is written under a temporary name of its own
+// (".unfinished-copy-XXXXXX", which no backup name can be) and takes its
+// backup name by a rename only once it is complete and flushed to disk, so a
+// file with a backup's name is always a whole database, even after a crash or
+// a kill. Copies are never read back, rotated or deleted by the program; a
+// copy that fails leaves no file behind, and the start removes what a killed
+// copy left.
 #pragma once
 
 #include <sqlite3.h>
@@ -21,8 +26,14 @@ inline constexpr const char* kBackupPrefix = "velmora";
 // Copies the database of `conn` (held with lock_db, outside any transaction)
 // into a new file of `backup_dir`, created when missing, and gives the file's
 // path. Fails with the system's text when the folder can't be made, or with
-// "Sauvegarde impossible : " and the database's text.
+// "Sauvegarde impossible : " and the database's (or the system's) text.
 Result<std::string> create_backup(sqlite3* conn, const std::filesystem::path& backup_dir,
                                   std::string_view prefix);
+
+// Deletes what interrupted copies left in `backup_dir` (their temporary files
+// and SQLite's companions of them); backups themselves are never touched.
+// Runs at start, before any copy can be under way; what can't be deleted
+// stays, as it harms nothing.
+void remove_unfinished_backups(const std::filesystem::path& backup_dir);
 
 }  // namespace velmora

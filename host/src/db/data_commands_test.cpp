@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <fstream>
 
 #include "db/backup.h"
 #include "db/statement.h"
+#include "db/database.h"
+#include "testing/file_writes_fail.h"
 #include "testing/test_support.h"
 
 namespace velmora {
@@ -95,6 +102,60 @@ TEST_F(DataCommandsTest, FailedBackupsLeaveNoFile) {
     ASSERT_FALSE(answer);
     EXPECT_EQ(answer.error(), "Not a directory");
   }
+}
+
+TEST_F(DataCommandsTest, ACopyThatRunsOutOfDiskLeavesNoFile) {
+  FixedClock clock(2025, 3, 3, 9, 5, 7);
+  Result<std::string> r;
+  {
+    testing::FileWritesFail full(64 * 1024);  // the copy needs about a megabyte
+    r = create_backup(db_->conn, db_->backup_dir, "velmora-import");
+  }
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().message, "Sauvegarde impossible : Erreur de lecture ou d'écriture sur le disque.");
+  EXPECT_EQ(backup_files(), std::vector<std::string>{});
+}
+
+// A program killed in the middle of a copy (here by the file-size signal, as
+// a kill at any moment of the copy would) leaves nothing that bears a
+// backup's name; the next start removes what it left.
+TEST_F(DataCommandsTest, AKilledCopyLeavesNoBackupAndTheStartClearsItsRemains) {
+  FixedClock clock(2025, 3, 3, 9, 5, 7);
+  ASSERT_TRUE(call_ok(*db_, "backup_database").is_string());  // a real backup, kept throughout
+  for (const char* prefix : {"velmora", "velmora-import"}) {
+    SCOPED_TRACE(prefix);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const rlimit no_core{0, 0};
+      ::setrlimit(RLIMIT_CORE, &no_core);
+      const rlimit small{64 * 1024, RLIM_INFINITY};
+      ::setrlimit(RLIMIT_FSIZE, &small);
+      std::signal(SIGXFSZ, SIG_DFL);
+      sqlite3* conn = nullptr;
+      sqlite3_open_v2(db_->db_path.c_str(), &conn, SQLITE_OPEN_READWRITE, nullptr);
+      create_backup(conn, db_->backup_dir, prefix);
+      ::_exit(0);  // not reached: the copy is killed first
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+  }
+  std::vector<std::string> names = backup_files();
+  ASSERT_GE(names.size(), 3u);
+  EXPECT_EQ(names[0].rfind(".unfinished-copy-", 0), 0u) << names[0];
+  EXPECT_EQ(names.back(), "velmora-20250303-090507.db");
+  for (size_t i = 0; i + 1 < names.size(); ++i) {
+    EXPECT_EQ(names[i].rfind(".unfinished-copy-", 0), 0u) << names[i];
+  }
+
+  sqlite3_close_v2(db_->conn);
+  db_ = testing::open_test_database(tmp_.path());
+  EXPECT_EQ(backup_files(), std::vector<std::string>{"velmora-20250303-090507.db"});
+  EXPECT_EQ(count_in(db_->backup_dir / "velmora-20250303-090507.db",
+                     "SELECT COUNT(*) FROM medications"),
+            3345);
 }
 
 TEST_F(DataCommandsTest, DataInfoAfterTheFirstStart) {

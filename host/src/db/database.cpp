@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "db/backup.h"
+#include "db/failure_text.h"
 #include "db/schema.h"
 #include "db/seed.h"
 #include "db/statement.h"
@@ -55,6 +57,7 @@ Result<std::unique_ptr<DbState>> open_database(const std::filesystem::path& data
   if (auto r = create_private_folders(data_dir); !r) return std::unexpected(r.error());
   std::filesystem::path backup_dir = data_dir / kBackupFolderName;
   if (auto r = create_private_folders(backup_dir); !r) return std::unexpected(r.error());
+  remove_unfinished_backups(backup_dir);
   std::filesystem::path db_path = data_dir / kDatabaseFileName;
 
   // The program's own lock serialises all use, so SQLite's mutex is off.
@@ -64,7 +67,7 @@ Result<std::unique_ptr<DbState>> open_database(const std::filesystem::path& data
   const int rc = sqlite3_open_v2(db_path.c_str(), &raw, flags, nullptr);
   OwnedConnection conn(raw);
   if (rc != SQLITE_OK) {
-    std::string text = raw ? db_error(raw) : sqlite3_errstr(rc);
+    std::string text = raw ? db_error(raw) : database_failure_text(rc, sqlite3_errstr(rc));
     return fail("Ouverture de la base impossible : " + text);
   }
   if (sqlite3_busy_timeout(conn.get(), kBusyTimeoutMs) != SQLITE_OK) {

@@ -114,6 +114,26 @@ TEST(OpenDatabase, SecondStartAddsNothing) {
   EXPECT_EQ(scalar(second->conn, "SELECT COUNT(*) FROM medications"), medications);
 }
 
+// A second program in the middle of a long write (an import) holds the write
+// lock of a filled database: a start only reads there, so it goes through.
+TEST(OpenDatabase, StartsWhileAnotherProgramWrites) {
+  TempDir tmp;
+  {
+    auto first = testing::open_test_database(tmp.path());
+    sqlite3_close_v2(first->conn);
+  }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((tmp.path() / "tressolane.db").c_str(), &other), SQLITE_OK);
+  ASSERT_TRUE(exec_batch(other, "BEGIN IMMEDIATE; INSERT INTO patients (first_name, last_name, "
+                                "created_at, updated_at) VALUES ('A', 'B', 'c', 'u')"));
+  auto db = open_database(tmp.path());
+  ASSERT_TRUE(db.has_value()) << db.error().message;
+  EXPECT_EQ(scalar((*db)->conn, "SELECT COUNT(*) FROM medications"), 3345);
+  ASSERT_TRUE(exec_batch(other, "COMMIT"));
+  sqlite3_close(other);
+  sqlite3_close_v2((*db)->conn);
+}
+
 TEST(OpenDatabase, FailureTexts) {
   {
     SCOPED_TRACE("backups is a plain file");
@@ -138,7 +158,8 @@ TEST(OpenDatabase, FailureTexts) {
     std::ofstream(tmp.path() / "tressolane.db", std::ios::binary) << junk;
     auto db = open_database(tmp.path());
     ASSERT_FALSE(db.has_value());
-    EXPECT_EQ(db.error().message, "file is not a database");
+    EXPECT_EQ(db.error().message,
+              "La base de données est endommagée ou n'est pas une base de données.");
     EXPECT_EQ(file_content(tmp.path() / "tressolane.db"), junk);
   }
   {

@@ -116,21 +116,69 @@ constexpr const char* kNotesWithMarker =
 constexpr const char* kMoveRecordNumber =
     "UPDATE patients SET clinical_record = ?1, notes = ?2 WHERE id = ?3";
 
+constexpr const char* kLegacyIdIndex =
+    "CREATE UNIQUE INDEX IF NOT EXISTS idx_patients_legacy_id ON patients(legacy_id)";
+constexpr const char* kHasLegacyIdIndex =
+    "SELECT COUNT(*) > 0 FROM sqlite_master WHERE type = 'index' "
+    "AND name = 'idx_patients_legacy_id'";
+constexpr const char* kDuplicateLegacyIds =
+    "SELECT legacy_id FROM patients WHERE legacy_id IS NOT NULL "
+    "GROUP BY legacy_id HAVING COUNT(*) > 1 ORDER BY legacy_id";
+// The duplicated ids named in the message; the count tells of the rest.
+constexpr size_t kNamedDuplicates = 10;
+
+// The patients' other indexes, built after the unique one.
 constexpr const char* kMigrationIndexes =
-    "CREATE UNIQUE INDEX IF NOT EXISTS idx_patients_legacy_id ON patients(legacy_id);"
     "CREATE INDEX IF NOT EXISTS idx_patients_clinical_record ON patients(clinical_record);"
     "CREATE INDEX IF NOT EXISTS idx_patients_name ON patients("
     "last_name COLLATE NOCASE, first_name COLLATE NOCASE);";
 
 constexpr std::string_view kMarker = "Ancien dossier :";
 
-Result<void> add_column_if_missing(sqlite3* conn, const char* check, const char* add) {
+Result<bool> holds(sqlite3* conn, const char* check) {
   auto stmt = Statement::prepare(conn, check);
   if (!stmt) return std::unexpected(stmt.error());
   auto row = stmt->step();
   if (!row) return std::unexpected(row.error());
-  if (*row && stmt->int64(0) != 0) return {};
+  return *row && stmt->int64(0) != 0;
+}
+
+Result<void> add_column_if_missing(sqlite3* conn, const char* check, const char* add) {
+  auto present = holds(conn, check);
+  if (!present) return std::unexpected(present.error());
+  if (*present) return {};
   return exec_batch(conn, add);
+}
+
+// The legacy ids that more than one patient carries, in text order. Only a
+// file written before the unique index existed can hold any, so they are
+// looked for only while that index is missing.
+Result<std::vector<std::string>> duplicate_legacy_ids(sqlite3* conn) {
+  std::vector<std::string> ids;
+  auto indexed = holds(conn, kHasLegacyIdIndex);
+  if (!indexed) return std::unexpected(indexed.error());
+  if (*indexed) return ids;
+  auto select = Statement::prepare(conn, kDuplicateLegacyIds);
+  if (!select) return std::unexpected(select.error());
+  for (;;) {
+    auto row = select->step();
+    if (!row) return std::unexpected(row.error());
+    if (!*row) return ids;
+    ids.push_back(select->text(0));
+  }
+}
+
+std::string duplicates_message(const std::vector<std::string>& ids) {
+  std::string message = "des patients partagent un même identifiant de l'ancien logiciel (";
+  for (size_t i = 0; i < ids.size() && i < kNamedDuplicates; ++i) {
+    if (i > 0) message += ", ";
+    message += ids[i];
+  }
+  if (ids.size() > kNamedDuplicates) {
+    message += " et " + std::to_string(ids.size() - kNamedDuplicates) + " autres";
+  }
+  message += ").";
+  return message;
 }
 
 // Lines split at each line feed, one carriage return before it dropped; a
@@ -210,7 +258,17 @@ Result<void> move_record_numbers_from_notes(sqlite3* conn) {
 Result<void> run_migrations(sqlite3* conn) {
   if (auto r = add_column_if_missing(conn, kHasLegacyId, kAddLegacyId); !r) return r;
   if (auto r = add_column_if_missing(conn, kHasClinicalRecord, kAddClinicalRecord); !r) return r;
+  // Duplicated legacy ids can't be resolved here without losing a patient's
+  // link to the legacy program: the start fails naming them, before any row
+  // is changed, with the other indexes built all the same.
+  auto duplicates = duplicate_legacy_ids(conn);
+  if (!duplicates) return std::unexpected(duplicates.error());
+  if (!duplicates->empty()) {
+    if (auto r = exec_batch(conn, kMigrationIndexes); !r) return r;
+    return fail(duplicates_message(*duplicates));
+  }
   if (auto r = move_record_numbers_from_notes(conn); !r) return r;
+  if (auto r = exec_batch(conn, kLegacyIdIndex); !r) return r;
   return exec_batch(conn, kMigrationIndexes);
 }
 

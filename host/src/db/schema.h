@@ -18,7 +18,9 @@ extern const char* const kSchemaBatch;
 // Adds the patients' legacy_id and clinical_record columns when missing, moves
 // "Ancien dossier :" file numbers out of the notes, then creates the patients'
 // indexes. Fails with the database's text of the first statement that failed;
-// what was done before stays done.
+// what was done before stays done. A file in which several patients share a
+// legacy id gets its other indexes, keeps every row as it is, and fails with
+// a French message naming the shared ids.
 Result<void> run_migrations(sqlite3* conn);
 
 }  // namespace velmora

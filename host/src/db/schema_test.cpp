@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "db/database.h"
 #include "db/statement.h"
 #include "testing/test_support.h"
@@ -131,26 +134,95 @@ TEST(Migrations, FileNumbersMoveOutOfTheNotes) {
   EXPECT_TRUE(again);
 }
 
-TEST(Migrations, DuplicateLegacyIdStopsTheStart) {
+std::string all_rows(sqlite3* conn) {
+  std::string rows;
+  auto s = Statement::prepare(conn, "SELECT quote(id), quote(first_name), quote(last_name), "
+                                    "quote(clinical_record), quote(notes), quote(legacy_id), "
+                                    "quote(updated_at) FROM patients ORDER BY id");
+  while (s && s->step().value_or(false)) {
+    for (int i = 0; i < 7; ++i) rows += s->text(i) + (i < 6 ? "|" : "\n");
+  }
+  return rows;
+}
+
+// Patients that share a legacy id (a file written before the unique index):
+// the start fails naming the shared ids, no row is changed or deleted, and the
+// other indexes are built.
+TEST(Migrations, DuplicateLegacyIdsStopTheStartAndChangeNoRow) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> legacy_ids;  // one patient each; "" for NULL
+    const char* message;
+  };
+  const Case cases[] = {
+      {"one id shared", {"L1", "L1", "", ""},
+       "Migration de la base impossible : des patients partagent un même identifiant de "
+       "l'ancien logiciel (L1)."},
+      {"two ids, one of them three times", {"L7", "L1", "L7", "L1", "L7", "L2"},
+       "Migration de la base impossible : des patients partagent un même identifiant de "
+       "l'ancien logiciel (L1, L7)."},
+      {"twelve ids shared",
+       {"A01", "A01", "A02", "A02", "A03", "A03", "A04", "A04", "A05", "A05", "A06", "A06",
+        "A07", "A07", "A08", "A08", "A09", "A09", "A10", "A10", "A11", "A11", "A12", "A12"},
+       "Migration de la base impossible : des patients partagent un même identifiant de "
+       "l'ancien logiciel (A01, A02, A03, A04, A05, A06, A07, A08, A09, A10 et 2 autres)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir tmp;
+    std::string inserts =
+        "ALTER TABLE patients ADD COLUMN legacy_id TEXT;"
+        "ALTER TABLE patients ADD COLUMN clinical_record TEXT;";
+    for (const std::string& id : c.legacy_ids) {
+      inserts += "INSERT INTO patients (first_name, last_name, created_at, updated_at, legacy_id, "
+                 "notes) VALUES ('A', 'B', 'c', 'u', " +
+                 (id.empty() ? std::string("NULL") : "'" + id + "'") +
+                 ", 'Ancien dossier : 4');";
+    }
+    write_older_database(tmp.path(), inserts);
+    sqlite3* conn = nullptr;
+    ASSERT_EQ(sqlite3_open((tmp.path() / "tressolane.db").c_str(), &conn), SQLITE_OK);
+    const std::string before = all_rows(conn);
+
+    sqlite3_close(conn);
+
+    for (int start = 0; start < 2; ++start) {  // and again at the next start
+      auto db = open_database(tmp.path());
+      ASSERT_FALSE(db);
+      EXPECT_EQ(db.error().message, c.message);
+    }
+    ASSERT_EQ(sqlite3_open((tmp.path() / "tressolane.db").c_str(), &conn), SQLITE_OK);
+    EXPECT_EQ(all_rows(conn), before);
+    for (const auto& [index, built] : {std::pair{"idx_patients_legacy_id", false},
+                                       std::pair{"idx_patients_clinical_record", true},
+                                       std::pair{"idx_patients_name", true}}) {
+      auto found = Statement::prepare(conn, "SELECT COUNT(*) FROM sqlite_master WHERE name = ?1");
+      ASSERT_TRUE(found);
+      found->bind(1, index);
+      ASSERT_TRUE(found->step().value_or(false));
+      EXPECT_EQ(found->int64(0), built ? 1 : 0) << index;
+    }
+    sqlite3_close(conn);
+  }
+}
+
+TEST(Migrations, DistinctLegacyIdsGetTheUniqueIndex) {
   TempDir tmp;
   write_older_database(tmp.path(),
                        "ALTER TABLE patients ADD COLUMN legacy_id TEXT;"
                        "INSERT INTO patients (first_name, last_name, created_at, updated_at, "
                        "legacy_id, notes) VALUES ('A', 'B', 'c', 'u', 'L1', "
-                       "'Ancien dossier : 4'), ('C', 'D', 'c', 'u', 'L1', NULL), "
+                       "'Ancien dossier : 4'), ('C', 'D', 'c', 'u', 'L2', NULL), "
                        "('E', 'F', 'c', 'u', NULL, NULL), ('G', 'H', 'c', 'u', NULL, NULL);");
-  auto db = open_database(tmp.path());
-  ASSERT_FALSE(db);
-  EXPECT_EQ(db.error().message,
-            "Migration de la base impossible : UNIQUE constraint failed: patients.legacy_id");
-
-  // What ran before the failing step stays done.
-  sqlite3* conn = nullptr;
-  ASSERT_EQ(sqlite3_open((tmp.path() / "tressolane.db").c_str(), &conn), SQLITE_OK);
-  auto s = Statement::prepare(conn, "SELECT clinical_record FROM patients WHERE id = 1");
+  auto db = testing::open_test_database(tmp.path());
+  auto s = Statement::prepare(db->conn, "SELECT clinical_record FROM patients WHERE id = 1");
   ASSERT_TRUE(s && s->step().value_or(false));
   EXPECT_EQ(s->optional_text(0), "4");
-  sqlite3_close(conn);
+  auto twice = exec_batch(db->conn,
+                          "INSERT INTO patients (first_name, last_name, created_at, updated_at, "
+                          "legacy_id) VALUES ('I', 'J', 'c', 'u', 'L2')");
+  ASSERT_FALSE(twice);
+  EXPECT_EQ(twice.error().message, "UNIQUE constraint failed: patients.legacy_id");
 }
 
 }  // namespace

@@ -59,8 +59,14 @@ Result<void> insert_all(sqlite3* conn, const std::vector<SeedMedication>& list) 
 
 template <class List>
 Result<void> seed_with(sqlite3* conn, List&& load) {
-  // Counting inside the write transaction keeps a second program that starts
-  // at the same moment from filling the table twice.
+  // A filled catalogue needs no write lock: asking for one at every start
+  // would make a start wait for, and then fail behind, a long write of
+  // another program (an import).
+  auto filled = catalogue_is_empty(conn);
+  if (!filled) return std::unexpected(filled.error());
+  if (!*filled) return {};
+  // Counting again inside the write transaction keeps a second program that
+  // starts at the same moment from filling the table twice.
   auto tx = Transaction::begin(conn, "BEGIN IMMEDIATE");
   if (!tx) return std::unexpected(tx.error());
   auto empty = catalogue_is_empty(conn);

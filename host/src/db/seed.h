@@ -34,7 +34,7 @@ std::vector<SeedMedication> read_seed_list(std::string_view json);
 
 // Fills an empty `medications` table with `list` in one transaction, begun
 // IMMEDIATE so that two programs starting together can't both fill it. Does
-// nothing when the table holds any row. On failure nothing is inserted and the
+// nothing, and takes no write lock, when the table holds any row. On failure nothing is inserted and the
 // database's text is returned.
 Result<void> seed_medications(sqlite3* conn, const std::vector<SeedMedication>& list);
 

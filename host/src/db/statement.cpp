@@ -1,13 +1,17 @@
 #include "db/statement.h"
 
+#include "db/failure_text.h"
+
 namespace velmora {
 
-std::string db_error(sqlite3* conn) { return sqlite3_errmsg(conn); }
+std::string db_error(sqlite3* conn) {
+  return database_failure_text(sqlite3_extended_errcode(conn), sqlite3_errmsg(conn));
+}
 
 Result<void> exec_batch(sqlite3* conn, const char* sql) {
   char* message = nullptr;
-  if (sqlite3_exec(conn, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-    std::string text = message ? message : db_error(conn);
+  if (const int rc = sqlite3_exec(conn, sql, nullptr, nullptr, &message); rc != SQLITE_OK) {
+    std::string text = message ? database_failure_text(rc, message) : db_error(conn);
     sqlite3_free(message);
     return fail(std::move(text));
   }
@@ -72,7 +76,9 @@ Statement& Statement::bind_null(int index) {
 }
 
 Result<bool> Statement::step() {
-  if (bind_error_ != SQLITE_OK) return fail(sqlite3_errstr(bind_error_));
+  if (bind_error_ != SQLITE_OK) {
+    return fail(database_failure_text(bind_error_, sqlite3_errstr(bind_error_)));
+  }
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;

@@ -16,7 +16,8 @@
 
 namespace velmora {
 
-// The connection's own message for its last failure (sqlite3_errmsg).
+// The text of the connection's last failure: SQLite's own message
+// (sqlite3_errmsg), or the French text of a common failure (failure_text.h).
 std::string db_error(sqlite3* conn);
 
 // Runs several statements separated by semicolons, in autocommit mode.
