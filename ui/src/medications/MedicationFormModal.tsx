@@ -6,7 +6,7 @@ import { errorMessage } from "../api/errors";
 import type { Medication } from "../api/types";
 import { useApp } from "../app/AppContext";
 import { Button, Field, Input, Modal, Select } from "../ui";
-import { formToMedicationInput, medicationFormError, medicationToForm, priceFromText, type MedicationFormValues } from "./medicationForm";
+import { formToMedicationInput, medicationFormError, medicationToForm, type MedicationFormValues } from "./medicationForm";
 
 export interface MedicationFormModalProps {
   medication?: Medication | null;
@@ -14,7 +14,7 @@ export interface MedicationFormModalProps {
   onSaved: () => void;
 }
 
-type TextKey = "code" | "name" | "dci" | "category" | "ap";
+type TextKey = "code" | "name" | "dci" | "category" | "ap" | "price" | "refPrice";
 
 export function MedicationFormModal({ medication, onClose, onSaved }: MedicationFormModalProps) {
   const { toast } = useApp();
@@ -34,11 +34,7 @@ export function MedicationFormModal({ medication, onClose, onSaved }: Medication
     type: "number",
     step: "0.001",
     min: "0",
-    value: values[key],
-    onChange: (event: { target: { value: string } }) => {
-      const value = priceFromText(event.target.value);
-      setValues((current) => ({ ...current, [key]: value }));
-    },
+    ...text(key),
   });
 
   async function save() {
