@@ -227,6 +227,6 @@ describe("MedicationsPage", () => {
     };
     app.bumpRefresh();
     await settle();
-    expect(document.querySelector(".alert-danger")?.textContent).toBe("Impossible de charger les médicamentsdatabase is locked");
+    expect(document.querySelector(".alert-danger")?.textContent).toBe("Impossible de charger les médicamentsdatabase is lockedRéessayer");
   });
 });
