@@ -151,16 +151,25 @@ export function App() {
     }
   }, [toast]);
 
+  // From lockApp until a successful unlock or setup, the answer of a
+  // protection command sent before the lock (a new delay, a new code) only
+  // updates the status: it must not open the page without the code.
+  const lockedRef = useRef(false);
   const applyAuthStatus = useCallback((status: AuthStatus) => {
     setAuth(status);
     setAuthError(null);
-    setAuthUnlocked(true);
+    if (!lockedRef.current) setAuthUnlocked(true);
   }, []);
+  const unlockWith = useCallback((status: AuthStatus) => {
+    lockedRef.current = false;
+    applyAuthStatus(status);
+  }, [applyAuthStatus]);
 
   const enabled = auth?.enabled === true;
   const lockApp = useCallback(
     (reason: LockReason = "manual") => {
       if (!enabled) return;
+      lockedRef.current = true;
       setAuthUnlocked(false);
       setRoute({ page: "dashboard" });
       if (pendingRef.current) settleConfirmation(pendingRef.current, false);
@@ -227,9 +236,9 @@ export function App() {
   } else if (authError !== null) {
     screen = <ProtectionErrorScreen message={authError} onRetry={reloadAuth} />;
   } else if (needsSetup) {
-    screen = <ProtectionSetupScreen onComplete={applyAuthStatus} />;
+    screen = <ProtectionSetupScreen onComplete={unlockWith} />;
   } else if (needsUnlock && auth) {
-    screen = <UnlockScreen status={auth} profile={profile} onUnlocked={applyAuthStatus} onStatusChange={setAuth} />;
+    screen = <UnlockScreen status={auth} profile={profile} onUnlocked={unlockWith} onStatusChange={setAuth} />;
   } else {
     screen = (
       <div className="app-shell">
