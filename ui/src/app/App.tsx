@@ -39,7 +39,10 @@ interface PendingConfirmation {
 
 export function App() {
   const [route, setRoute] = useState<AppRoute>({ page: "dashboard" });
-  const [profile, setProfile] = useState<Profile>(DEFAULT_PROFILE);
+  const [profile, setProfileState] = useState<Profile>(DEFAULT_PROFILE);
+  // Until the stored profile is had, the one held is the default: nothing may save it.
+  const [profileLoaded, setProfileLoaded] = useState(false);
+  const [profileError, setProfileError] = useState<string | null>(null);
   const [toasts, setToasts] = useState<ToastMessage[]>([]);
   const [pending, setPending] = useState<PendingConfirmation | null>(null);
   const [printJob, setPrintJob] = useState<PrintJob | null>(null);
@@ -143,13 +146,21 @@ export function App() {
     }
   }, []);
 
+  const setProfile = useCallback((next: Profile) => {
+    setProfileState(next);
+    setProfileLoaded(true);
+    setProfileError(null);
+  }, []);
+
   const reloadProfile = useCallback(async () => {
     try {
       setProfile(await api.getProfile());
     } catch (failure) {
-      toast.error(errorMessage(failure));
+      const message = errorMessage(failure);
+      setProfileError(message);
+      toast.error(message);
     }
-  }, [toast]);
+  }, [toast, setProfile]);
 
   // From lockApp until a successful unlock or setup, the answer of a
   // protection command sent before the lock (a new delay, a new code) only
@@ -207,6 +218,8 @@ export function App() {
       profile,
       setProfile,
       reloadProfile,
+      profileLoaded,
+      profileError,
       toast,
       confirm,
       print,
@@ -218,7 +231,7 @@ export function App() {
       applyAuthStatus,
       lockApp,
     }),
-    [route, navigate, profile, reloadProfile, toast, confirm, print, refreshKey, refresh, auth, authUnlocked, reloadAuth, applyAuthStatus, lockApp],
+    [route, navigate, profile, setProfile, reloadProfile, profileLoaded, profileError, toast, confirm, print, refreshKey, refresh, auth, authUnlocked, reloadAuth, applyAuthStatus, lockApp],
   );
 
   const statusRead = !authLoading && auth !== null && authError === null;
