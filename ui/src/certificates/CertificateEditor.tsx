@@ -77,7 +77,13 @@ export function CertificateEditor({ id, initialPatientId, onStored }: Certificat
     editor.save(mode, saveCheck(fields), {
       write: () => api.saveCertificate(buildCertificateInput(fields, profile)),
       saved: (detail) => {
-        setFields((current) => fieldsFromDetail(detail, current.patient));
+        // What was typed while the save ran is newer than the answer: it stays,
+        // with the stored id and number.
+        setFields((current) =>
+          current === fields
+            ? fieldsFromDetail(detail, current.patient)
+            : { ...current, id: detail.certificate.id, number: detail.certificate.number },
+        );
         return `Certificat ${detail.certificate.number} enregistré.`;
       },
       job: (detail) => ({ type: "certificate", detail, profile }),

@@ -99,7 +99,8 @@ export function PrescriptionEditor({ id, initialPatientId, onStored }: Prescript
         setCurrentId(detail.prescription.id);
         setNumber(detail.prescription.number);
         setStatus(detail.prescription.status);
-        setItems(detail.items.map(toEditorItem));
+        // Lines edited while the save ran are newer than the answer: they stay.
+        setItems((current) => (current === items ? detail.items.map(toEditorItem) : current));
         const saved = detail.prescription.number;
         return mode === "draft" ? `Brouillon ${saved} enregistré.` : `Ordonnance ${saved} enregistrée.`;
       },
