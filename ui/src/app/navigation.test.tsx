@@ -84,8 +84,11 @@ describe("Sidebar and router", () => {
     expect(activeLabels()).toEqual(["Paramètres"]);
   });
 
-  it("should show the empty profile's texts and no lock button while protection is off", async () => {
-    await openFrame(SWITCHED_OFF);
+  it.each([
+    ["an empty profile", profile()],
+    ["a profile of blanks", profile({ doctorName: "  ", specialty: " \t " })],
+  ])("should show the empty profile's texts and no lock button while protection is off, for %s", async (_name, who) => {
+    await openFrame(SWITCHED_OFF, who);
     expect(document.querySelector(".sidebar-avatar")?.textContent).toBe("Rx");
     expect(document.querySelector(".sidebar-profile-text")?.textContent).toBe("Votre profilComplétez vos informations");
     expect(screen.queryByRole("button", { name: "Verrouiller l'application" })).toBeNull();
