@@ -30,10 +30,12 @@ export function MedicationFormModal({ medication, onClose, onSaved }: Medication
       setValues((current) => ({ ...current, [key]: value }));
     },
   });
+  // A number input hides what it cannot read ("12,5" under most locales) and
+  // answers an empty value for it: a text field with a decimal keypad keeps
+  // what was typed, and the price is read from it when saving.
   const price = (key: "price" | "refPrice") => ({
-    type: "number",
-    step: "0.001",
-    min: "0",
+    type: "text",
+    inputMode: "decimal" as const,
     ...text(key),
   });
 

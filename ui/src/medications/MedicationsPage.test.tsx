@@ -149,7 +149,7 @@ describe("MedicationsPage", () => {
     const dialog = screen.getByRole("dialog");
     expect(within(dialog).getByRole("heading", { name: "Modifier le médicament" })).toBeTruthy();
     const price = within(dialog).getByLabelText("Prix public (DT)") as HTMLInputElement;
-    expect([price.step, price.min, price.value]).toEqual(["0.001", "0", "7.2"]);
+    expect([price.type, price.inputMode, price.value]).toEqual(["text", "decimal", "7.2"]);
     fireEvent.change(price, { target: { value: "" } });
     expect(price.value).toBe("");
     fireEvent.click(within(dialog).getByRole("button", { name: "Enregistrer" }));
@@ -177,11 +177,13 @@ describe("MedicationsPage", () => {
     expect(price.value).toBe("5");
     fireEvent.change(refPrice, { target: { value: "" } });
     expect(refPrice.value).toBe("");
-    fireEvent.change(refPrice, { target: { value: "0.125" } });
+    fireEvent.change(refPrice, { target: { value: "12," } });
+    expect(refPrice.value).toBe("12,");
+    fireEvent.change(refPrice, { target: { value: "12,125" } });
     fireEvent.click(within(dialog).getByRole("button", { name: "Enregistrer" }));
     await settle();
     expect(bridge.callsOf("update_medication").map((call) => call.input)).toEqual([
-      expect.objectContaining({ price: 5, refPrice: 0.125 }),
+      expect.objectContaining({ price: 5, refPrice: 12.125 }),
     ]);
   });
 

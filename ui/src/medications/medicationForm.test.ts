@@ -38,6 +38,11 @@ describe("medication form", () => {
     ["4.5", 4.5],
     ["-2", -2],
     ["0.001", 0.001],
+    ["12,5", 12.5],
+    [" 4,250 ", 4.25],
+    ["12,", 12],
+    ["1,2,3", 0],
+    ["abc", 0],
   ])("priceFromText(%j) = %d", (text, expected) => {
     expect(priceFromText(text)).toBe(expected);
   });

@@ -35,10 +35,11 @@ export function medicationFormError(values: MedicationFormValues): string | null
   return values.name.trim() === "" ? "Le nom du médicament est obligatoire." : null;
 }
 
-/** The number typed in a price field; an emptied or unreadable field gives 0. */
+/** The number typed in a price field, with a decimal point or comma; an emptied or unreadable field gives 0. */
 export function priceFromText(text: string): number {
-  if (text.trim() === "") return 0;
-  const value = Number(text);
+  const trimmed = text.trim();
+  if (trimmed === "") return 0;
+  const value = Number(trimmed.replace(",", "."));
   return Number.isFinite(value) ? value : 0;
 }
 
