@@ -63,6 +63,14 @@ async function choosePatient(app, patient) {
   });
 }
 
+/** Adds a free line named `text` through the picker's free-entry button. */
+async function addFreeLine(app, text) {
+  const search = await app.waitForElement(".med-picker-input input");
+  await search.type(text);
+  await clickButton(app, `Ajouter « ${text} » comme médicament libre`, ".med-free");
+  await app.waitFor(async () => (await lineNames(app)).includes(text), { what: `the free line ${text}` });
+}
+
 /** Types `text` and Enter in one go into the medication picker, after its suggestions have shown. */
 async function typeWithEnterAtOnce(app, text) {
   const search = await app.waitForElement(".med-picker-input input");
@@ -92,8 +100,7 @@ describe("the editors of a busy morning", () => {
     await clickButton(app, "Nouvelle ordonnance", ".sidebar button");
     await waitForTextOf(app, ".page-header h1", "Composer l'ordonnance");
     await choosePatient(app, FIRST);
-    await typeWithEnterAtOnce(app, "Sirop maison");
-    await app.waitFor(async () => (await lineNames(app)).length === 1, { what: "the free line" });
+    await addFreeLine(app, "Sirop maison");
     assert.deepEqual(await lineNames(app), ["Sirop maison"]);
     await clickButton(app, "Enregistrer", ".page-header-actions button");
     await waitForTextOf(app, ".page-header h1", `ORD-${year}-0001`);
@@ -104,8 +111,7 @@ describe("the editors of a busy morning", () => {
     assert.equal(await textOf(app, ".page-header .eyebrow"), "Nouvelle ordonnance");
     assert.deepEqual(await lineNames(app), []);
     await choosePatient(app, SECOND);
-    await typeWithEnterAtOnce(app, "Tisane du soir");
-    await app.waitFor(async () => (await lineNames(app)).length === 1, { what: "the free line" });
+    await addFreeLine(app, "Tisane du soir");
     await clickButton(app, "Enregistrer", ".page-header-actions button");
     await waitForTextOf(app, ".page-header h1", `ORD-${year}-0002`);
 
