@@ -77,6 +77,8 @@ export function renderInApp(ui: ReactNode, options: HarnessOptions = {}): Harnes
       profile,
       setProfile,
       reloadProfile: async () => {},
+      profileLoaded: true,
+      profileError: null,
       toast,
       confirm: async () => true,
       print: () => {},

@@ -38,6 +38,8 @@ export function renderWithApp(
     profile,
     setProfile: vi.fn(),
     reloadProfile: vi.fn(async () => {}),
+    profileLoaded: true,
+    profileError: null,
     toast: {
       success: (m) => toasts.push(["success", m]),
       error: (m) => toasts.push(["error", m]),

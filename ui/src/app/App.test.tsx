@@ -306,6 +306,29 @@ describe("lockApp", () => {
     expect(screen.queryByRole("button", { name: "Verrouiller l'application" })).toBeNull();
   });
 
+  it("should only update the status, not unlock, when a protection answer arrives after the lock", async () => {
+    await unlocked();
+    const held = deferred<AuthStatus>();
+    const applied = held.promise.then(ctx.applyAuthStatus);
+    fireEvent.click(screen.getByRole("button", { name: "Verrouiller l'application" }));
+    expect(screen.getByText("Déverrouillez Velmora")).toBeTruthy();
+    await act(async () => {
+      held.resolve(status({ autoLockMinutes: 30 }));
+      await applied;
+    });
+    expect(screen.getByText("Déverrouillez Velmora")).toBeTruthy();
+    expect(screen.queryByTestId("page")).toBeNull();
+
+    fireEvent.change(screen.getByLabelText("Code PIN"), { target: { value: "2580" } });
+    fireEvent.click(screen.getByRole("button", { name: "Déverrouiller" }));
+    await flush();
+    expect(screen.getByTestId("page").textContent).toBe("dashboard");
+    expect(ctx.auth?.autoLockMinutes).toBe(10);
+    act(() => ctx.applyAuthStatus(status({ autoLockMinutes: 30 })));
+    expect(ctx.auth?.autoLockMinutes).toBe(30);
+    expect(screen.getByTestId("page")).toBeTruthy();
+  });
+
   it("should keep the identity of its stable members across renders", async () => {
     await unlocked();
     const before = ctx;

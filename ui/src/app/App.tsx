@@ -39,7 +39,10 @@ interface PendingConfirmation {
 
 export function App() {
   const [route, setRoute] = useState<AppRoute>({ page: "dashboard" });
-  const [profile, setProfile] = useState<Profile>(DEFAULT_PROFILE);
+  const [profile, setProfileState] = useState<Profile>(DEFAULT_PROFILE);
+  // Until the stored profile is had, the one held is the default: nothing may save it.
+  const [profileLoaded, setProfileLoaded] = useState(false);
+  const [profileError, setProfileError] = useState<string | null>(null);
   const [toasts, setToasts] = useState<ToastMessage[]>([]);
   const [pending, setPending] = useState<PendingConfirmation | null>(null);
   const [printJob, setPrintJob] = useState<PrintJob | null>(null);
@@ -147,24 +150,41 @@ export function App() {
     }
   }, []);
 
+  const setProfile = useCallback((next: Profile) => {
+    setProfileState(next);
+    setProfileLoaded(true);
+    setProfileError(null);
+  }, []);
+
   const reloadProfile = useCallback(async () => {
     try {
       setProfile(await api.getProfile());
     } catch (failure) {
-      toast.error(errorMessage(failure));
+      const message = errorMessage(failure);
+      setProfileError(message);
+      toast.error(message);
     }
-  }, [toast]);
+  }, [toast, setProfile]);
 
+  // From lockApp until a successful unlock or setup, the answer of a
+  // protection command sent before the lock (a new delay, a new code) only
+  // updates the status: it must not open the page without the code.
+  const lockedRef = useRef(false);
   const applyAuthStatus = useCallback((status: AuthStatus) => {
     setAuth(status);
     setAuthError(null);
-    setAuthUnlocked(true);
+    if (!lockedRef.current) setAuthUnlocked(true);
   }, []);
+  const unlockWith = useCallback((status: AuthStatus) => {
+    lockedRef.current = false;
+    applyAuthStatus(status);
+  }, [applyAuthStatus]);
 
   const enabled = auth?.enabled === true;
   const lockApp = useCallback(
     (reason: LockReason = "manual") => {
       if (!enabled) return;
+      lockedRef.current = true;
       setAuthUnlocked(false);
       setRoute({ page: "dashboard" });
       if (pendingRef.current) settleConfirmation(pendingRef.current, false);
@@ -210,6 +230,8 @@ export function App() {
       profile,
       setProfile,
       reloadProfile,
+      profileLoaded,
+      profileError,
       toast,
       confirm,
       print,
@@ -221,7 +243,7 @@ export function App() {
       applyAuthStatus,
       lockApp,
     }),
-    [route, navigate, profile, reloadProfile, toast, confirm, print, refreshKey, refresh, auth, authUnlocked, reloadAuth, applyAuthStatus, lockApp],
+    [route, navigate, profile, setProfile, reloadProfile, profileLoaded, profileError, toast, confirm, print, refreshKey, refresh, auth, authUnlocked, reloadAuth, applyAuthStatus, lockApp],
   );
 
   const statusRead = !authLoading && auth !== null && authError === null;
@@ -239,9 +261,9 @@ export function App() {
   } else if (authError !== null) {
     screen = <ProtectionErrorScreen message={authError} onRetry={reloadAuth} />;
   } else if (needsSetup) {
-    screen = <ProtectionSetupScreen onComplete={applyAuthStatus} />;
+    screen = <ProtectionSetupScreen onComplete={unlockWith} />;
   } else if (needsUnlock && auth) {
-    screen = <UnlockScreen status={auth} profile={profile} onUnlocked={applyAuthStatus} onStatusChange={setAuth} />;
+    screen = <UnlockScreen status={auth} profile={profile} onUnlocked={unlockWith} onStatusChange={setAuth} />;
   } else {
     screen = (
       <div className="app-shell">

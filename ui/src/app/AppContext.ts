@@ -54,6 +54,10 @@ export interface AppContextValue {
   profile: Profile;
   setProfile: (profile: Profile) => void;
   reloadProfile: () => Promise<void>;
+  /** Whether the stored profile has been had (read or saved); until then `profile` is the default. */
+  profileLoaded: boolean;
+  /** The message of the last failed read of the profile, or null. */
+  profileError: string | null;
   toast: Toaster;
   confirm: (options: ConfirmOptions) => Promise<boolean>;
   print: (job: PrintJob) => void;

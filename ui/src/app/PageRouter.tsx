@@ -1,7 +1,10 @@
 // Turns the route into its page. An unknown page shows the dashboard. The two
 // editors are keyed by document and preselected patient, so that another
-// document starts a fresh editor and the same route keeps the open one.
-import type { ReactNode } from "react";
+// document starts a fresh editor and the same route keeps the open one. A new
+// document's editor that has stored its document no longer counts as blank:
+// a navigation to a new document then starts a fresh editor, so that the next
+// save cannot overwrite the stored one.
+import { useCallback, useState, type ReactNode } from "react";
 import { CertificatesPage } from "../certificates/CertificatesPage";
 import { CertificateEditor } from "../certificates/CertificateEditor";
 import { Dashboard } from "../dashboard/Dashboard";
@@ -14,7 +17,12 @@ import { SettingsPage } from "../settings/SettingsPage";
 import { useApp, type AppRoute } from "./AppContext";
 import { editorKey } from "./navigation";
 
-export function routeElement(route: AppRoute): ReactNode {
+/**
+ * The page of `route`. `generation` tells apart editors of the same route;
+ * `onStored` is called by an editor of a new document once it is stored.
+ */
+export function routeElement(route: AppRoute, generation = 0, onStored?: () => void): ReactNode {
+  const key = `${editorKey(route)}#${generation}`;
   switch (route.page) {
     case "patients":
       return <PatientsPage />;
@@ -23,11 +31,11 @@ export function routeElement(route: AppRoute): ReactNode {
     case "prescriptions":
       return <PrescriptionsPage />;
     case "editor":
-      return <PrescriptionEditor key={editorKey(route)} id={route.id} initialPatientId={route.patientId} />;
+      return <PrescriptionEditor key={key} id={route.id} initialPatientId={route.patientId} onStored={onStored} />;
     case "certificates":
       return <CertificatesPage />;
     case "certificate":
-      return <CertificateEditor key={editorKey(route)} id={route.id} initialPatientId={route.patientId} />;
+      return <CertificateEditor key={key} id={route.id} initialPatientId={route.patientId} onStored={onStored} />;
     case "medications":
       return <MedicationsPage />;
     case "settings":
@@ -37,7 +45,23 @@ export function routeElement(route: AppRoute): ReactNode {
   }
 }
 
+interface Visit {
+  route: AppRoute;
+  generation: number;
+  /** Whether the editor of this visit has stored the new document it was opened for. */
+  stored: boolean;
+}
+
 export function PageRouter() {
   const { route } = useApp();
-  return <>{routeElement(route)}</>;
+  const [visit, setVisit] = useState<Visit>({ route, generation: 0, stored: false });
+  // Every navigation gives a new route object; it keeps the open editor
+  // unless that editor has stored its document.
+  let current = visit;
+  if (visit.route !== route) {
+    current = { route, generation: visit.stored ? visit.generation + 1 : visit.generation, stored: false };
+    setVisit(current);
+  }
+  const onStored = useCallback(() => setVisit((v) => (v.stored ? v : { ...v, stored: true })), []);
+  return <>{routeElement(current.route, current.generation, onStored)}</>;
 }

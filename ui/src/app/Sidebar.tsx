@@ -17,6 +17,7 @@ const ICONS: Record<NavIcon, ReactNode> = {
 export function Sidebar() {
   const { route, navigate, profile, auth, lockApp } = useApp();
   const doctorName = profile.doctorName.trim();
+  const specialty = profile.specialty.trim();
   return (
     <aside className="sidebar">
       <div className="brand">
@@ -62,7 +63,7 @@ export function Sidebar() {
           <span className="sidebar-avatar">{doctorName ? "Dr" : "Rx"}</span>
           <span className="sidebar-profile-text">
             <strong>{doctorName || "Votre profil"}</strong>
-            <small>{profile.specialty || "Complétez vos informations"}</small>
+            <small>{specialty || "Complétez vos informations"}</small>
           </span>
           <div className="sidebar-profile-actions">
             {auth?.enabled ? (

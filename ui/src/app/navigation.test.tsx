@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { act, fireEvent, render, screen } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { installBridge, removeBridge } from "../../test/fakeBridge";
 import { SWITCHED_OFF, profile, status } from "../../test/fixtures";
 import type { AuthStatus, Profile } from "../api/types";
@@ -84,8 +84,11 @@ describe("Sidebar and router", () => {
     expect(activeLabels()).toEqual(["Paramètres"]);
   });
 
-  it("should show the empty profile's texts and no lock button while protection is off", async () => {
-    await openFrame(SWITCHED_OFF);
+  it.each([
+    ["an empty profile", profile()],
+    ["a profile of blanks", profile({ doctorName: "  ", specialty: " \t " })],
+  ])("should show the empty profile's texts and no lock button while protection is off, for %s", async (_name, who) => {
+    await openFrame(SWITCHED_OFF, who);
     expect(document.querySelector(".sidebar-avatar")?.textContent).toBe("Rx");
     expect(document.querySelector(".sidebar-profile-text")?.textContent).toBe("Votre profilComplétez vos informations");
     expect(screen.queryByRole("button", { name: "Verrouiller l'application" })).toBeNull();
@@ -102,5 +105,58 @@ describe("Sidebar and router", () => {
     expect(screen.getByText("Bonjour, Karim Haddad")).toBeTruthy();
     expect(screen.getByText("Application verrouillée.")).toBeTruthy();
     vi.restoreAllMocks();
+  });
+});
+
+describe("a new prescription after a stored one", () => {
+  const PATIENT = { id: 5, firstName: "Amel", lastName: "Ben Salah", clinicalRecord: null, birthDate: null, sex: null, phone: null, email: null, address: null, insurance: null, allergies: null, notes: null, createdAt: "", updatedAt: "", legacyId: null };
+
+  function practice() {
+    let stored = 0;
+    return installBridge({
+      get_auth_status: () => SWITCHED_OFF,
+      get_profile: () => profile(),
+      list_patients: () => ({ items: [{ ...PATIENT, prescriptionCount: 0, lastVisit: null }], total: 1 }),
+      list_medications: () => ({ items: [], total: 0 }),
+      save_prescription: (args) => {
+        const input = args.input as { id: number | null; date: string; diagnosis: string | null; status: string };
+        const id = input.id ?? ++stored;
+        return {
+          prescription: { id, number: `ORD-2026-000${id}`, patientId: 5, date: input.date, diagnosis: input.diagnosis, notes: null, status: input.status, doctorSnapshot: null, createdAt: "", updatedAt: "" },
+          patient: PATIENT,
+          items: [],
+        };
+      },
+    });
+  }
+  const newPrescription = () => fireEvent.click(document.querySelector(".new-prescription")!);
+  const diagnosis = () => screen.getByPlaceholderText("Angine bactérienne, lombalgie…") as HTMLInputElement;
+  async function pickPatientAndSaveDraft() {
+    fireEvent.focus(screen.getByPlaceholderText("Rechercher un patient par nom ou téléphone…"));
+    fireEvent.click(await screen.findByRole("option", { name: /Amel Ben Salah/ }));
+    await act(async () => {
+      fireEvent.click(screen.getByRole("button", { name: "Brouillon" }));
+    });
+  }
+
+  it("should keep a blank editor with its input, and open a blank one once the open one is stored", async () => {
+    const bridge = practice();
+    render(<App />);
+    await act(async () => {});
+    newPrescription();
+    fireEvent.change(diagnosis(), { target: { value: "Angine" } });
+    newPrescription();
+    expect(diagnosis().value).toBe("Angine");
+
+    await pickPatientAndSaveDraft();
+    await waitFor(() => expect(heading()).toBe("ORD-2026-0001"));
+    expect(screen.getByText("Modifier une ordonnance")).toBeTruthy();
+
+    newPrescription();
+    expect(heading()).toBe("Composer l'ordonnance");
+    expect(diagnosis().value).toBe("");
+    await pickPatientAndSaveDraft();
+    await waitFor(() => expect(heading()).toBe("ORD-2026-0002"));
+    expect(bridge.callsOf("save_prescription").map((args) => (args.input as { id: number | null }).id)).toEqual([null, null]);
   });
 });

@@ -204,6 +204,25 @@ describe("CertificateEditor, new", () => {
     expect(app.ctx.navigate).not.toHaveBeenCalled();
   });
 
+  it("should keep what was typed while the save ran, with the stored number", async () => {
+    const held = deferred<CertificateDetail>();
+    const fake = bridge({ save_certificate: () => held.promise });
+    await openWith();
+    choosePatient();
+    fireEvent.change(screen.getByLabelText("Motif / constatations"), { target: { value: "Grippe" } });
+    fireEvent.click(button("Enregistrer"));
+    await settle();
+    const sent = fake.callsOf("save_certificate")[0].input as CertificateInput;
+    fireEvent.change(screen.getByLabelText("Motif / constatations"), { target: { value: "Grippe saisonnière" } });
+    await act(async () => held.resolve(savedDetail(sent)));
+    await settle();
+    expect(headerTitle()).toBe("CERT-2025-0012");
+    expect((screen.getByLabelText("Motif / constatations") as HTMLTextAreaElement).value).toBe("Grippe saisonnière");
+    fireEvent.click(button("Enregistrer"));
+    await settle();
+    expect(fake.callsOf("save_certificate")[1].input).toMatchObject({ id: 12, reason: "Grippe saisonnière" });
+  });
+
   it("should save before printing and print the stored answer", async () => {
     const answer = deferred<CertificateDetail>();
     const fake = bridge({ save_certificate: () => answer.promise });

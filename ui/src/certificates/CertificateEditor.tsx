@@ -33,14 +33,17 @@ import {
 export interface CertificateEditorProps {
   id?: number;
   initialPatientId?: number;
+  /** Told once a new document has been stored. */
+  onStored?: () => void;
 }
 
-export function CertificateEditor({ id, initialPatientId }: CertificateEditorProps) {
+export function CertificateEditor({ id, initialPatientId, onStored }: CertificateEditorProps) {
   const { navigate, profile, toast } = useApp();
   const [fields, setFields] = useState<CertificateFields>(() => ({ ...newCertificateFields(todayIso()), id: id ?? null }));
   const editor = useDocumentEditor<CertificateDetail, SaveMode>({
     id,
     initialPatientId,
+    onStored,
     load: api.getCertificate,
     onLoad: (detail) => setFields(fieldsFromDetail(detail, detail.patient)),
     onPatient: (patient) => setFields((current) => ({ ...current, patient })),
@@ -74,7 +77,13 @@ export function CertificateEditor({ id, initialPatientId }: CertificateEditorPro
     editor.save(mode, saveCheck(fields), {
       write: () => api.saveCertificate(buildCertificateInput(fields, profile)),
       saved: (detail) => {
-        setFields((current) => fieldsFromDetail(detail, current.patient));
+        // What was typed while the save ran is newer than the answer: it stays,
+        // with the stored id and number.
+        setFields((current) =>
+          current === fields
+            ? fieldsFromDetail(detail, current.patient)
+            : { ...current, id: detail.certificate.id, number: detail.certificate.number },
+        );
         return `Certificat ${detail.certificate.number} enregistré.`;
       },
       job: (detail) => ({ type: "certificate", detail, profile }),

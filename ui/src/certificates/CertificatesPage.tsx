@@ -9,7 +9,7 @@ import { useApp } from "../app/AppContext";
 import { formatDateShort } from "../lib/format";
 import { usePagedList } from "../lib/usePagedList";
 import { useRowAction } from "../lib/useRowAction";
-import { Alert, Button, EmptyState, PageHeader, Pagination, SearchField, Spinner } from "../ui";
+import { Button, EmptyState, LoadFailedAlert, PageHeader, Pagination, SearchField, Spinner } from "../ui";
 import { CertificateRow } from "./CertificateRow";
 import { CERTIFICATES_PAGE_SIZE } from "./certificateModel";
 
@@ -24,7 +24,7 @@ export function CertificatesPage() {
   const [kind, setKind] = useState("");
   const { busyId, run } = useRowAction();
 
-  const { search, setSearch, query, page, setPage, list, items, total, firstLoad } = usePagedList({
+  const { search, setSearch, query, page, setPage, list, items, total, firstLoad, failed } = usePagedList({
     pageSize: CERTIFICATES_PAGE_SIZE,
     filters: [kind],
     load: (query, limit, offset) => api.listCertificates({ query, kind, limit, offset }),
@@ -162,13 +162,9 @@ export function CertificatesPage() {
           ))}
         </div>
       </div>
-      {list.error ? (
-        <Alert tone="danger" title="Impossible de charger les certificats">
-          {list.error}
-        </Alert>
-      ) : null}
-      <div className="card table-card">{content}</div>
-      {items.length > 0 ? (
+      {list.error ? <LoadFailedAlert title="Impossible de charger les certificats" message={list.error} onRetry={list.reload} /> : null}
+      {failed ? null : <div className="card table-card">{content}</div>}
+      {!failed && items.length > 0 ? (
         <Pagination page={page} pageSize={CERTIFICATES_PAGE_SIZE} total={total} onChange={setPage} />
       ) : null}
     </>

@@ -96,7 +96,7 @@ describe("Dashboard", () => {
     expect(app.navigate).toHaveBeenLastCalledWith({ page: "editor", id: 7 });
   });
 
-  it("should show the host's message with a retry after a failure, the cards at 0 and no recent list", async () => {
+  it("should show the host's message with a retry after a failure, the cards unknown and no recent list", async () => {
     let fail = true;
     const bridge = installBridge({
       get_stats: () => {
@@ -107,7 +107,7 @@ describe("Dashboard", () => {
     renderInApp(<Dashboard />);
     await flush();
     expect(document.querySelector(".inline-error")?.textContent).toContain("database is locked");
-    expect(statValue("Patients")).toBe("0");
+    expect(statValue("Patients")).toBe("—");
     expect(document.querySelector(".recent-list")).toBeNull();
     expect(screen.queryByText("Aucune ordonnance pour le moment")).toBeNull();
 

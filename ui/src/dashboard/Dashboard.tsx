@@ -139,7 +139,6 @@ export function Dashboard() {
             label={t.label}
             value={t.value}
             hint={t.hint}
-            loading={stats.loading}
             onClick={() => navigate({ page: t.page })}
           />
         ))}

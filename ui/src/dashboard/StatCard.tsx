@@ -11,16 +11,15 @@ export interface StatCardProps {
   label: string;
   value: number | null | undefined;
   hint?: string;
-  loading: boolean;
   onClick: () => void;
 }
 
-export function StatCard({ icon, tone, label, value, hint, loading, onClick }: StatCardProps) {
+export function StatCard({ icon, tone, label, value, hint, onClick }: StatCardProps) {
   return (
     <button type="button" className={`stat-card stat-${tone}`} onClick={onClick}>
       <span className="stat-icon">{icon}</span>
       <span className="stat-label">{label}</span>
-      <strong className="stat-value">{statValueText(value, loading)}</strong>
+      <strong className="stat-value">{statValueText(value)}</strong>
       {hint ? <span className="stat-hint">{hint}</span> : null}
       <ArrowRight size={16} className="stat-arrow" />
     </button>

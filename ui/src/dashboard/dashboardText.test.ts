@@ -9,14 +9,13 @@ describe("dashboard texts", () => {
   });
 
   it.each([
-    [null, true, "—"],
-    [undefined, true, "—"],
-    [12, true, "12"],
-    [null, false, "0"],
-    [0, false, "0"],
-    [3345, false, "3\u202f345"],
-  ])("should show the stat value %s (loading %s) as %s", (value, loading, text) => {
-    expect(statValueText(value, loading)).toBe(text);
+    [null, "—"],
+    [undefined, "—"],
+    [12, "12"],
+    [0, "0"],
+    [3345, "3\u202f345"],
+  ])("should show the stat value %s as %s", (value, text) => {
+    expect(statValueText(value)).toBe(text);
   });
 
   it.each([

@@ -20,10 +20,10 @@ export function capitalize(text: string): string {
   return text.charAt(0).toUpperCase() + text.slice(1);
 }
 
-/** A stat card's value: "—" while the first load runs, else the count (0 when unknown) grouped for fr-FR. */
-export function statValueText(value: number | null | undefined, loading: boolean): string {
-  if (loading && (value === null || value === undefined)) return "—";
-  return COUNT_FORMAT.format(value ?? 0);
+/** A stat card's value: the count grouped for fr-FR, or "—" while it is not known (loading, or a failed read). */
+export function statValueText(value: number | null | undefined): string {
+  if (value === null || value === undefined) return "—";
+  return COUNT_FORMAT.format(value);
 }
 
 /** Initials of a patient name whose first word is the first name and the rest the last name. */

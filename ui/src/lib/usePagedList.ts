@@ -1,6 +1,8 @@
 // A list asked from the host a page at a time: the search text held back
 // until typing settles, the page index that goes back to the first page when
-// the search or a filter changes, and the load of the page shown.
+// the search or a filter changes, and the load of the page shown. Each
+// answer remembers the request it answers, so that rows of an earlier search
+// or page are never shown as the answer to a request that failed.
 import { useState, type DependencyList } from "react";
 import type { ListPage } from "../api/types";
 import { useAsync, type AsyncState } from "./useAsync";
@@ -18,6 +20,12 @@ export interface PagedListOptions<T> {
   keepWithinTotal?: boolean;
 }
 
+/** An answer with the request (search, filters and page) it answers. */
+export interface AnsweredPage<T> {
+  request: string;
+  page: ListPage<T>;
+}
+
 export interface PagedList<T> {
   search: string;
   setSearch: (search: string) => void;
@@ -25,11 +33,17 @@ export interface PagedList<T> {
   query: string;
   page: number;
   setPage: (page: number) => void;
-  list: AsyncState<ListPage<T>>;
+  list: AsyncState<AnsweredPage<T>>;
   items: T[];
   total: number;
   /** Loading with nothing shown yet. */
   firstLoad: boolean;
+  /**
+   * The last load failed and no rows answer its request (nothing was ever
+   * shown, or only rows of another search or page): no rows, count or
+   * empty state may stand for the list.
+   */
+  failed: boolean;
 }
 
 /**
@@ -58,14 +72,19 @@ export function usePagedList<T>({ pageSize, filters = [], load, deps = [], keepW
     setPage(0);
   }
 
-  const list = useAsync(() => load(query, pageSize, page * pageSize), [query, ...filters, page, ...deps]);
-  const items = list.data?.items ?? [];
-  const total = list.data?.total ?? 0;
+  const request = `${conditionKey}\u0000${page}`;
+  const list = useAsync(
+    () => load(query, pageSize, page * pageSize).then((answer) => ({ request, page: answer })),
+    [query, ...filters, page, ...deps],
+  );
+  const items = list.data?.page.items ?? [];
+  const total = list.data?.page.total ?? 0;
+  const failed = list.error !== null && list.data?.request !== request;
 
   if (keepWithinTotal) {
     const fittingPage = pageWithinTotal(page, total, pageSize);
     if (fittingPage !== page) setPage(fittingPage);
   }
 
-  return { search, setSearch, query, page, setPage, list, items, total, firstLoad: list.loading && list.data === null };
+  return { search, setSearch, query, page, setPage, list, items, total, firstLoad: list.loading && list.data === null, failed };
 }

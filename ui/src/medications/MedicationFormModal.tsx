@@ -6,7 +6,7 @@ import { errorMessage } from "../api/errors";
 import type { Medication } from "../api/types";
 import { useApp } from "../app/AppContext";
 import { Button, Field, Input, Modal, Select } from "../ui";
-import { formToMedicationInput, medicationFormError, medicationToForm, priceFromText, type MedicationFormValues } from "./medicationForm";
+import { formToMedicationInput, medicationFormError, medicationToForm, type MedicationFormValues } from "./medicationForm";
 
 export interface MedicationFormModalProps {
   medication?: Medication | null;
@@ -14,7 +14,7 @@ export interface MedicationFormModalProps {
   onSaved: () => void;
 }
 
-type TextKey = "code" | "name" | "dci" | "category" | "ap";
+type TextKey = "code" | "name" | "dci" | "category" | "ap" | "price" | "refPrice";
 
 export function MedicationFormModal({ medication, onClose, onSaved }: MedicationFormModalProps) {
   const { toast } = useApp();
@@ -30,15 +30,13 @@ export function MedicationFormModal({ medication, onClose, onSaved }: Medication
       setValues((current) => ({ ...current, [key]: value }));
     },
   });
+  // A number input hides what it cannot read ("12,5" under most locales) and
+  // answers an empty value for it: a text field with a decimal keypad keeps
+  // what was typed, and the price is read from it when saving.
   const price = (key: "price" | "refPrice") => ({
-    type: "number",
-    step: "0.001",
-    min: "0",
-    value: values[key],
-    onChange: (event: { target: { value: string } }) => {
-      const value = priceFromText(event.target.value);
-      setValues((current) => ({ ...current, [key]: value }));
-    },
+    type: "text",
+    inputMode: "decimal" as const,
+    ...text(key),
   });
 
   async function save() {

@@ -149,8 +149,9 @@ describe("MedicationsPage", () => {
     const dialog = screen.getByRole("dialog");
     expect(within(dialog).getByRole("heading", { name: "Modifier le médicament" })).toBeTruthy();
     const price = within(dialog).getByLabelText("Prix public (DT)") as HTMLInputElement;
-    expect([price.step, price.min, price.value]).toEqual(["0.001", "0", "7.2"]);
+    expect([price.type, price.inputMode, price.value]).toEqual(["text", "decimal", "7.2"]);
     fireEvent.change(price, { target: { value: "" } });
+    expect(price.value).toBe("");
     fireEvent.click(within(dialog).getByRole("button", { name: "Enregistrer" }));
     await settle();
     expect(bridge.callsOf("update_medication")).toEqual([
@@ -159,6 +160,31 @@ describe("MedicationsPage", () => {
     expect(dialog.querySelector(".form-error")?.textContent).toBe("Médicament introuvable.");
     expect(screen.getByRole("dialog")).toBe(dialog);
     expect(app.toasts).toEqual([]);
+  });
+
+  it("should keep the price fields as typed and read them only when saving", async () => {
+    const bridge = catalogue([medication(5, { isCustom: true, price: 7.2 })]);
+    bridge.handlers.update_medication = () => medication(5);
+    renderWithApp(<MedicationsPage />);
+    await settle();
+    fireEvent.click(screen.getByRole("button", { name: "Modifier" }));
+    const dialog = screen.getByRole("dialog");
+    const price = within(dialog).getByLabelText("Prix public (DT)") as HTMLInputElement;
+    const refPrice = within(dialog).getByLabelText("Tarif de référence (DT)") as HTMLInputElement;
+    fireEvent.change(price, { target: { value: "" } });
+    expect(price.value).toBe("");
+    fireEvent.change(price, { target: { value: "5" } });
+    expect(price.value).toBe("5");
+    fireEvent.change(refPrice, { target: { value: "" } });
+    expect(refPrice.value).toBe("");
+    fireEvent.change(refPrice, { target: { value: "12," } });
+    expect(refPrice.value).toBe("12,");
+    fireEvent.change(refPrice, { target: { value: "12,125" } });
+    fireEvent.click(within(dialog).getByRole("button", { name: "Enregistrer" }));
+    await settle();
+    expect(bridge.callsOf("update_medication").map((call) => call.input)).toEqual([
+      expect.objectContaining({ price: 5, refPrice: 12.125 }),
+    ]);
   });
 
   it("should leave the page index on the last page emptied by a deletion", async () => {
@@ -203,6 +229,6 @@ describe("MedicationsPage", () => {
     };
     app.bumpRefresh();
     await settle();
-    expect(document.querySelector(".alert-danger")?.textContent).toBe("Impossible de charger les médicamentsdatabase is locked");
+    expect(document.querySelector(".alert-danger")?.textContent).toBe("Impossible de charger les médicamentsdatabase is lockedRéessayer");
   });
 });

@@ -9,7 +9,7 @@ import type { Medication } from "../api/types";
 import { useApp } from "../app/AppContext";
 import { formatPrice } from "../lib/format";
 import { usePagedList } from "../lib/usePagedList";
-import { Alert, Badge, Button, EmptyState, IconButton, PageHeader, Pagination, SearchField, Select, Spinner } from "../ui";
+import { Badge, Button, EmptyState, IconButton, LoadFailedAlert, PageHeader, Pagination, SearchField, Select, Spinner } from "../ui";
 import { MEDICATIONS_PAGE_SIZE, referencesLabel, resultsFootnote } from "./medicationForm";
 import { MedicationFormModal } from "./MedicationFormModal";
 
@@ -28,7 +28,7 @@ export function MedicationsPage() {
 
   // A page emptied by deletions keeps its index: the empty state's reset is
   // the way back from it.
-  const { search, setSearch, query, page, setPage, list, items, total, firstLoad } = usePagedList({
+  const { search, setSearch, query, page, setPage, list, items, total, firstLoad, failed } = usePagedList({
     pageSize: MEDICATIONS_PAGE_SIZE,
     filters: [category],
     load: (query, limit, offset) => api.listMedications({ query, category, limit, offset }),
@@ -173,7 +173,7 @@ export function MedicationsPage() {
           <Database size={19} />
         </span>
         <div>
-          <strong>{referencesLabel(total)}</strong>
+          {failed ? null : <strong>{referencesLabel(total)}</strong>}
           <span>{"Recherchez par nom commercial, DCI ou code PCT. Les prix sont indicatifs et issus du fichier importé."}</span>
         </div>
       </div>
@@ -191,14 +191,14 @@ export function MedicationsPage() {
           <option value="V">Catégorie V</option>
         </Select>
       </div>
-      {list.error ? (
-        <Alert tone="danger" title="Impossible de charger les médicaments">
-          {list.error}
-        </Alert>
-      ) : null}
-      <div className="card table-card">{content}</div>
-      <Pagination page={page} pageSize={MEDICATIONS_PAGE_SIZE} total={total} onChange={setPage} />
-      {filtered && total > 0 ? <p className="list-footnote">{resultsFootnote(total)}</p> : null}
+      {list.error ? <LoadFailedAlert title="Impossible de charger les médicaments" message={list.error} onRetry={list.reload} /> : null}
+      {failed ? null : (
+        <>
+          <div className="card table-card">{content}</div>
+          <Pagination page={page} pageSize={MEDICATIONS_PAGE_SIZE} total={total} onChange={setPage} />
+          {filtered && total > 0 ? <p className="list-footnote">{resultsFootnote(total)}</p> : null}
+        </>
+      )}
       {formTarget !== null ? (
         <MedicationFormModal
           medication={formTarget === "create" ? null : formTarget}

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Medication } from "../api/types";
-import { medicationFormError, medicationToForm, priceFromText, referencesLabel, resultsFootnote } from "./medicationForm";
+import { formToMedicationInput, medicationFormError, medicationToForm, priceFromText, referencesLabel, resultsFootnote } from "./medicationForm";
 
 const ADDED: Medication = {
   id: 4,
@@ -21,11 +21,15 @@ describe("medication form", () => {
       name: "AMOXICILLINE 500 mg Gélule Bt 20",
       dci: "AMOXICILLINE",
       category: "I",
-      price: 4.5,
-      refPrice: 3.95,
+      price: "4.5",
+      refPrice: "3.95",
       ap: "",
     });
-    expect(medicationToForm()).toEqual({ code: "", name: "", dci: "", category: "", price: 0, refPrice: 0, ap: "" });
+    expect(medicationToForm()).toEqual({ code: "", name: "", dci: "", category: "", price: "0", refPrice: "0", ap: "" });
+  });
+
+  it("should read the prices from their fields' texts when saving", () => {
+    expect(formToMedicationInput({ ...medicationToForm(ADDED), price: "", refPrice: "12.5" })).toMatchObject({ price: 0, refPrice: 12.5 });
   });
 
   it.each([
@@ -34,6 +38,11 @@ describe("medication form", () => {
     ["4.5", 4.5],
     ["-2", -2],
     ["0.001", 0.001],
+    ["12,5", 12.5],
+    [" 4,250 ", 4.25],
+    ["12,", 12],
+    ["1,2,3", 0],
+    ["abc", 0],
   ])("priceFromText(%j) = %d", (text, expected) => {
     expect(priceFromText(text)).toBe(expected);
   });

@@ -1,6 +1,8 @@
 // The medication dialog's values and the texts of the catalogue page. Pure
 // functions, no pixels. The host trims and stores; the page checks only
-// that a name is given.
+// that a name is given. The price fields hold the text as typed, so that an
+// emptied or half-typed field ("12,") is never rewritten under the user; the
+// number is read from it when saving.
 import type { Medication, MedicationInput } from "../api/types";
 
 export const MEDICATIONS_PAGE_SIZE = 30;
@@ -10,20 +12,20 @@ export interface MedicationFormValues {
   name: string;
   dci: string;
   category: string;
-  price: number;
-  refPrice: number;
+  price: string;
+  refPrice: string;
   ap: string;
 }
 
-/** The dialog's values for a medication (or a new one): "" and 0 for what is missing. */
+/** The dialog's values for a medication (or a new one): "" and "0" for what is missing. */
 export function medicationToForm(medication?: Medication | null): MedicationFormValues {
   return {
     code: medication?.code ?? "",
     name: medication?.name ?? "",
     dci: medication?.dci ?? "",
     category: medication?.category ?? "",
-    price: medication?.price ?? 0,
-    refPrice: medication?.refPrice ?? 0,
+    price: String(medication?.price ?? 0),
+    refPrice: String(medication?.refPrice ?? 0),
     ap: medication?.ap ?? "",
   };
 }
@@ -33,16 +35,17 @@ export function medicationFormError(values: MedicationFormValues): string | null
   return values.name.trim() === "" ? "Le nom du médicament est obligatoire." : null;
 }
 
-/** The number typed in a price field; an emptied or unreadable field gives 0. */
+/** The number typed in a price field, with a decimal point or comma; an emptied or unreadable field gives 0. */
 export function priceFromText(text: string): number {
-  if (text.trim() === "") return 0;
-  const value = Number(text);
+  const trimmed = text.trim();
+  if (trimmed === "") return 0;
+  const value = Number(trimmed.replace(",", "."));
   return Number.isFinite(value) ? value : 0;
 }
 
-/** The input sent as held; `api` turns the blank optional texts into null. */
+/** The input sent: the texts as held (`api` turns the blank optional ones into null), the prices read from their fields. */
 export function formToMedicationInput(values: MedicationFormValues): MedicationInput {
-  return { ...values };
+  return { ...values, price: priceFromText(values.price), refPrice: priceFromText(values.refPrice) };
 }
 
 const COUNT = new Intl.NumberFormat("fr-FR");

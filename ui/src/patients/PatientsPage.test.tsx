@@ -230,7 +230,7 @@ describe("PatientsPage", () => {
     fireEvent.click(within(document.querySelector(".empty-state") as HTMLElement).getByRole("button", { name: "Effacer la recherche" }));
     act(() => vi.advanceTimersByTime(250));
     await settle();
-    expect(document.querySelector(".alert-danger")?.textContent).toBe("Impossible de charger les patientsdatabase is locked");
+    expect(document.querySelector(".alert-danger")?.textContent).toBe("Impossible de charger les patientsdatabase is lockedRéessayer");
   });
 
   it("should open the import dialog from its header button and reload after an import", async () => {

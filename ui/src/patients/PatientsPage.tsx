@@ -10,7 +10,7 @@ import { useApp } from "../app/AppContext";
 import { ageLabel, fullName, initialsOf, relativeVisit, sexLabel } from "../lib/format";
 import { usePagedList } from "../lib/usePagedList";
 import { SqlImportDialog } from "../patient_import/ImportDialog";
-import { Alert, Avatar, Button, EmptyState, IconButton, PageHeader, Pagination, SearchField, Spinner } from "../ui";
+import { Avatar, Button, EmptyState, IconButton, LoadFailedAlert, PageHeader, Pagination, SearchField, Spinner } from "../ui";
 import { PatientFormModal } from "./PatientFormModal";
 import { PATIENTS_PAGE_SIZE, contactLine, patientCountLabel } from "./patientText";
 
@@ -24,7 +24,7 @@ export function PatientsPage() {
   const [deletingId, setDeletingId] = useState<number | null>(null);
   const [importOpen, setImportOpen] = useState(false);
 
-  const { search, setSearch, query, page, setPage, list, items, total, firstLoad } = usePagedList({
+  const { search, setSearch, query, page, setPage, list, items, total, firstLoad, failed } = usePagedList({
     pageSize: PATIENTS_PAGE_SIZE,
     load: (query, limit, offset) => api.listPatients({ query, limit, offset }),
     deps: [refreshKey],
@@ -186,7 +186,9 @@ export function PatientsPage() {
           onChange={setSearch}
           placeholder="Rechercher par nom, prénom, téléphone ou fiche clinique…"
         />
-        <span className="list-count">{firstLoad ? "Chargement…" : patientCountLabel(total, query !== "")}</span>
+        {failed ? null : (
+          <span className="list-count">{firstLoad ? "Chargement…" : patientCountLabel(total, query !== "")}</span>
+        )}
       </div>
       {query === "" ? (
         <p className="list-hint">
@@ -196,14 +198,14 @@ export function PatientsPage() {
           }
         </p>
       ) : null}
-      {list.error ? (
-        <Alert tone="danger" title="Impossible de charger les patients">
-          {list.error}
-        </Alert>
-      ) : null}
-      <div className="card table-card">{content}</div>
-      <Pagination page={page} pageSize={PATIENTS_PAGE_SIZE} total={total} onChange={setPage} />
-      {items.length > 0 ? (
+      {list.error ? <LoadFailedAlert title="Impossible de charger les patients" message={list.error} onRetry={list.reload} /> : null}
+      {failed ? null : (
+        <>
+          <div className="card table-card">{content}</div>
+          <Pagination page={page} pageSize={PATIENTS_PAGE_SIZE} total={total} onChange={setPage} />
+        </>
+      )}
+      {!failed && items.length > 0 ? (
         <p className="list-footnote">
           <Users size={14} />
           Cliquez sur une ligne pour consulter la fiche complète et l'historique des ordonnances.

@@ -1,7 +1,9 @@
 // Searches the medication catalogue and adds a line, either a catalogue
 // medication or the typed text as a free line. The keyboard walks the list:
-// arrows move the highlight, Enter adds, Escape closes.
-import { useRef, useState, type KeyboardEvent } from "react";
+// arrows move the highlight, Enter adds, Escape closes. Enter acts only on
+// the list of the text as it stands: typed fast (a barcode scanner types a
+// code and Enter at once), it waits for that text's answer.
+import { useEffect, useRef, useState, type KeyboardEvent } from "react";
 import { CornerDownLeft, LoaderCircle, Pill, Plus, Search } from "lucide-react";
 import { api } from "../api/api";
 import type { Medication } from "../api/types";
@@ -27,7 +29,9 @@ export function MedicationPicker({ onSelect, onFreeText, autoFocus = false }: Me
   const [open, setOpen] = useState(false);
   const [highlight, setHighlight] = useState(0);
   const root = useRef<HTMLDivElement>(null);
-  const { debounced, items, total, loading, error } = usePickerSearch<Medication>(
+  // The text an Enter was pressed on while its search was still pending.
+  const [enterFor, setEnterFor] = useState<string | null>(null);
+  const { debounced, items, total, loading, error, settledQuery } = usePickerSearch<Medication>(
     text,
     open,
     (query) => api.listMedications({ query, limit: MEDICATION_PICKER_LIMIT }),
@@ -48,6 +52,25 @@ export function MedicationPicker({ onSelect, onFreeText, autoFocus = false }: Me
     setOpen(false);
   };
 
+  // The highlighted entry of the list shown, or a free line when it is empty.
+  const addCurrent = () => {
+    const chosen = items[highlight];
+    if (chosen) choose(chosen);
+    else addFree();
+  };
+  const answered = !loading && settledQuery === text;
+
+  useEffect(() => {
+    if (enterFor === null) return;
+    if (!open || text !== enterFor) {
+      setEnterFor(null);
+      return;
+    }
+    if (!answered) return;
+    setEnterFor(null);
+    if (error === null) addCurrent();
+  });
+
   const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
     switch (event.key) {
       case "ArrowDown":
@@ -61,9 +84,9 @@ export function MedicationPicker({ onSelect, onFreeText, autoFocus = false }: Me
         break;
       case "Enter": {
         event.preventDefault();
-        const chosen = items[highlight];
-        if (chosen) choose(chosen);
-        else addFree();
+        if (!open || trimmed === "") break;
+        if (!answered) setEnterFor(text);
+        else if (error === null) addCurrent();
         break;
       }
       case "Escape":

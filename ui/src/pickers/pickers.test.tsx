@@ -251,6 +251,80 @@ describe("MedicationPicker", () => {
     expect(screen.queryByRole("button", { name: "Effacer" })).toBeNull();
   });
 
+  describe("Enter while the search of the typed text is still pending", () => {
+    // Each search answers only when the test says so, as a slow host would.
+    function slowSetup() {
+      const answers: Array<{ query: string; answer: Deferred<ListPage<Medication>> }> = [];
+      const bridge = installBridge({
+        list_medications: (args) => {
+          const answer = deferred<ListPage<Medication>>();
+          answers.push({ query: args.query as string, answer });
+          return answer.promise;
+        },
+      });
+      const onSelect = vi.fn();
+      const onFreeText = vi.fn();
+      render(<MedicationPicker onSelect={onSelect} onFreeText={onFreeText} />);
+      const answerLast = async (query: string, items: Medication[]) => {
+        const last = answers.at(-1)!;
+        expect(last.query).toBe(query);
+        await act(async () => last.answer.resolve(page(items)));
+      };
+      return { bridge, onSelect, onFreeText, answerLast };
+    }
+    const SCANNED = medication(7, { name: "Augmentin 1 g", code: "6001234" });
+
+    it.each([
+      ["a catalogue code", "6001234", [SCANNED], 7, null],
+      ["a text that matches nothing", "Sirop maison", [], null, "Sirop maison"],
+    ])("should wait for the answer to %s and then act on it, not on the earlier list", async (_name, typed, answer, selectedId, freeText) => {
+      const { onSelect, onFreeText, answerLast } = slowSetup();
+      fireEvent.focus(input());
+      await advance(0);
+      await answerLast("", [medication(1), medication(2)]);
+      expect(screen.getByText("Med1")).toBeTruthy();
+
+      fireEvent.change(input(), { target: { value: typed } });
+      fireEvent.keyDown(input(), { key: "Enter" });
+      await advance(220);
+      expect(onSelect).not.toHaveBeenCalled();
+      expect(onFreeText).not.toHaveBeenCalled();
+
+      await answerLast(typed, answer);
+      if (selectedId === null) expect(onSelect).not.toHaveBeenCalled();
+      else expect(onSelect.mock.calls).toEqual([[expect.objectContaining({ id: selectedId })]]);
+      expect(onFreeText.mock.calls).toEqual(freeText === null ? [] : [[freeText]]);
+      expect(input().value).toBe("");
+      expect(document.querySelector(".med-picker-menu")).toBeNull();
+
+      // The emptied box with the menu closed adds nothing more.
+      fireEvent.keyDown(input(), { key: "Enter" });
+      await advance(220);
+      expect(onSelect.mock.calls.length + onFreeText.mock.calls.length).toBe(1);
+    });
+
+    it("should forget an Enter once the text changes or the menu closes before the answer", async () => {
+      const { onSelect, onFreeText, answerLast } = slowSetup();
+      fireEvent.change(input(), { target: { value: "amo" } });
+      fireEvent.keyDown(input(), { key: "Enter" });
+      fireEvent.change(input(), { target: { value: "amox" } });
+      await advance(220);
+      await answerLast("amox", [medication(1)]);
+      expect(onSelect).not.toHaveBeenCalled();
+
+      fireEvent.change(input(), { target: { value: "doli" } });
+      fireEvent.keyDown(input(), { key: "Enter" });
+      fireEvent.keyDown(input(), { key: "Escape" });
+      await advance(220);
+      fireEvent.focus(input());
+      await advance(0);
+      await answerLast("doli", [medication(2)]);
+      expect(onSelect).not.toHaveBeenCalled();
+      expect(onFreeText).not.toHaveBeenCalled();
+      expect(screen.getByText("Med2")).toBeTruthy();
+    });
+  });
+
   it("should close on Escape and do nothing on Enter with a blank text and no entry", async () => {
     const { onFreeText } = setup(() => page([]));
     await type("   ");

@@ -15,6 +15,8 @@ export interface PickerSearch<T> {
   total: number;
   loading: boolean;
   error: string | null;
+  /** The text of the last search that finished, answered or failed; null before any. */
+  settledQuery: string | null;
 }
 
 /** Runs `search` for the settled text while `open`; `onAnswer` runs after each kept answer. */
@@ -29,6 +31,7 @@ export function usePickerSearch<T>(
   const [total, setTotal] = useState(0);
   const [loading, setLoading] = useState(false);
   const [error, setError] = useState<string | null>(null);
+  const [settledQuery, setSettledQuery] = useState<string | null>(null);
   const searchRef = useRef(search);
   searchRef.current = search;
   const onAnswerRef = useRef(onAnswer);
@@ -44,12 +47,14 @@ export function usePickerSearch<T>(
         if (!live) return;
         setItems(page.items);
         setTotal(page.total);
+        setSettledQuery(debounced);
         onAnswerRef.current?.();
         setLoading(false);
       },
       (failure) => {
         if (!live) return;
         setError(errorMessage(failure));
+        setSettledQuery(debounced);
         setLoading(false);
       },
     );
@@ -58,7 +63,7 @@ export function usePickerSearch<T>(
     };
   }, [debounced, open]);
 
-  return { debounced, items, total, loading, error };
+  return { debounced, items, total, loading, error, settledQuery };
 }
 
 /** Calls `onOutside` for a mousedown anywhere in the document outside `ref`'s element, while `active`. */

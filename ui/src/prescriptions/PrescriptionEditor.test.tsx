@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { act, fireEvent, screen } from "@testing-library/react";
-import { installBridge, removeBridge, type Handler } from "../../test/fakeBridge";
+import { deferred, installBridge, removeBridge, type Handler } from "../../test/fakeBridge";
 import { DEFAULT_PROFILE } from "../api/profile";
 import type { Medication, Patient, PrescriptionDetail, PrescriptionInput, Profile } from "../api/types";
 import { EMPTY_PATIENT } from "../documents/documentDraft";
@@ -211,6 +211,22 @@ describe("PrescriptionEditor, new", () => {
     expect(lineNames()).toEqual(["Doliprane"]);
     expect(headerTitle()).toBe("Composer l'ordonnance");
     expect(button("Enregistrer").disabled).toBe(false);
+  });
+
+  it("should keep what was typed in a line while the save ran", async () => {
+    const held = deferred<PrescriptionDetail>();
+    const fake = bridge({ save_prescription: () => held.promise });
+    await openWith();
+    await choosePatient();
+    await addFreeLine("Doliprane");
+    fireEvent.click(button("Enregistrer"));
+    await settle();
+    const sent = fake.callsOf("save_prescription")[0].input as PrescriptionInput;
+    fireEvent.change(screen.getByPlaceholderText("1 comprimé matin et soir"), { target: { value: "1-0-1" } });
+    await act(async () => held.resolve(savedDetail(sent)));
+    await settle();
+    expect(headerTitle()).toBe("ORD-2025-0012");
+    expect((screen.getByPlaceholderText("1 comprimé matin et soir") as HTMLInputElement).value).toBe("1-0-1");
   });
 
   it("should select a patient created from the dialog", async () => {

@@ -33,9 +33,11 @@ import {
 export interface PrescriptionEditorProps {
   id?: number;
   initialPatientId?: number;
+  /** Told once a new document has been stored. */
+  onStored?: () => void;
 }
 
-export function PrescriptionEditor({ id, initialPatientId }: PrescriptionEditorProps) {
+export function PrescriptionEditor({ id, initialPatientId, onStored }: PrescriptionEditorProps) {
   const { navigate, profile, toast } = useApp();
   const [currentId, setCurrentId] = useState<number | null>(id ?? null);
   const [number, setNumber] = useState("");
@@ -48,6 +50,7 @@ export function PrescriptionEditor({ id, initialPatientId }: PrescriptionEditorP
   const editor = useDocumentEditor<PrescriptionDetail, SaveMode>({
     id,
     initialPatientId,
+    onStored,
     load: api.getPrescription,
     onLoad: (detail) => {
       setCurrentId(detail.prescription.id);
@@ -96,7 +99,8 @@ export function PrescriptionEditor({ id, initialPatientId }: PrescriptionEditorP
         setCurrentId(detail.prescription.id);
         setNumber(detail.prescription.number);
         setStatus(detail.prescription.status);
-        setItems(detail.items.map(toEditorItem));
+        // Lines edited while the save ran are newer than the answer: they stay.
+        setItems((current) => (current === items ? detail.items.map(toEditorItem) : current));
         const saved = detail.prescription.number;
         return mode === "draft" ? `Brouillon ${saved} enregistré.` : `Ordonnance ${saved} enregistrée.`;
       },

@@ -197,6 +197,28 @@ describe("PrescriptionsPage", () => {
     expect(harness.toasts).toEqual(toasts);
   });
 
+  it("should step back to the last page with rows when a deletion empties the page shown", async () => {
+    let rows = Array.from({ length: 16 }, (_, i) => summary(i + 1));
+    const fake = installBridge({
+      list_prescriptions: (args) => ({ items: rows.slice(args.offset as number, (args.offset as number) + 15), total: rows.length }),
+      delete_prescription: (args) => {
+        rows = rows.filter((row) => row.id !== args.id);
+        return null;
+      },
+    });
+    renderWithApp(<PrescriptionsPage />);
+    await settle();
+    fireEvent.click(screen.getByRole("button", { name: "Page suivante" }));
+    await settle();
+    expect(screen.getByText("ORD-2025-0016")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Supprimer" }));
+    await settle();
+    await settle();
+    expect(fake.callsOf("list_prescriptions").map((args) => args.offset)).toEqual([0, 15, 15, 0]);
+    expect(screen.getByText("ORD-2025-0015")).toBeTruthy();
+    expect(screen.queryByText("Aucune ordonnance enregistrée")).toBeNull();
+  });
+
   it("should show a failed action's message as an error toast", async () => {
     bridge([summary(1)], 1, {
       duplicate_prescription: () => {

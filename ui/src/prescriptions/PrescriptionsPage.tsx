@@ -9,7 +9,7 @@ import { useApp } from "../app/AppContext";
 import { formatDateShort, initialsOf, nameParts } from "../lib/format";
 import { usePagedList } from "../lib/usePagedList";
 import { useRowAction } from "../lib/useRowAction";
-import { Alert, Avatar, Button, EmptyState, IconButton, PageHeader, Pagination, PrescriptionStatusBadge, SearchField, Spinner } from "../ui";
+import { Avatar, Button, EmptyState, IconButton, LoadFailedAlert, PageHeader, Pagination, PrescriptionStatusBadge, SearchField, Spinner } from "../ui";
 import { PRESCRIPTIONS_PAGE_SIZE, itemCountLabel } from "./listText";
 
 const STATUS_FILTERS = [
@@ -23,11 +23,12 @@ export function PrescriptionsPage() {
   const [status, setStatus] = useState("");
   const { busyId, run } = useRowAction();
 
-  const { search, setSearch, query, page, setPage, list, items: rows, total, firstLoad } = usePagedList({
+  const { search, setSearch, query, page, setPage, list, items: rows, total, firstLoad, failed } = usePagedList({
     pageSize: PRESCRIPTIONS_PAGE_SIZE,
     filters: [status],
     load: (query, limit, offset) => api.listPrescriptions({ query, status, limit, offset }),
     deps: [refreshKey],
+    keepWithinTotal: true,
   });
   const filtered = query !== "" || status !== "";
 
@@ -195,13 +196,15 @@ export function PrescriptionsPage() {
       </div>
       {list.error ? (
         <div className="list-alert">
-          <Alert tone="danger" title="Impossible de charger les ordonnances">
-            {list.error}
-          </Alert>
+          <LoadFailedAlert title="Impossible de charger les ordonnances" message={list.error} onRetry={list.reload} />
         </div>
       ) : null}
-      <div className="card table-card">{content}</div>
-      <Pagination page={page} pageSize={PRESCRIPTIONS_PAGE_SIZE} total={total} onChange={setPage} />
+      {failed ? null : (
+        <>
+          <div className="card table-card">{content}</div>
+          <Pagination page={page} pageSize={PRESCRIPTIONS_PAGE_SIZE} total={total} onChange={setPage} />
+        </>
+      )}
     </>
   );
 }

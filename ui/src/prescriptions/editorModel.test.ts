@@ -35,6 +35,18 @@ describe("extractDosage", () => {
     ["Lot 500mgx", ""],
     ["Bétadine 10% solution", "10%"],
     ["Eau oxygénée 3 %", "3 %"],
+    ["Doliprane 2 gélules", ""],
+    ["Paracétamol 1 gélule", ""],
+    ["Paracétamol 1 gélule 500 mg", "500 mg"],
+    ["Vitamine D3 100 000 UI", "100 000 UI"],
+    ["Vitamine D3 100\u00a0000 UI", "100\u00a0000 UI"],
+    ["Vitamine D3 1\u202f000\u202f000 UI", "1\u202f000\u202f000 UI"],
+    ["Vitamine D3", ""],
+    ["Sirop 5 mg/ml", "5 mg"],
+    ["Solution 0,5 ml", "0,5 ml"],
+    ["Amoxil 500 mg", "500 mg"],
+    ["Lot 2 mgб", ""],
+    ["Lot 2 mg٣", ""],
   ])("should find the strength of %s", (name, dosage) => {
     expect(extractDosage(name)).toBe(dosage);
   });

@@ -60,9 +60,13 @@ export function toEditorItem(item: PrescriptionItem): EditorItem {
   };
 }
 
-// A word boundary after "%" would need a letter to follow it, so the percent
-// sign stands outside the boundary that ends the lettered units.
-const DOSAGE = /\b\d+(?:[.,]\d+)?\s?(?:(?:mg|g|ml|mcg|µg|ui)\b|%)/i;
+// Large strengths are often written in groups of three digits ("100 000 UI"),
+// with an ordinary, a no-break or a narrow no-break space between the groups.
+const NUMBER = "(?:\\d{1,3}(?:[ \\u00A0\\u202F]\\d{3})+|\\d+)(?:[.,]\\d+)?";
+// \b knows only ASCII letters, so a strength starts and a unit ends where no
+// letter or digit of any script touches it: "2 gélules" holds no "2 g", and
+// "D3 100 000 UI" no "3 100 000 UI". The percent sign needs no end of its own.
+const DOSAGE = new RegExp(`(?<![\\p{L}\\p{N}])${NUMBER}\\s?(?:(?:mg|g|ml|mcg|µg|ui)(?![\\p{L}\\p{N}])|%)`, "iu");
 
 /** The first strength written in a name ("500mg", "1 g"), or empty text. */
 export function extractDosage(name: string): string {

@@ -182,6 +182,27 @@ describe("UnlockScreen", () => {
     expect(pinField().disabled).toBe(false);
   });
 
+  it.each([
+    ["pin", "Code PIN", "Valider le code PIN"],
+    ["password", "Mot de passe", "Déverrouiller"],
+  ] as const)("should give the %s field the focus back after a refused try", async (method, label, submit) => {
+    installBridge({
+      verify_auth: () => {
+        throw "Code incorrect.";
+      },
+      get_auth_status: () => status({ method, failedAttempts: 1 }),
+    });
+    renderUnlock(status({ method }));
+    fireEvent.change(screen.getByLabelText(label), { target: { value: "25801" } });
+    // Pressing a button moves the focus to it, as the mouse does.
+    key(submit).focus();
+    await act(async () => {
+      fireEvent.click(key(submit));
+    });
+    expect(screen.getByText("Code incorrect.")).toBeTruthy();
+    expect(document.activeElement).toBe(screen.getByLabelText(label));
+  });
+
   it("should show a lockout already running at once", () => {
     renderUnlock(status({ failedAttempts: 5, lockoutRemainingSeconds: 42 }));
     expect(document.querySelector(".alert-warning strong:last-child")?.textContent).toBe("0:42");

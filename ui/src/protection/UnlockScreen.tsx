@@ -32,6 +32,14 @@ export function UnlockScreen({ status, profile, onUnlocked, onStatusChange }: Un
   const busyRef = useRef(false);
   const [remaining, setRemaining] = useState(status.lockoutRemainingSeconds);
   const locked = remaining > 0;
+  // The field loses the focus while disabled during a try; a refused try gives it back.
+  const codeInput = useRef<HTMLInputElement>(null);
+  const [refocus, setRefocus] = useState(false);
+  useEffect(() => {
+    if (!refocus || busy || locked) return;
+    setRefocus(false);
+    codeInput.current?.focus();
+  }, [refocus, busy, locked]);
 
   useEffect(() => {
     setRemaining(status.lockoutRemainingSeconds);
@@ -64,6 +72,7 @@ export function UnlockScreen({ status, profile, onUnlocked, onStatusChange }: Un
     } catch (failure) {
       setError(errorMessage(failure));
       setCode("");
+      setRefocus(true);
       try {
         const fresh = await api.getAuthStatus();
         onStatusChange(fresh);
@@ -122,6 +131,7 @@ export function UnlockScreen({ status, profile, onUnlocked, onStatusChange }: Un
         {isPin ? (
           <div className="auth-pin-wrap">
             <Input
+              ref={codeInput}
               type="password"
               className="auth-pin-input"
               inputMode="numeric"
@@ -142,6 +152,7 @@ export function UnlockScreen({ status, profile, onUnlocked, onStatusChange }: Un
         ) : (
           <div className="auth-secret-field">
             <Input
+              ref={codeInput}
               type={showSecret ? "text" : "password"}
               autoComplete="current-password"
               autoFocus

@@ -1,8 +1,9 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { act, fireEvent, screen, waitFor } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { installBridge, removeBridge, type Handler } from "../../test/fakeBridge";
 import { renderInApp } from "../../test/appHarness";
-import { profile } from "../../test/fixtures";
+import { SWITCHED_OFF, profile } from "../../test/fixtures";
+import { App } from "../app/App";
 import type { DataInfo, Profile } from "../api/types";
 import { MAX_LOGO_BYTES } from "./settingsModel";
 import { SettingsPage } from "./SettingsPage";
@@ -207,5 +208,42 @@ describe("SettingsPage, data card", () => {
     await waitFor(() => expect(screen.getByText("Impossible de lire les informations de stockage.")).toBeTruthy());
     expect(screen.queryByRole("button", { name: "Sauvegarder maintenant" })).toBeNull();
     expect(screen.queryByRole("button", { name: "Ouvrir le dossier" })).toBeNull();
+  });
+});
+
+describe("SettingsPage, when the stored profile could not be read", () => {
+  it("should say so with a retry, offer nothing to save, and edit the stored profile once it is read", async () => {
+    let fail = true;
+    const bridge = installBridge({
+      get_auth_status: () => SWITCHED_OFF,
+      get_profile: () => {
+        if (fail) throw "Lecture du profil impossible.";
+        return profile({ doctorName: "Karim Haddad" });
+      },
+      get_data_info: () => INFO,
+      save_profile: (args) => args.profile,
+    });
+    render(<App />);
+    await flush();
+    fireEvent.click(screen.getByRole("button", { name: "Ouvrir les paramètres" }));
+    await flush();
+    expect(screen.getByText("Impossible de lire votre profil")).toBeTruthy();
+    expect(screen.getAllByText("Lecture du profil impossible.").length).toBeGreaterThan(0);
+    expect(screen.queryByPlaceholderText("Dr Nadia Belhaj")).toBeNull();
+    expect(screen.queryByTestId("logo-file")).toBeNull();
+    expect(saveButton().disabled).toBe(true);
+    fireEvent.click(saveButton());
+    await flush();
+    expect(bridge.callsOf("save_profile")).toEqual([]);
+
+    fail = false;
+    fireEvent.click(screen.getByRole("button", { name: "Réessayer" }));
+    await flush();
+    expect(screen.queryByText("Impossible de lire votre profil")).toBeNull();
+    expect(nameField().value).toBe("Karim Haddad");
+    fireEvent.change(nameField(), { target: { value: "Karim Haddad-Ben" } });
+    fireEvent.click(saveButton());
+    await flush();
+    expect(bridge.callsOf("save_profile")).toEqual([{ profile: expect.objectContaining({ doctorName: "Karim Haddad-Ben" }) }]);
   });
 });

@@ -1,6 +1,9 @@
 // The settings page: edits a working copy of the doctor's profile, stored
 // only when the user saves, and gathers the cards that act at once
-// (protection, logo of the working copy, data and backups, about).
+// (protection, logo of the working copy, data and backups, about). Until the
+// stored profile has been read the root holds only the default one: the
+// profile's cards stay away and nothing is saved, so that the stored
+// letterhead is never replaced by the defaults.
 import { useRef, useState } from "react";
 import { Save } from "lucide-react";
 import { api } from "../api/api";
@@ -8,6 +11,8 @@ import { errorMessage } from "../api/errors";
 import type { Profile } from "../api/types";
 import { useApp } from "../app/AppContext";
 import { Button } from "../ui/Button";
+import { LoadFailedAlert } from "../ui/LoadFailedAlert";
+import { Spinner } from "../ui/Spinner";
 import { PageHeader } from "../ui/PageHeader";
 import { AboutCard } from "./AboutCard";
 import { DataCard } from "./DataCard";
@@ -23,7 +28,7 @@ interface Draft {
 }
 
 export function SettingsPage() {
-  const { profile, setProfile, toast } = useApp();
+  const { profile, setProfile, reloadProfile, profileLoaded, profileError, toast } = useApp();
   const [draft, setDraft] = useState<Draft>({ base: profile, working: profile });
   const [saving, setSaving] = useState(false);
   const savingRef = useRef(false);
@@ -44,7 +49,7 @@ export function SettingsPage() {
   const setKey: ProfileSetter = (key, value) => setWorking((w) => ({ ...w, [key]: value }));
 
   const save = async () => {
-    if (savingRef.current) return;
+    if (savingRef.current || !profileLoaded) return;
     const refusal = checkProfileForSave(working);
     if (refusal) {
       toast.error(refusal);
@@ -72,7 +77,7 @@ export function SettingsPage() {
         title="Profil et préférences"
         subtitle="Personnalisez l'en-tête de vos ordonnances et gérez les données de l'application."
         actions={
-          <Button type="button" icon={<Save size={16} />} disabled={!dirty} loading={saving} onClick={() => void save()}>
+          <Button type="button" icon={<Save size={16} />} disabled={!dirty || !profileLoaded} loading={saving} onClick={() => void save()}>
             Enregistrer les modifications
           </Button>
         }
@@ -85,12 +90,24 @@ export function SettingsPage() {
       ) : null}
       <div className="settings-grid">
         <div className="settings-main">
-          <IdentityCard working={working} onChange={setKey} />
-          <PrintCard working={working} onChange={setKey} />
+          {profileLoaded ? (
+            <>
+              <IdentityCard working={working} onChange={setKey} />
+              <PrintCard working={working} onChange={setKey} />
+            </>
+          ) : profileError !== null ? (
+            <LoadFailedAlert
+              title="Impossible de lire votre profil"
+              message={profileError}
+              onRetry={() => void reloadProfile()}
+            />
+          ) : (
+            <Spinner label="Chargement du profil…" />
+          )}
         </div>
         <div className="settings-side">
           <SecurityCard />
-          <LogoCard logo={working.logo} onLogo={(logo) => setKey("logo", logo)} onError={toast.error} />
+          {profileLoaded ? <LogoCard logo={working.logo} onLogo={(logo) => setKey("logo", logo)} onError={toast.error} /> : null}
           <DataCard />
           <AboutCard />
         </div>

@@ -6,6 +6,7 @@ export { EmptyState } from "./EmptyState";
 export { Field } from "./Field";
 export { IconButton } from "./IconButton";
 export { Input, Select, Textarea } from "./Input";
+export { LoadFailedAlert } from "./LoadFailedAlert";
 export { Modal } from "./Modal";
 export { PageHeader } from "./PageHeader";
 export { Pagination } from "./Pagination";

@@ -1,0 +1,159 @@
+// The editors journey through the real application: two new prescriptions in
+// a row, for two patients, from the sidebar's "Nouvelle ordonnance", are two
+// stored prescriptions with two numbers, the first left as it was; and a
+// catalogue code typed with Enter at once (as a barcode scanner does) in the
+// medication picker adds that medication, not an entry of the earlier list.
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+
+import { startApp } from "./driver.mjs";
+
+const PIN = "582047";
+const FIRST = { firstName: "Amel", lastName: "Ben Salah" };
+const SECOND = { firstName: "Sami", lastName: "Trabelsi" };
+const nameOf = (p) => `${p.firstName} ${p.lastName}`;
+// WebDriver's key for Enter.
+const ENTER = "\uE007";
+
+/** The text of the first element matching `css`, trimmed, or null. */
+function textOf(app, css) {
+  return app.execute("const e = document.querySelector(arguments[0]); return e ? e.textContent.trim() : null;", css);
+}
+
+function waitForTextOf(app, css, text) {
+  return app.waitFor(async () => (await textOf(app, css)) === text, { what: `${css} to read ${JSON.stringify(text)}` });
+}
+
+async function clickButton(app, text, css = "button") {
+  const button = await app.waitFor(() => app.findByText(text, css), { what: `the button ${JSON.stringify(text)}` });
+  await button.click();
+}
+
+/** The texts of the editor's line titles, in order. */
+function lineNames(app) {
+  return app.execute("return [...document.querySelectorAll('.editor-item .editor-item-title strong')].map((s) => s.textContent.trim());");
+}
+
+async function answer(app, command, args) {
+  const result = await app.invoke(command, args);
+  assert.equal(result.ok, true, `${command}: ${result.error}`);
+  return result.value;
+}
+
+/** Chooses `patient` in the editor's patient picker by typing part of the name. */
+async function choosePatient(app, patient) {
+  const search = await app.waitForElement(".patient-picker-input input");
+  await search.type(patient.lastName);
+  const option = await app.waitFor(
+    async () => {
+      const el = await app.execute(
+        `for (const o of document.querySelectorAll(".patient-picker-list .patient-option")) {
+           if (o.querySelector("strong")?.textContent.trim() === arguments[0]) return o;
+         }
+         return null;`,
+        nameOf(patient),
+      );
+      return el ? app.elementOf(el) : null;
+    },
+    { what: `${nameOf(patient)} in the patient picker` },
+  );
+  await option.click();
+  await app.waitFor(async () => (await textOf(app, ".editor-subtitle"))?.includes(nameOf(patient)), {
+    what: `${nameOf(patient)} to be chosen`,
+  });
+}
+
+/** Adds a free line named `text` through the picker's free-entry button. */
+async function addFreeLine(app, text) {
+  const search = await app.waitForElement(".med-picker-input input");
+  await search.type(text);
+  await clickButton(app, `Ajouter « ${text} » comme médicament libre`, ".med-free");
+  await app.waitFor(async () => (await lineNames(app)).includes(text), { what: `the free line ${text}` });
+}
+
+/** Types `text` and Enter in one go into the medication picker, after its suggestions have shown. */
+async function typeWithEnterAtOnce(app, text) {
+  const search = await app.waitForElement(".med-picker-input input");
+  await search.click();
+  await app.waitForElement(".med-picker-list .med-option");
+  await search.type(text + ENTER);
+}
+
+describe("the editors of a busy morning", () => {
+  let app;
+  const year = new Date().getFullYear();
+  before(async () => {
+    app = await startApp();
+    await app.waitFor(() => app.execute("return document.getElementById('root')?.children.length > 0"), {
+      what: "the page to render",
+    });
+    await app.waitForText("Protégez l'accès à Velmora");
+    const [code, again] = await app.findAll(".credentials-form .form-grid input");
+    for (const field of [code, again]) await field.type(PIN);
+    await clickButton(app, "Activer la protection");
+    await app.waitForElement(".app-shell .sidebar");
+    for (const patient of [FIRST, SECOND]) await answer(app, "create_patient", { input: patient });
+  });
+  after(() => app?.quit());
+
+  test("two new prescriptions in a row for two patients are two stored prescriptions, the first unchanged", async () => {
+    await clickButton(app, "Nouvelle ordonnance", ".sidebar button");
+    await waitForTextOf(app, ".page-header h1", "Composer l'ordonnance");
+    await choosePatient(app, FIRST);
+    await addFreeLine(app, "Sirop maison");
+    assert.deepEqual(await lineNames(app), ["Sirop maison"]);
+    await clickButton(app, "Enregistrer", ".page-header-actions button");
+    await waitForTextOf(app, ".page-header h1", `ORD-${year}-0001`);
+    assert.equal(await textOf(app, ".page-header .eyebrow"), "Modifier une ordonnance");
+
+    await clickButton(app, "Nouvelle ordonnance", ".sidebar button");
+    await waitForTextOf(app, ".page-header h1", "Composer l'ordonnance");
+    assert.equal(await textOf(app, ".page-header .eyebrow"), "Nouvelle ordonnance");
+    assert.deepEqual(await lineNames(app), []);
+    await choosePatient(app, SECOND);
+    await addFreeLine(app, "Tisane du soir");
+    await clickButton(app, "Enregistrer", ".page-header-actions button");
+    await waitForTextOf(app, ".page-header h1", `ORD-${year}-0002`);
+
+    const stored = await answer(app, "list_prescriptions", { query: "", status: "", limit: 20, offset: 0 });
+    assert.equal(stored.total, 2);
+    const byNumber = Object.fromEntries(stored.items.map((p) => [p.number, p]));
+    assert.equal(byNumber[`ORD-${year}-0001`]?.patientName, nameOf(FIRST));
+    assert.equal(byNumber[`ORD-${year}-0002`]?.patientName, nameOf(SECOND));
+    const first = await answer(app, "get_prescription", { id: byNumber[`ORD-${year}-0001`].id });
+    assert.deepEqual(
+      first.items.map((i) => i.medicationName),
+      ["Sirop maison"],
+    );
+  });
+
+  test("a catalogue code typed with Enter at once adds that medication", async () => {
+    // A code that names one medication only, so that its answer has one entry.
+    const catalogue = await answer(app, "list_medications", { query: "", category: "", limit: 50, offset: 0 });
+    let scanned = null;
+    // The first suggestion is left aside: it is what a wrong Enter would add.
+    for (const medication of catalogue.items.slice(1)) {
+      if (!medication.code) continue;
+      const found = await answer(app, "list_medications", { query: medication.code, category: "", limit: 18, offset: 0 });
+      if (found.total === 1) {
+        scanned = medication;
+        break;
+      }
+    }
+    assert.ok(scanned, "no catalogue code names a single medication");
+
+    await clickButton(app, "Nouvelle ordonnance", ".sidebar button");
+    await waitForTextOf(app, ".page-header h1", "Composer l'ordonnance");
+    await typeWithEnterAtOnce(app, scanned.code);
+    await app.waitFor(async () => (await lineNames(app)).length > 0, { what: "a line from the scanned code" });
+    assert.deepEqual(await lineNames(app), [scanned.name]);
+    assert.equal(await app.execute("return document.querySelector('.med-picker-menu') === null"), true);
+    assert.equal(await app.execute("return document.querySelector('.med-picker-input input').value;"), "");
+
+    // Enter again on the emptied box, menu closed, adds nothing more.
+    const search = await app.find(".med-picker-input input");
+    await search.type(ENTER);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.deepEqual(await lineNames(app), [scanned.name]);
+  });
+});
