@@ -122,6 +122,13 @@ constexpr const char* kMigrationIndexes =
     "CREATE INDEX IF NOT EXISTS idx_patients_name ON patients("
     "last_name COLLATE NOCASE, first_name COLLATE NOCASE);";
 
+// The patients list's "recently seen first" order reads the documents newest
+// first and, past the visited patients, the others by latest change.
+constexpr const char* kListOrderIndexes =
+    "CREATE INDEX IF NOT EXISTS idx_prescriptions_date_patient ON prescriptions(date, patient_id);"
+    "CREATE INDEX IF NOT EXISTS idx_certificates_date_patient ON certificates(date, patient_id);"
+    "CREATE INDEX IF NOT EXISTS idx_patients_updated_at ON patients(updated_at);";
+
 constexpr std::string_view kMarker = "Ancien dossier :";
 
 Result<void> add_column_if_missing(sqlite3* conn, const char* check, const char* add) {
@@ -211,6 +218,7 @@ Result<void> run_migrations(sqlite3* conn) {
   if (auto r = add_column_if_missing(conn, kHasLegacyId, kAddLegacyId); !r) return r;
   if (auto r = add_column_if_missing(conn, kHasClinicalRecord, kAddClinicalRecord); !r) return r;
   if (auto r = move_record_numbers_from_notes(conn); !r) return r;
+  if (auto r = exec_batch(conn, kListOrderIndexes); !r) return r;
   return exec_batch(conn, kMigrationIndexes);
 }
 
