@@ -7,11 +7,11 @@
 // floor run straight through the sqlite3 library on the same connection, so
 // that both meet the same page cache. The patients list's floor is one pass of
 // its search condition over `patients` (its count statement with the query
-// "ma", which a quarter of these patients match); the medications list's floor is its own two
-// SQL texts prepared, bound, stepped and read. The two runs alternate, and
-// both prepare their statements at every call, as the command does. Prints
-// the median of each and their ratio beside the targets; exits 1 when one is
-// missed.
+// "ma", which a quarter of these patients match); the medications list's floor
+// is its own two SQL texts prepared, bound, stepped and read. The two runs
+// alternate, and both prepare their statements at every call, as the command
+// does. Prints the median of each and their ratio beside the targets; exits 1
+// when one is missed.
 #include <sqlite3.h>
 #include <stdlib.h>
 
