@@ -123,11 +123,10 @@ constexpr const char* kMigrationIndexes =
     "last_name COLLATE NOCASE, first_name COLLATE NOCASE);";
 
 // The patients list's "recently seen first" order reads the documents newest
-// first and, past the visited patients, the others by latest change.
+// first, with their patient.
 constexpr const char* kListOrderIndexes =
     "CREATE INDEX IF NOT EXISTS idx_prescriptions_date_patient ON prescriptions(date, patient_id);"
-    "CREATE INDEX IF NOT EXISTS idx_certificates_date_patient ON certificates(date, patient_id);"
-    "CREATE INDEX IF NOT EXISTS idx_patients_updated_at ON patients(updated_at);";
+    "CREATE INDEX IF NOT EXISTS idx_certificates_date_patient ON certificates(date, patient_id);";
 
 constexpr std::string_view kMarker = "Ancien dossier :";
 

@@ -157,8 +157,7 @@ TEST(Migrations, OlderDatabaseGainsThePatientListIndexes) {
   TempDir tmp;
   write_older_database(tmp.path(), "");
   auto db = testing::open_test_database(tmp.path());
-  for (const char* index : {"idx_prescriptions_date_patient", "idx_certificates_date_patient",
-                            "idx_patients_updated_at"}) {
+  for (const char* index : {"idx_prescriptions_date_patient", "idx_certificates_date_patient"}) {
     auto s = Statement::prepare(db->conn, "SELECT COUNT(*) FROM sqlite_master WHERE name = ?1");
     s->bind(1, index);
     ASSERT_TRUE(s->step().value_or(false));

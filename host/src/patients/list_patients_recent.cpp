@@ -18,11 +18,7 @@ constexpr char kPrescriptionsNewestFirst[] =
 constexpr char kCertificatesNewestFirst[] =
     "SELECT date, patient_id FROM certificates WHERE date > '' ORDER BY date DESC";
 constexpr char kPatientUpdatedAt[] = "SELECT updated_at FROM patients WHERE id = ?1";
-constexpr char kNeverSeen[] =
-    "SELECT id FROM patients p"
-    " WHERE NOT EXISTS (SELECT 1 FROM prescriptions r WHERE r.patient_id = p.id AND r.date > '')"
-    " AND NOT EXISTS (SELECT 1 FROM certificates c WHERE c.patient_id = p.id AND c.date > '')"
-    " ORDER BY updated_at DESC, id DESC LIMIT ?1 OFFSET ?2";
+constexpr char kEveryPatientChange[] = "SELECT id, updated_at FROM patients";
 
 struct Seen {
   std::string last_visit;
@@ -113,16 +109,27 @@ Result<std::vector<int64_t>> recent_patient_ids(const DbLock& lock, int64_t limi
   for (int64_t i = offset; i < std::min(need, visited); ++i) ids.push_back(seen[size_t(i)].id);
   if (last_date || need <= visited) return ids;
 
-  // Every visited patient is in `seen`: the page goes on with the others.
-  auto never = Statement::prepare(lock.conn(), kNeverSeen);
-  if (!never) return std::unexpected(never.error());
-  never->bind(1, need - std::max(offset, visited)).bind(2, std::max<int64_t>(offset - visited, 0));
+  // Every visited patient is known: the page goes on with the others, read in
+  // one pass (an index on the change time would slow every import).
+  auto every = Statement::prepare(lock.conn(), kEveryPatientChange);
+  if (!every) return std::unexpected(every.error());
+  std::vector<Seen> never;
   for (;;) {
-    auto row = never->step();
+    auto row = every->step();
     if (!row) return std::unexpected(row.error());
     if (!*row) break;
-    ids.push_back(never->int64(0));
+    const int64_t id = every->int64(0);
+    if (!known.contains(id)) never.push_back({{}, every->text(1), id});
   }
+  const int64_t first = std::max<int64_t>(offset - visited, 0);
+  const int64_t last = std::min<int64_t>(need - visited, int64_t(never.size()));
+  if (first >= last) return ids;
+  const auto later = [](const Seen& a, const Seen& b) {
+    if (a.updated_at != b.updated_at) return a.updated_at > b.updated_at;
+    return a.id > b.id;
+  };
+  std::partial_sort(never.begin(), never.begin() + last, never.end(), later);
+  for (int64_t i = first; i < last; ++i) ids.push_back(never[size_t(i)].id);
   return ids;
 }
 
