@@ -19,14 +19,15 @@
 //
 // Run by bench/run-all under xvfb-run:
 //   node bench/page_road.mjs --test-build build/test --release-build build/release [--mib 100]
+//     [--cases imports,liveness,lists]
 // Exits 1 when a target was missed, 2 when the set-up failed.
 import { spawn, spawnSync } from "node:child_process";
-import { closeSync, copyFileSync, mkdirSync, mkdtempSync, openSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync, writeSync } from "node:fs";
+import { closeSync, copyFileSync, existsSync, mkdirSync, mkdtempSync, openSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync, writeSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { performance } from "node:perf_hooks";
 
-const options = { "--test-build": "build/test", "--release-build": "build/release", "--mib": "100" };
+const options = { "--test-build": "build/test", "--release-build": "build/release", "--mib": "100", "--cases": "imports,liveness,lists" };
 for (let i = 2; i + 1 < process.argv.length; i += 2) {
   if (!(process.argv[i] in options)) {
     console.error(`page_road: unknown option ${process.argv[i]}`);
@@ -37,6 +38,7 @@ for (let i = 2; i + 1 < process.argv.length; i += 2) {
 const TEST_BUILD = resolve(options["--test-build"]);
 const RELEASE_BUILD = resolve(options["--release-build"]);
 const MIB = Number(options["--mib"]);
+const CASES = new Set(options["--cases"].split(","));
 process.env.VELMORA_BINARY = join(TEST_BUILD, "velmora");
 const { startApp } = await import("../e2e/driver.mjs");
 
@@ -315,6 +317,7 @@ async function importCases(work, road, report) {
 // The longest wait for a trivial script while an import of the dump runs.
 async function liveness(work, road, report) {
   const dump = join(work, "dump-1.sql");
+  if (!existsSync(dump)) run(join(RELEASE_BUILD, "make_dump"), ["--mib", String(MIB), "--rows-per-insert", "1", "--output", dump]);
   const app = await openApp();
   try {
     await choose(app, dump);
@@ -430,9 +433,9 @@ try {
       : "road: file.text(), then invoke(command, { sql }) (the bridge takes no body yet)",
   );
   const report = new Report();
-  await importCases(work, road, report);
-  await liveness(work, road, report);
-  await listCases(work, report);
+  if (CASES.has("imports")) await importCases(work, road, report);
+  if (CASES.has("liveness")) await liveness(work, road, report);
+  if (CASES.has("lists")) await listCases(work, report);
   process.exitCode = report.missed.length ? 1 : 0;
 } catch (e) {
   console.error(`page_road: ${e.message ?? e}`);
