@@ -87,10 +87,13 @@ test-e2e: host-test
 
 test: test-host test-ui test-tools test-e2e
 
+# The page road benchmark drives the test build's window, as the journeys do.
 bench: deps ui
 	cmake -S host -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_TEST_BUILD=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
-	./bench/run-all $(RELEASE_DIR)
+	cmake -S host -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TEST_BUILD=ON
+	cmake --build $(TEST_DIR) -j $(JOBS) --target velmora
+	./bench/run-all $(RELEASE_DIR) $(TEST_DIR)
 
 clean:
 	rm -rf build dist

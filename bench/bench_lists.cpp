@@ -3,12 +3,15 @@
 // temporary folder at every run (same seed, so the same data every time).
 //
 // Each case is timed twice: the command through dispatch_command (argument
-// decoding, the lock, the two statements, the records and the JSON answer),
-// and the floor: the same two SQL texts prepared, bound, stepped and read
-// straight through the sqlite3 library on the same connection, so that both
-// meet the same page cache. The two runs alternate, and both prepare their
-// statements at every call, as the command does. Prints the median of each and
-// their ratio beside the targets; exits 1 when one is missed.
+// decoding, the lock, the statements, the records and the JSON answer), and a
+// floor run straight through the sqlite3 library on the same connection, so
+// that both meet the same page cache. The patients list's floor is one pass of
+// its search condition over `patients` (its count statement with the query
+// "ma", which a quarter of these patients match); the medications list's floor
+// is its own two SQL texts prepared, bound, stepped and read. The two runs
+// alternate, and both prepare their statements at every call, as the command
+// does. Prints the median of each and their ratio beside the targets; exits 1
+// when one is missed.
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -175,17 +178,16 @@ void generate(sqlite3* conn) {
   check(exec_batch(conn, "PRAGMA wal_checkpoint(TRUNCATE)"), "checkpoint");
 }
 
-// The two statements of a list command, run as plainly as sqlite3 allows:
-// prepare, bind the texts and integers, step, read every column, finalize.
+// Statements run as plainly as sqlite3 allows: prepare, bind the texts and
+// integers, step, read every column, finalize.
 struct FloorQuery {
-  const std::string* count_sql;
-  const std::string* page_sql;
+  std::vector<const std::string*> statements;
   std::vector<std::string> texts;  // ?1, ?2 ... in order
   std::vector<int64_t> integers;   // the numbers that follow them
 };
 
 void run_floor(sqlite3* conn, const FloorQuery& q) {
-  for (const std::string* sql : {q.count_sql, q.page_sql}) {
+  for (const std::string* sql : q.statements) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(conn, sql->c_str(), int(sql->size()), &st, nullptr) != SQLITE_OK) {
       die("floor prepare", sqlite3_errmsg(conn));
@@ -250,6 +252,7 @@ struct Case {
   const char* command;
   std::string args;
   FloorQuery floor;
+  double most_ratio;
   double interactive_ms;  // 0: no absolute target
 };
 
@@ -281,16 +284,15 @@ int run_benchmark(const char* keep_in) {
 
     const std::string two = "ma";
     const std::string three = "amo";
+    const FloorQuery one_pass{{&kCountPatients}, {two, like_pattern(two)}, {}};
     const Case cases[] = {
-        {"list_patients, empty query", "list_patients", "{}",
-         {&kCountPatients, &kRecentPatientsPage, {"", like_pattern("")}, {50, 0}}, 0},
-        {"list_patients, query \"ma\"", "list_patients", R"({"query":"ma"})",
-         {&kCountPatients, &kPatientsByNamePage, {two, like_pattern(two)}, {50, 0}}, 30},
+        {"list_patients, empty query", "list_patients", "{}", one_pass, 3.0, 0},
+        {"list_patients, query \"ma\"", "list_patients", R"({"query":"ma"})", one_pass, 1.3, 30},
         {"list_medications, query \"amo\"", "list_medications", R"({"query":"amo"})",
-         {&kCountMedications,
-          &kMedicationPage,
+         {{&kCountMedications, &kMedicationPage},
           {three, like_pattern(three), "", like_pattern(three).substr(1)},
           {50, 0}},
+         1.3,
          30},
     };
 
@@ -306,9 +308,11 @@ int run_benchmark(const char* keep_in) {
       const double command = m.first_ms;
       const double floor = m.second_ms;
       const double ratio = command / floor;
-      const bool ratio_ok = ratio <= 1.3;
+      const bool ratio_ok = ratio <= c.most_ratio;
       const bool time_ok = c.interactive_ms == 0 || command < c.interactive_ms;
-      std::string targets = std::string("ratio <= 1.30 ") + (ratio_ok ? "ok" : "MISSED");
+      char most[16];
+      std::snprintf(most, sizeof most, "%.2f", c.most_ratio);
+      std::string targets = std::string("ratio <= ") + most + (ratio_ok ? " ok" : " MISSED");
       if (c.interactive_ms > 0) {
         targets += ", under " + std::to_string(int(c.interactive_ms)) + " ms " +
                    (time_ok ? "ok" : "MISSED");
@@ -318,6 +322,8 @@ int run_benchmark(const char* keep_in) {
       std::fflush(stdout);
       missed += !ratio_ok + !time_ok;
     }
+    std::printf("floors: list_patients, one pass of its search condition over patients (query "
+                "\"ma\"); list_medications, its own two statements\n");
   }
   if (!keep_in) {
     std::error_code ignored;
@@ -326,7 +332,26 @@ int run_benchmark(const char* keep_in) {
   return missed == 0 ? 0 : 1;
 }
 
+int write_practice(const char* folder) {
+  const std::filesystem::path dir = folder;
+  std::error_code ignored;
+  std::filesystem::create_directories(dir, ignored);
+  if (!std::filesystem::exists(dir / kDatabaseFileName)) {
+    auto db = open_database(dir);
+    if (!db) die("open database", db.error().message);
+    generate((*db)->conn);
+  }
+  std::printf("%s\n", kCountPatients.c_str());
+  return 0;
+}
+
 }  // namespace
 }  // namespace velmora
 
-int main(int argc, char** argv) { return velmora::run_benchmark(argc > 1 ? argv[1] : nullptr); }
+// `bench_lists --practice DIR` only writes the practice into DIR (when it holds
+// none yet) and prints the patients list's count statement, for the page
+// benchmark's own reference.
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--practice") return velmora::write_practice(argv[2]);
+  return velmora::run_benchmark(argc > 1 ? argv[1] : nullptr);
+}

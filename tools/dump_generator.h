@@ -358,7 +358,9 @@ inline GeneratedDump make_dump(const DumpOptions& options) {
   while (more()) {
     out += kInsertHead;
     if (per_insert > 1) out += '\n';
-    for (int k = 0; k < per_insert && more(); ++k) {
+    // A statement once begun gets its first row, even when its head alone
+    // reached the size asked for: "VALUES ;" is no statement.
+    for (int k = 0; k < per_insert && (k == 0 || more()); ++k) {
       if (k) out += ",\n";
       if (per_insert > 1) out += '\t';
       append_patient_tuple(out, r, id++);

@@ -133,6 +133,12 @@ constexpr const char* kMigrationIndexes =
     "CREATE INDEX IF NOT EXISTS idx_patients_name ON patients("
     "last_name COLLATE NOCASE, first_name COLLATE NOCASE);";
 
+// The patients list's "recently seen first" order reads the documents newest
+// first, with their patient.
+constexpr const char* kListOrderIndexes =
+    "CREATE INDEX IF NOT EXISTS idx_prescriptions_date_patient ON prescriptions(date, patient_id);"
+    "CREATE INDEX IF NOT EXISTS idx_certificates_date_patient ON certificates(date, patient_id);";
+
 constexpr std::string_view kMarker = "Ancien dossier :";
 
 Result<bool> holds(sqlite3* conn, const char* check) {
@@ -258,6 +264,7 @@ Result<void> move_record_numbers_from_notes(sqlite3* conn) {
 Result<void> run_migrations(sqlite3* conn) {
   if (auto r = add_column_if_missing(conn, kHasLegacyId, kAddLegacyId); !r) return r;
   if (auto r = add_column_if_missing(conn, kHasClinicalRecord, kAddClinicalRecord); !r) return r;
+  if (auto r = exec_batch(conn, kListOrderIndexes); !r) return r;
   // Duplicated legacy ids can't be resolved here without losing a patient's
   // link to the legacy program: the start fails naming them, before any row
   // is changed, with the other indexes built all the same.

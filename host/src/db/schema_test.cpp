@@ -225,5 +225,17 @@ TEST(Migrations, DistinctLegacyIdsGetTheUniqueIndex) {
   EXPECT_EQ(twice.error().message, "UNIQUE constraint failed: patients.legacy_id");
 }
 
+TEST(Migrations, OlderDatabaseGainsThePatientListIndexes) {
+  TempDir tmp;
+  write_older_database(tmp.path(), "");
+  auto db = testing::open_test_database(tmp.path());
+  for (const char* index : {"idx_prescriptions_date_patient", "idx_certificates_date_patient"}) {
+    auto s = Statement::prepare(db->conn, "SELECT COUNT(*) FROM sqlite_master WHERE name = ?1");
+    s->bind(1, index);
+    ASSERT_TRUE(s->step().value_or(false));
+    EXPECT_EQ(s->int64(0), 1) << index;
+  }
+}
+
 }  // namespace
 }  // namespace velmora

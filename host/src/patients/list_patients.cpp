@@ -1,6 +1,9 @@
+#include <cstdlib>
+
 #include "db/helpers.h"
 #include "db/list_page.h"
 #include "db/records.h"
+#include "patients/list_patients_recent.h"
 #include "patients/patient_commands.h"
 
 namespace velmora {
@@ -13,41 +16,70 @@ const std::string kPatientFilter =
     R"( OR COALESCE(phone, '') LIKE ?2 ESCAPE '\')"
     R"( OR COALESCE(clinical_record, '') LIKE ?2 ESCAPE '\')";
 
-// Filtering inside `base` keeps the per-patient sub-queries to the matches.
-const std::string kPatientBase =
-    std::string("WITH base AS (SELECT ") + kPatientColumns +
+// The patient's columns and the two list columns, for rows of `patients`.
+const std::string kListColumns =
+    std::string(kPatientColumns) +
     ", (SELECT COUNT(*) FROM prescriptions r WHERE r.patient_id = patients.id)"
     " AS prescription_count"
     ", NULLIF(MAX("
     "COALESCE((SELECT MAX(r.date) FROM prescriptions r WHERE r.patient_id = patients.id), ''), "
     "COALESCE((SELECT MAX(c.date) FROM certificates c WHERE c.patient_id = patients.id), '')"
-    "), '') AS last_visit FROM patients WHERE " +
-    kPatientFilter + ") SELECT " + kPatientColumns +
-    ", prescription_count, last_visit FROM base ";
+    "), '') AS last_visit";
+
+const std::string kNameOrder = "last_name COLLATE NOCASE, first_name COLLATE NOCASE, id";
+
+// The page is chosen first, through the name index, so the documents are
+// looked at for its rows only.
+const std::string kPatientsByNamePage =
+    "WITH page AS MATERIALIZED (SELECT id FROM patients WHERE " + kPatientFilter +
+    " ORDER BY " + kNameOrder + " LIMIT ?3 OFFSET ?4) SELECT " + kListColumns +
+    " FROM page CROSS JOIN patients USING (id) ORDER BY " + kNameOrder;
+
+const std::string kPatientListRow = "SELECT " + kListColumns + " FROM patients WHERE id = ?1";
+
+// Without a query: patients seen most recently first, then the never-seen ones
+// by latest change (see recent_patient_ids).
+Result<std::vector<PatientListItem>> recent_page(const DbLock& lock, int64_t limit,
+                                                 int64_t offset) {
+  auto ids = recent_patient_ids(lock, limit, offset);
+  if (!ids) return std::unexpected(ids.error());
+  auto row = Statement::prepare(lock.conn(), kPatientListRow);
+  if (!row) return std::unexpected(row.error());
+  std::vector<PatientListItem> items;
+  for (int64_t id : *ids) {
+    row->reset();
+    row->bind(1, id);
+    auto found = row->step();
+    if (!found) return std::unexpected(found.error());
+    // The ids were read under this same lock.
+    if (!*found) std::abort();
+    auto item = PatientListItem::from_row(*row);
+    if (!item) return std::unexpected(item.error());
+    items.push_back(std::move(*item));
+  }
+  return items;
+}
 
 }  // namespace
 
 const std::string kCountPatients = "SELECT COUNT(*) FROM patients WHERE " + kPatientFilter;
-
-// Without a query: patients seen most recently first, then the never-seen ones
-// by latest change.
-const std::string kRecentPatientsPage =
-    kPatientBase +
-    "ORDER BY CASE WHEN last_visit IS NULL THEN 1 ELSE 0 END, last_visit DESC, "
-    "updated_at DESC, id DESC LIMIT ?3 OFFSET ?4";
-
-const std::string kPatientsByNamePage =
-    kPatientBase +
-    "ORDER BY last_name COLLATE NOCASE, first_name COLLATE NOCASE, id LIMIT ?3 OFFSET ?4";
 
 Result<PatientPage> list_patients(DbState& db, std::string query, std::optional<int64_t> limit,
                                   std::optional<int64_t> offset) {
   DbLock lock = lock_db(db);
   const std::string trimmed = trim(query);
   const std::string pattern = like_pattern(trimmed);
-  return read_list_page<PatientListItem>(
-      lock, kCountPatients, trimmed.empty() ? kRecentPatientsPage : kPatientsByNamePage,
-      page_limit(limit, 50, 200), page_offset(offset), {trimmed, pattern});
+  const int64_t size = page_limit(limit, 50, 200);
+  const int64_t start = page_offset(offset);
+  if (!trimmed.empty()) {
+    return read_list_page<PatientListItem>(lock, kCountPatients, kPatientsByNamePage, size, start,
+                                           {trimmed, pattern});
+  }
+  auto total = count_matches(lock, kCountPatients, {trimmed, pattern});
+  if (!total) return std::unexpected(total.error());
+  auto items = recent_page(lock, size, start);
+  if (!items) return std::unexpected(items.error());
+  return PatientPage{std::move(*items), *total};
 }
 
 }  // namespace velmora

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "db/helpers.h"
+#include "db/records.h"
 #include "db/statement.h"
 #include "patients/patient_commands.h"
 #include "testing/test_support.h"
@@ -168,6 +170,93 @@ TEST_F(ListPatientsTest, BlankQueryPutsRecentVisitsFirstThenLatestChanges) {
                       "phone", "email", "address", "insurance", "allergies", "notes",
                       "createdAt", "updatedAt", "legacyId", "prescriptionCount", "lastVisit"}));
   EXPECT_EQ(page.begin().key(), "items");
+}
+
+// The page statement the list ran before it paged first: every match with its
+// counts, then sorted and cut. The list must still give its rows, in its order.
+const std::string kReferenceFilter =
+    R"(?1 = '' OR (first_name || ' ' || last_name) LIKE ?2 ESCAPE '\')"
+    R"( OR first_name LIKE ?2 ESCAPE '\' OR last_name LIKE ?2 ESCAPE '\')"
+    R"( OR COALESCE(phone, '') LIKE ?2 ESCAPE '\')"
+    R"( OR COALESCE(clinical_record, '') LIKE ?2 ESCAPE '\')";
+const std::string kReferenceBase =
+    std::string("WITH base AS (SELECT ") + kPatientColumns +
+    ", (SELECT COUNT(*) FROM prescriptions r WHERE r.patient_id = patients.id)"
+    " AS prescription_count"
+    ", NULLIF(MAX("
+    "COALESCE((SELECT MAX(r.date) FROM prescriptions r WHERE r.patient_id = patients.id), ''), "
+    "COALESCE((SELECT MAX(c.date) FROM certificates c WHERE c.patient_id = patients.id), '')"
+    "), '') AS last_visit FROM patients WHERE " +
+    kReferenceFilter + ") SELECT " + kPatientColumns +
+    ", prescription_count, last_visit FROM base ";
+const std::string kReferenceRecent =
+    kReferenceBase +
+    "ORDER BY CASE WHEN last_visit IS NULL THEN 1 ELSE 0 END, last_visit DESC, "
+    "updated_at DESC, id DESC LIMIT ?3 OFFSET ?4";
+const std::string kReferenceByName =
+    kReferenceBase +
+    "ORDER BY last_name COLLATE NOCASE, first_name COLLATE NOCASE, id LIMIT ?3 OFFSET ?4";
+
+TEST_F(ListPatientsTest, PagesHoldTheRowsAndOrderOfTheFullQuery) {
+  // Ties everywhere: equal latest dates, equal change times, names equal but
+  // for case, a certificate later than the prescriptions, a document dated ''
+  // (read as no visit), and patients never seen.
+  exec(R"sql(
+    INSERT INTO patients (id, first_name, last_name, phone, created_at, updated_at) VALUES
+      (1, 'Amel', 'Martin', '22 100', 't', 'u2'),
+      (2, 'amel', 'MARTIN', NULL, 't', 'u2'),
+      (3, 'Sami', 'Ben Ali', '22 300', 't', 'u1'),
+      (4, 'Rim', 'Gharbi', NULL, 't', 'u3'),
+      (5, 'Ali', 'martin', NULL, 't', 'u1'),
+      (6, 'Nour', 'Sassi', NULL, 't', 'u2'),
+      (7, 'Imen', 'Ayari', NULL, 't', 'u2'),
+      (8, 'Omar', 'Zouari', NULL, 't', 'u9'),
+      (9, 'Hela', 'Mejri', NULL, 't', 'u2'),
+      (10, 'Anis', 'Amri', NULL, 't', 'u1'),
+      (11, 'Fares', 'Dridi', NULL, 't', 'u1'),
+      (12, 'Sarra', 'Abidi', NULL, 't', 'u5');
+    INSERT INTO prescriptions (number, patient_id, date, status, created_at, updated_at) VALUES
+      ('O1', 1, '2026-03-01', 'final', 't', 't'),
+      ('O2', 2, '2026-03-01', 'draft', 't', 't'),
+      ('O3', 3, '2026-01-10', 'final', 't', 't'),
+      ('O4', 3, '2026-03-01', 'final', 't', 't'),
+      ('O5', 4, '2025-12-31', 'final', 't', 't'),
+      ('O6', 5, '', 'final', 't', 't'),
+      ('O7', 6, '2026-02-15', 'final', 't', 't'),
+      ('O8', 9, '2026-02-15', 'final', 't', 't'),
+      ('O9', 9, '2024-05-05', 'final', 't', 't');
+    INSERT INTO certificates (number, patient_id, date, created_at, updated_at) VALUES
+      ('C1', 4, '2026-03-01', 't', 't'),
+      ('C2', 7, '2026-02-15', 't', 't'),
+      ('C3', 6, '2025-01-01', 't', 't'),
+      ('C4', 10, '', 't', 't'),
+      ('C5', 11, '2026-02-16', 't', 't');
+  )sql");
+
+  auto reference = [&](const std::string& sql, const std::string& query, int64_t limit,
+                       int64_t offset) {
+    auto page = Statement::prepare(db_->conn, sql);
+    EXPECT_TRUE(page) << page.error().message;
+    page->bind(1, query).bind(2, like_pattern(query)).bind(3, limit).bind(4, offset);
+    Json items = Json::array();
+    while (page->step().value_or(false)) items.push_back(*PatientListItem::from_row(*page));
+    return items;
+  };
+  struct Case {
+    const char* query;
+    const std::string* sql;
+  };
+  const Case cases[] = {{"", &kReferenceRecent}, {"a", &kReferenceByName},
+                        {"martin", &kReferenceByName}, {"22", &kReferenceByName}};
+  for (const Case& c : cases) {
+    for (int64_t limit : {1, 2, 3, 5, 50}) {
+      for (int64_t offset = 0; offset <= 13; ++offset) {
+        Json args{{"query", c.query}, {"limit", limit}, {"offset", offset}};
+        Json page = call_ok(*db_, "list_patients", args.dump());
+        EXPECT_EQ(page["items"], reference(*c.sql, c.query, limit, offset)) << args.dump();
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -22,12 +22,9 @@ namespace velmora {
 Result<PatientPage> list_patients(DbState& db, std::string query, std::optional<int64_t> limit,
                                   std::optional<int64_t> offset);
 
-// The statements of list_patients, shared with the benchmark that times them
-// without the command around them. ?1 = trimmed query, ?2 = its contains
-// pattern; the pages add ?3 = page size and ?4 = start.
+// The count statement of list_patients (?1 = trimmed query, ?2 = its contains
+// pattern): one pass of its search condition, the benchmarks' reference.
 extern const std::string kCountPatients;
-extern const std::string kRecentPatientsPage;  // for a blank query
-extern const std::string kPatientsByNamePage;
 
 // The patient with every prescription and certificate, newest first.
 Result<PatientDetail> get_patient(DbState& db, int64_t id);

@@ -1,0 +1,445 @@
+// Times commands where the doctor waits: from the page, through the bridge and
+// the host, back to the page, in the real application (a test build driven by
+// WebKitWebDriver), with performance.now() taken in the page around the
+// bridge call. Beside each figure stands a reference measured in the same run:
+//
+// - the legacy import's preview and import of a 100 MiB dump (1 row per INSERT
+//   and 1000 rows per INSERT) beside the sqlite3 shell running the same
+//   INSERTs into a bare table, in one transaction;
+// - the peak resident memory of any of the application's processes during
+//   them, beside the dump's size;
+// - the patients list at practice scale beside one pass of its search
+//   condition over `patients` in the sqlite3 shell;
+// - the window's answer to a trivial WebDriver script while an import runs.
+//
+// The dump reaches the page as a File (an <input type=file> filled through
+// WebDriver). It goes to the host as the request body when the bridge takes
+// one (`invoke(command, args, { body: file })`), else as today: read with
+// file.text() and sent as the `sql` argument. The road used is printed.
+//
+// Run by bench/run-all under xvfb-run:
+//   node bench/page_road.mjs --test-build build/test --release-build build/release [--mib 100]
+//     [--cases imports,liveness,lists]
+// Exits 1 when a target was missed, 2 when the set-up failed.
+import { spawn, spawnSync } from "node:child_process";
+import { closeSync, copyFileSync, existsSync, mkdirSync, mkdtempSync, openSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync, writeSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { performance } from "node:perf_hooks";
+
+const options = { "--test-build": "build/test", "--release-build": "build/release", "--mib": "100", "--cases": "imports,liveness,lists" };
+for (let i = 2; i + 1 < process.argv.length; i += 2) {
+  if (!(process.argv[i] in options)) {
+    console.error(`page_road: unknown option ${process.argv[i]}`);
+    process.exit(2);
+  }
+  options[process.argv[i]] = process.argv[i + 1];
+}
+const TEST_BUILD = resolve(options["--test-build"]);
+const RELEASE_BUILD = resolve(options["--release-build"]);
+const MIB = Number(options["--mib"]);
+const CASES = new Set(options["--cases"].split(","));
+process.env.VELMORA_BINARY = join(TEST_BUILD, "velmora");
+const { startApp } = await import("../e2e/driver.mjs");
+
+const IMPORT_COMMANDS = ["preview_patients_sql", "import_patients_sql"];
+const GOALS = { preview_patients_sql: 0.35, import_patients_sql: 1.0 };
+const LIST_RUNS = 15;
+
+// A set-up that fails ends the run (exit 2) after the sessions are closed.
+function fail(why) {
+  throw new Error(why);
+}
+
+function run(program, args) {
+  const r = spawnSync(program, args, { encoding: "utf8", maxBuffer: 64 << 20 });
+  if (r.status !== 0) fail(`${program} ${args.join(" ")}: ${r.error ?? r.stderr}`);
+  return r;
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const mib = (bytes) => bytes / (1 << 20);
+
+// ---- references through the sqlite3 shell ----
+
+// The dump's INSERTs into e2_pat as SQLite reads them: without the schema
+// name, E'' strings as plain strings (a backslash-quote as a doubled quote),
+// into a bare table with the dump's column names, in one transaction.
+function sqliteScriptOf(dumpPath, scriptPath) {
+  const dump = readFileSync(dumpPath);
+  const head = Buffer.from("INSERT INTO public.e2_pat (");
+  const out = openSync(scriptPath, "w");
+  let pieces = [];
+  const put = (piece) => {
+    pieces.push(typeof piece === "string" ? Buffer.from(piece) : piece);
+    if (pieces.length >= 8192) {
+      writeSync(out, Buffer.concat(pieces));
+      pieces = [];
+    }
+  };
+  const Q = 0x27, BS = 0x5c, SEMI = 0x3b, E = 0x45, LF = 0x0a;
+  const wordByte = (c) => (c >= 0x30 && c <= 0x39) || (c >= 0x41 && c <= 0x5a) || (c >= 0x61 && c <= 0x7a) || c === 0x5f;
+  let columns = null;
+  let statements = 0;
+  let at = 0;
+  for (;;) {
+    let start = dump.indexOf(head, at);
+    while (start > 0 && dump[start - 1] !== LF) start = dump.indexOf(head, start + 1);
+    if (start < 0) break;
+    if (columns === null) {
+      const close = dump.indexOf(0x29, start + head.length);
+      columns = dump.subarray(start + head.length, close).toString("utf8");
+      put(`CREATE TABLE e2_pat (${columns});\nBEGIN;\n`);
+    }
+    put("INSERT INTO ");
+    let from = start + "INSERT INTO public.".length;
+    let i = from;
+    let end = -1;
+    while (i < dump.length) {
+      const c = dump[i];
+      if (c === SEMI) {
+        end = i + 1;
+        break;
+      }
+      if (c === Q || (c === E && dump[i + 1] === Q && !wordByte(dump[i - 1]))) {
+        const escapes = c === E;
+        if (escapes) {
+          put(dump.subarray(from, i));
+          from = ++i;
+        }
+        for (i++; i < dump.length; i++) {
+          const d = dump[i];
+          if (escapes && d === BS) {
+            if (dump[i + 1] === Q) {
+              put(dump.subarray(from, i));
+              put("''");
+              from = i + 2;
+            }
+            i++;
+          } else if (d === Q) {
+            if (dump[i + 1] === Q) i++;
+            else break;
+          }
+        }
+      }
+      i++;
+    }
+    if (end < 0) fail(`${dumpPath}: an INSERT without its end`);
+    put(dump.subarray(from, end));
+    put("\n");
+    statements++;
+    at = end;
+  }
+  put("COMMIT;\n");
+  writeSync(out, Buffer.concat(pieces));
+  closeSync(out);
+  if (statements === 0) fail(`${dumpPath}: no INSERT INTO public.e2_pat`);
+  return statements;
+}
+
+// Wall time of the sqlite3 shell reading the script into a new database.
+function sqliteInsertSeconds(scriptPath, dbPath) {
+  rmSync(dbPath, { force: true });
+  const t0 = performance.now();
+  run("sqlite3", [dbPath, `.read ${scriptPath}`]);
+  const seconds = (performance.now() - t0) / 1000;
+  rmSync(dbPath, { force: true });
+  return seconds;
+}
+
+// The median of `runs` passes of the search condition (the patients list's
+// count statement, bound with `query`) in the sqlite3 shell's own timer.
+function onePassMs(dbPath, countSql, query, runs = 15) {
+  const pattern = "%" + query.replace(/[\\%_]/g, (c) => "\\" + c) + "%";
+  const quote = (s) => "'" + s.replace(/'/g, "''") + "'";
+  const script = [`.parameter set ?1 ${quote(query)}`, `.parameter set ?2 ${quote(pattern)}`, ".timer on"];
+  for (let i = 0; i < runs + 1; i++) script.push(countSql + ";");
+  const r = spawnSync("sqlite3", ["-readonly", dbPath], { input: script.join("\n") + "\n", encoding: "utf8" });
+  if (r.status !== 0) fail(`sqlite3 one pass: ${r.stderr}`);
+  const times = [...r.stdout.matchAll(/Run Time: real ([0-9.]+)/g)].map((m) => Number(m[1]) * 1000);
+  if (times.length !== runs + 1) fail(`sqlite3 one pass: ${r.stdout}`);
+  return median(times.slice(1));
+}
+
+// ---- the application's processes ----
+
+function children() {
+  const parents = new Map();
+  for (const name of readdirSync("/proc")) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, "utf8");
+      const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
+      if (!parents.has(ppid)) parents.set(ppid, []);
+      parents.get(ppid).push(Number(name));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return parents;
+}
+
+// Every process below the driver: the application and its web processes.
+function appProcesses(app) {
+  const parents = children();
+  const found = [];
+  const walk = (pid) => {
+    for (const child of parents.get(pid) ?? []) {
+      found.push(child);
+      walk(child);
+    }
+  };
+  walk(app.driver.pid);
+  return found;
+}
+
+function resetPeaks(app) {
+  for (const pid of appProcesses(app)) {
+    try {
+      writeFileSync(`/proc/${pid}/clear_refs`, "5");
+    } catch {
+      // not ours to reset, or gone: its peak then counts from its start
+    }
+  }
+}
+
+// The largest peak resident size among the processes, with its name.
+function peak(app) {
+  let best = { mib: 0, name: "?" };
+  for (const pid of appProcesses(app)) {
+    try {
+      const status = readFileSync(`/proc/${pid}/status`, "utf8");
+      const kib = Number(/VmHWM:\s+(\d+)/.exec(status)?.[1] ?? 0);
+      if (kib / 1024 > best.mib) best = { mib: kib / 1024, name: /Name:\s+(\S+)/.exec(status)?.[1] ?? "?" };
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return best;
+}
+
+// ---- the page ----
+
+async function openApp(prepare) {
+  const app = await startApp({ prepare });
+  await app.cmd("POST", "/timeouts", { script: 600000 });
+  await app.waitFor(() => app.execute("return document.readyState === 'complete' && !!window.velmoraBridge"), {
+    what: "the page and its bridge",
+  });
+  return app;
+}
+
+async function choose(app, path) {
+  const ref = await app.execute(`let input = document.getElementById("bench-file");
+    if (!input) {
+      input = document.createElement("input");
+      input.type = "file";
+      input.id = "bench-file";
+      input.style = "position:fixed;left:0;top:0;z-index:99999;opacity:1";
+      document.body.appendChild(input);
+    }
+    input.value = "";
+    return input;`);
+  await app.elementOf(ref).type(path);
+  const size = await app.execute(`return document.getElementById("bench-file").files[0]?.size ?? -1;`);
+  if (size !== statSync(path).size) fail(`the page's file has ${size} bytes, ${path} ${statSync(path).size}`);
+}
+
+// The call on the chosen file by the given road, as the page script's text.
+const CALL = `const file = document.getElementById("bench-file").files[0];
+  const call = road === "body"
+    ? window.velmoraBridge.invoke(command, {}, { body: file })
+    : file.text().then((sql) => window.velmoraBridge.invoke(command, { sql }));`;
+
+async function timedCall(app, command, road) {
+  const answer = await app.evaluate(
+    `const [command, road] = arguments;
+     const t0 = performance.now();
+     ${CALL}
+     return call.then((value) => ({ ms: performance.now() - t0, value }));`,
+    command,
+    road,
+  );
+  if (!answer.ok) fail(`${command}: ${answer.error}`);
+  return answer.value;
+}
+
+// "body" when the bridge carries a file as the request body, else "text".
+async function roadOf(app, work) {
+  const tiny = join(work, "tiny.sql");
+  run(join(RELEASE_BUILD, "make_dump"), ["--rows", "1", "--output", tiny]);
+  await choose(app, tiny);
+  const answer = await app.evaluate(
+    `return window.velmoraBridge.invoke("preview_patients_sql", {}, { body: document.getElementById("bench-file").files[0] });`,
+  );
+  return answer.ok ? "body" : "text";
+}
+
+const numbers = (value) =>
+  Object.entries(value ?? {})
+    .filter(([, v]) => typeof v === "number")
+    .map(([k, v]) => `${k} ${v}`)
+    .join(", ");
+
+// ---- the cases ----
+
+async function importCases(work, road, report) {
+  for (const perInsert of [1, 1000]) {
+    const dump = join(work, `dump-${perInsert}.sql`);
+    const made = run(join(RELEASE_BUILD, "make_dump"), ["--mib", String(MIB), "--rows-per-insert", String(perInsert), "--output", dump]);
+    const rows = /(\d+) patient rows/.exec(made.stderr)?.[1] ?? "?";
+    const dumpMib = mib(statSync(dump).size);
+    const script = join(work, `reference-${perInsert}.sql`);
+    sqliteScriptOf(dump, script);
+    const reference = sqliteInsertSeconds(script, join(work, "reference.db"));
+    rmSync(script, { force: true });
+
+    const app = await openApp();
+    try {
+      await choose(app, dump);
+      let worst = { mib: 0, name: "?" };
+      for (const command of IMPORT_COMMANDS) {
+        resetPeaks(app);
+        const { ms, value } = await timedCall(app, command, road);
+        const p = peak(app);
+        if (p.mib > worst.mib) worst = p;
+        report.ratio(`${command}, ${perInsert} row(s)/INSERT (${rows} rows)`, ms / 1000, "s", reference, GOALS[command], numbers(value));
+      }
+      report.ratio(`peak memory, ${perInsert} row(s)/INSERT (${worst.name})`, worst.mib, "MiB", dumpMib, 3.0, "reference: the dump");
+    } finally {
+      await app.quit();
+    }
+    if (perInsert !== 1) rmSync(dump, { force: true });
+  }
+  console.log(`  reference: sqlite3 shell, the same INSERTs into a bare table, one transaction`);
+}
+
+// The longest wait for a trivial script while an import of the dump runs.
+async function liveness(work, road, report) {
+  const dump = join(work, "dump-1.sql");
+  if (!existsSync(dump)) run(join(RELEASE_BUILD, "make_dump"), ["--mib", String(MIB), "--rows-per-insert", "1", "--output", dump]);
+  const app = await openApp();
+  try {
+    await choose(app, dump);
+    await app.execute(
+      `const [command, road] = arguments;
+       window.benchImport = { done: false };
+       ${CALL}
+       call.then(() => (window.benchImport.done = true), (e) => {
+         window.benchImport.done = true;
+         window.benchImport.error = String(e);
+       });
+       return true;`,
+      "import_patients_sql",
+      road,
+    );
+    let longest = 0;
+    let pings = 0;
+    for (;;) {
+      const t0 = performance.now();
+      const done = await app.execute("return window.benchImport.done;");
+      longest = Math.max(longest, performance.now() - t0);
+      pings++;
+      if (done) break;
+      await new Promise((r) => setTimeout(r, 20));
+    }
+    const error = await app.execute("return window.benchImport.error ?? null;");
+    if (error) fail(`import during the liveness check: ${error}`);
+    report.absolute(`window's answer during a ${Math.round(mib(statSync(dump).size))} MiB import`, longest, "ms", 250, `longest of ${pings} scripts`);
+  } finally {
+    await app.quit();
+  }
+}
+
+async function listCases(work, report) {
+  // Kept in the build folder: the generator writes the same practice every time.
+  const practice = join(RELEASE_BUILD, "bench-practice");
+  const made = run(join(RELEASE_BUILD, "bench_lists"), ["--practice", practice]);
+  const countSql = made.stdout.trim().split("\n").pop();
+  const db = join(practice, "tressolane.db");
+  const reference = onePassMs(db, countSql, "ma");
+  const app = await openApp((dataHome) => {
+    mkdirSync(join(dataHome, "com.velmora.app"), { recursive: true });
+    copyFileSync(db, join(dataHome, "com.velmora.app", "tressolane.db"));
+  });
+  try {
+    for (const [label, args, goal] of [
+      ["list_patients, no query, first page", {}, 3.0],
+      ['list_patients, query "ma"', { query: "ma" }, 1.3],
+    ]) {
+      const answer = await app.evaluate(
+        `const [args, runs] = arguments;
+         const times = [];
+         let last;
+         const once = () => {
+           const t0 = performance.now();
+           return window.velmoraBridge.invoke("list_patients", args).then((value) => {
+             times.push(performance.now() - t0);
+             last = value;
+           });
+         };
+         // One warming call, then at least 3 and at most runs, for about 5 s.
+         const more = () => (times.length < 4 || (times.length <= runs && times.reduce((a, b) => a + b, 0) < 5000)) ? once().then(more) : null;
+         return once().then(more).then(() => ({ times: times.slice(1), total: last.total, items: last.items.length }));`,
+        args,
+        LIST_RUNS,
+      );
+      if (!answer.ok) fail(`list_patients: ${answer.error}`);
+      const { times, total, items } = answer.value;
+      report.ratio(label, median(times), "ms", reference, goal, `${items} of ${total}`);
+    }
+    console.log(`  reference: one pass of the search condition over patients, sqlite3 shell, query "ma"`);
+  } finally {
+    await app.quit();
+  }
+}
+
+class Report {
+  missed = [];
+  constructor() {
+    console.log(`${"case".padEnd(58)} ${"page road".padStart(10)} ${"reference".padStart(10)} ${"ratio".padStart(6)}  target`);
+  }
+  line(label, value, unit, reference, ratio, target, ok, note) {
+    const r = ratio === null ? "" : ratio.toFixed(2);
+    const ref = reference === null ? "" : `${reference.toFixed(unit === "s" ? 2 : 1)} ${unit}`;
+    console.log(
+      `${label.padEnd(58)} ${`${value.toFixed(unit === "s" ? 2 : 1)} ${unit}`.padStart(10)} ${ref.padStart(10)} ${r.padStart(6)}  ${target} ${ok ? "ok" : "MISSED"}${note ? `  (${note})` : ""}`,
+    );
+    if (!ok) this.missed.push(label);
+  }
+  ratio(label, value, unit, reference, goal, note) {
+    const ratio = value / reference;
+    this.line(label, value, unit, reference, ratio, `ratio <= ${goal.toFixed(2)}`, ratio <= goal, note);
+  }
+  absolute(label, value, unit, most, note) {
+    this.line(label, value, unit, null, null, `<= ${most} ${unit}`, value <= most, note);
+  }
+}
+
+const work = mkdtempSync(join(tmpdir(), "velmora-page-road-"));
+try {
+  let road;
+  {
+    const app = await openApp();
+    try {
+      road = await roadOf(app, work);
+    } finally {
+      await app.quit();
+    }
+  }
+  console.log(
+    road === "body"
+      ? "road: the file as the request body (invoke(command, args, { body: file }))"
+      : "road: file.text(), then invoke(command, { sql }) (the bridge takes no body yet)",
+  );
+  const report = new Report();
+  if (CASES.has("imports")) await importCases(work, road, report);
+  if (CASES.has("liveness")) await liveness(work, road, report);
+  if (CASES.has("lists")) await listCases(work, report);
+  process.exitCode = report.missed.length ? 1 : 0;
+} catch (e) {
+  console.error(`page_road: ${e.message ?? e}`);
+  process.exitCode = 2;
+} finally {
+  rmSync(work, { recursive: true, force: true });
+}
