@@ -257,6 +257,20 @@ class Reader {
     }
   }
 
+  // Bytes from p_ to the string's closing quote (to the end of the text if it
+  // has none), `from` being inside the string.
+  size_t raw_length_from(const char* from) const {
+    const char* q = from;
+    for (;;) {
+      q = static_cast<const char*>(std::memchr(q, '"', static_cast<size_t>(end_ - q)));
+      if (!q) return static_cast<size_t>(end_ - p_);
+      size_t backslashes = 0;
+      for (const char* b = q; b > p_ && b[-1] == '\\'; --b) ++backslashes;
+      if (backslashes % 2 == 0) return static_cast<size_t>(q - p_);
+      ++q;
+    }
+  }
+
   bool parse_string(std::string& s) {
     ++p_;  // the opening quote
     for (;;) {
@@ -267,6 +281,9 @@ class Reader {
         p_ = run_end + 1;
         return true;
       }
+      // Escapes only shorten a string, so its raw length bounds the text read:
+      // reserving it once spares a 100 MiB dump the copies of growing.
+      if (s.empty() && run_end != end_ && *run_end == '\\') s.reserve(raw_length_from(run_end));
       s.append(p_, run_end);
       p_ = run_end;
       if (p_ == end_) return false;
