@@ -359,7 +359,7 @@ class Reader {
   // Whether the JSON number [start, end), which from_chars found out of
   // range, lies beyond the largest double rather than below the smallest: its
   // decimal magnitude (the power of ten of its first significant digit) is then
-  // positive, as the two ranges are hundreds of powers apart.
+  // zero or more, as the two ranges are hundreds of powers apart.
   static bool beyond_largest(const char* start, const char* end) {
     const char* q = start;
     if (*q == '-') ++q;
