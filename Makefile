@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 APT_PACKAGES := build-essential cmake ninja-build pkg-config \
   libsqlite3-dev sqlite3 nlohmann-json3-dev libargon2-dev libbrotli-dev \
   libgtk-3-dev libwebkit2gtk-4.1-dev googletest libgtest-dev \
-  webkit2gtk-driver xvfb xauth poppler-utils hunspell-fr
+  webkit2gtk-driver xvfb xauth poppler-utils hunspell-fr locales
 
 # The page's toolchain needs a newer Node than some systems carry (Debian 12's
 # own is 18). When the Node found is older than what the toolchain's packages
@@ -23,11 +23,11 @@ export PATH := $(NODE_HOME)/bin:$(PATH)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 
-.PHONY: all run test bench deps apt node npm ui host host-test test-host test-ui test-tools test-e2e clean
+.PHONY: all run test bench deps apt locale-fr node npm ui host host-test test-host test-ui test-tools test-e2e clean
 
 all: host
 
-deps: apt npm
+deps: apt locale-fr npm
 
 # Installs only what dpkg does not already report as installed. Node and npm
 # count as present when the commands exist, whichever package brought them.
@@ -52,6 +52,15 @@ node: apt
 	  rm -rf $(NODE_HOME) && mv build/node.download/package $(NODE_HOME) && rm -rf build/node.download && hash -r && \
 	  node tools/node_fits.mjs; \
 	fi
+
+# Our users run French desktops: the host's tests and the journeys run under
+# fr_FR.UTF-8, which a fresh machine has to generate.
+locale-fr: apt
+	@locale -a 2>/dev/null | grep -qix 'fr_FR\.utf-\?8' || { \
+	  echo "Generating the locale fr_FR.UTF-8"; \
+	  if [ "$$(id -u)" = 0 ]; then SUDO=; else SUDO=sudo; fi; \
+	  $$SUDO localedef -i fr_FR -f UTF-8 fr_FR.UTF-8; \
+	}
 
 npm: ui/node_modules/.package-lock.json
 
@@ -83,7 +92,7 @@ test-tools: node
 	node --test --test-reporter=./e2e/summary-reporter.mjs tools/*.test.mjs
 
 test-e2e: host-test
-	cd e2e && VELMORA_BINARY=$(CURDIR)/$(TEST_DIR)/velmora xvfb-run -a node --test --test-concurrency=1 --test-reporter=./summary-reporter.mjs *.test.mjs
+	cd e2e && LC_ALL= LANG=fr_FR.UTF-8 VELMORA_BINARY=$(CURDIR)/$(TEST_DIR)/velmora xvfb-run -a node --test --test-concurrency=1 --test-reporter=./summary-reporter.mjs *.test.mjs
 
 test: test-host test-ui test-tools test-e2e
 

@@ -202,7 +202,7 @@ void run(double mib, int rows_per_insert) {
     // What every command of this size pays in the dispatcher before it runs.
     const double cpu = cpu_seconds();
     start = Clock::now();
-    std::optional<Json> parsed = parse_json_arguments(args_text);
+    auto parsed = parse_json_arguments(args_text);
     std::printf("%-44s %8.3f s  cpu %6.3f s\n", "of each command: JSON parse of the arguments",
                 seconds_since(start), cpu_seconds() - cpu);
   }

@@ -39,6 +39,9 @@ using Answer = std::expected<std::string, std::string>;
 struct CommandRow {
   std::string_view name;
   std::function<Answer(CommandContext&, Json& args)> run;
+  // The key of the first argument decoded, or null for a command without
+  // arguments: an unreadable argument text is refused under this key.
+  const char* first_key = nullptr;
 };
 
 // The shell's own texts (not the program's French messages).
@@ -137,6 +140,12 @@ Answer decode_all(std::string_view command, Json& args, Call&& call,
       std::move(rest));
 }
 
+template <class... Kinds>
+const char* first_key_of(const Kinds&... kinds) {
+  const char* keys[] = {kinds.key..., nullptr};
+  return keys[0];
+}
+
 }  // namespace detail
 
 template <auto Fn, class... Kinds>
@@ -150,7 +159,8 @@ CommandRow db_command(std::string_view name, Kinds... kinds) {
                             return detail::to_answer(Fn(db, std::move(values)...));
                           },
                           std::tuple<Kinds...>(kinds...));
-                    }};
+                    },
+                    detail::first_key_of(kinds...)};
 }
 
 template <auto Fn, class... Kinds>
@@ -163,7 +173,8 @@ CommandRow app_command(std::string_view name, Kinds... kinds) {
                             return detail::to_answer(Fn(app, std::move(values)...));
                           },
                           std::tuple<Kinds...>(kinds...));
-                    }};
+                    },
+                    detail::first_key_of(kinds...)};
 }
 
 }  // namespace velmora

@@ -50,8 +50,7 @@ Result<void> refuse(DbState&) { return fail("Patient introuvable."); }
 
 Answer run(const CommandRow& row, DbState* db, const std::string& args_text) {
   CommandContext ctx{db, nullptr};
-  Json args = Json::parse(args_text);
-  return row.run(ctx, args);
+  return run_command(row, ctx, args_text);
 }
 
 TEST(CommandRowTest, DecodesEachKindAsTheTableSays) {
@@ -83,6 +82,13 @@ TEST(CommandRowTest, DecodesEachKindAsTheTableSays) {
       {R"({"limit":"5","id":1,"minutes":0})", nullptr, "`limit`"},
       // The first refusal is the one reported.
       {R"({"query":[],"id":"x"})", nullptr, "`query`"},
+      // A text that cannot be read refuses the first argument with the reason.
+      {R"({"id":1,"minutes":0,"id":2})", nullptr,
+       "invalid argument `query` of command `echo_command`: Texte JSON illisible : la clé « id » "
+       "est donnée deux fois."},
+      {R"({"id":1,"minutes":0,"extra":{"k":1,"k":1}})", nullptr, "« k » est donnée deux fois"},
+      {R"({"id":1,"minutes":1e400})", nullptr, "le nombre 1e400 est hors limites"},
+      {R"({"id":1,"minutes":0)", nullptr, "Texte JSON illisible à l'octet 19."},
       {R"([1,2])", nullptr, "missing required key id"},
       {R"("text")", nullptr, "missing required key id"},
   };
@@ -111,11 +117,16 @@ TEST(CommandRowTest, RecordsAreReadAsObjectsOrArraysAndRefusalsNameTheRecord) {
   EXPECT_NE(refused.error().find("`input`"), std::string::npos);
   EXPECT_FALSE(run(row, &db, R"({"input":null})"));
   EXPECT_FALSE(run(row, &db, R"({})"));
+  EXPECT_EQ(run(row, &db, R"({"input":{"a":"x","b":2,"a":"y"}})").error(),
+            "invalid argument `input` of command `take_pair`: Texte JSON illisible : la clé « a » "
+            "est donnée deux fois.");
 }
 
 TEST(CommandRowTest, AnswersNullOnSuccessTheErrorTextOnFailureAndNeedsTheDatabaseState) {
   DbState db;
   EXPECT_EQ(run(db_command<&nothing>("nothing_here"), &db, "{}").value(), "null");
+  // Without arguments nothing is read from the text.
+  EXPECT_EQ(run(db_command<&nothing>("nothing_here"), &db, R"({"a":1,"a":2})").value(), "null");
   EXPECT_EQ(run(db_command<&refuse>("refuse_this"), &db, "{}").error(), "Patient introuvable.");
   Answer missing_state = run(db_command<&nothing>("nothing_here"), nullptr, "{}");
   ASSERT_FALSE(missing_state);

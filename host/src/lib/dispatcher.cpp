@@ -13,13 +13,25 @@ std::optional<Answer> dispatch_command(CommandContext& ctx, std::string_view nam
 
 std::optional<Answer> dispatch_command(CommandContext& ctx, std::string_view name,
                                        std::string args_text) {
-  if (!find_command(name)) return std::nullopt;
-  std::optional<Json> parsed = parse_json_arguments(args_text);
+  const CommandRow* row = find_command(name);
+  if (!row) return std::nullopt;
+  return run_command(*row, ctx, std::move(args_text));
+}
+
+Answer run_command(const CommandRow& row, CommandContext& ctx, std::string args_text) {
+  std::expected<Json, std::string> parsed = parse_json_arguments(args_text);
   // The text is no longer needed once read; an import's 100 MiB dump would
   // otherwise be held twice while the command runs.
   std::string().swap(args_text);
-  Json args = parsed ? std::move(*parsed) : Json();
-  return dispatch_command(ctx, name, args);
+  if (!parsed) {
+    // Its first argument is refused with the reader's reason; a command
+    // without arguments reads nothing from the text and runs.
+    if (row.first_key) {
+      return std::unexpected(invalid_argument_text(row.first_key, row.name, parsed.error()));
+    }
+    parsed = Json();
+  }
+  return row.run(ctx, *parsed);
 }
 
 }  // namespace velmora

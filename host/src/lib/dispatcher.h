@@ -16,10 +16,15 @@ namespace velmora {
 
 // The answer of a known command, or std::nullopt for a name that is not one of
 // the program's commands. `args_text` is the request's JSON argument text; text
-// that is not JSON is treated like arguments that are not an object. The text
-// is released as soon as it has been read (pass it with std::move).
+// that is not JSON (two equal keys included) refuses the command's first
+// argument with the reader's reason, and a command without arguments runs as
+// with arguments that are not an object. The text is released as soon as it
+// has been read (pass it with std::move).
 std::optional<Answer> dispatch_command(CommandContext& ctx, std::string_view name,
                                        std::string args_text);
+
+// The answer of `row`'s command to the argument text, read as above.
+Answer run_command(const CommandRow& row, CommandContext& ctx, std::string args_text);
 
 // The same, for arguments already parsed (they may be moved from).
 std::optional<Answer> dispatch_command(CommandContext& ctx, std::string_view name, Json& args);

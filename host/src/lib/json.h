@@ -13,6 +13,7 @@ using Json = nlohmann::ordered_json;
 
 // Compact text (no white space between tokens), UTF-8 kept as it is; a byte
 // sequence that is not UTF-8 is replaced rather than aborting the answer.
+// Numbers come out the same whatever the process locale.
 inline std::string to_compact_text(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

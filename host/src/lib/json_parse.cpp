@@ -1,8 +1,9 @@
 #include "lib/json_parse.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -15,18 +16,30 @@ constexpr int kMaxDepth = 256;
 
 class Reader {
  public:
-  explicit Reader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+  explicit Reader(std::string_view text)
+      : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
 
-  std::optional<Json> document() {
+  std::expected<Json, std::string> document() {
     Json value;
     skip_space();
-    if (!parse_value(value, 0)) return std::nullopt;
+    if (!parse_value(value, 0)) return std::unexpected(reason());
     skip_space();
-    if (p_ != end_) return std::nullopt;
+    if (p_ != end_) return std::unexpected(reason());
     return value;
   }
 
  private:
+  // The first specific fault found, or where the text stopped being JSON.
+  std::string reason() const {
+    if (!error_.empty()) return error_;
+    return "Texte JSON illisible à l'octet " + std::to_string(p_ - begin_) + ".";
+  }
+
+  bool refuse(std::string why) {
+    if (error_.empty()) error_ = "Texte JSON illisible : " + std::move(why);
+    return false;
+  }
+
   void skip_space() {
     while (p_ != end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r')) ++p_;
   }
@@ -57,9 +70,10 @@ class Reader {
   }
 
   bool parse_object(Json& out, int depth) {
-    if (depth > kMaxDepth) return false;
+    if (depth > kMaxDepth) return refuse("imbrication trop profonde.");
     ++p_;
     out = Json::object();
+    Json::object_t& members = out.get_ref<Json::object_t&>();
     skip_space();
     if (p_ != end_ && *p_ == '}') {
       ++p_;
@@ -76,7 +90,10 @@ class Reader {
       skip_space();
       Json value;
       if (!parse_value(value, depth)) return false;
-      out[std::move(key)] = std::move(value);
+      // Of two equal keys neither value can be trusted (a draft sent as
+      // final), so the whole text is refused, at any depth.
+      auto [member, added] = members.emplace(std::move(key), std::move(value));
+      if (!added) return refuse("la clé « " + member->first + " » est donnée deux fois.");
       skip_space();
       if (p_ == end_) return false;
       if (*p_ == ',') {
@@ -92,7 +109,7 @@ class Reader {
   }
 
   bool parse_array(Json& out, int depth) {
-    if (depth > kMaxDepth) return false;
+    if (depth > kMaxDepth) return refuse("imbrication trop profonde.");
     ++p_;
     out = Json::array();
     skip_space();
@@ -240,6 +257,20 @@ class Reader {
     }
   }
 
+  // Bytes from p_ to the string's closing quote (to the end of the text if it
+  // has none), `from` being inside the string.
+  size_t raw_length_from(const char* from) const {
+    const char* q = from;
+    for (;;) {
+      q = static_cast<const char*>(std::memchr(q, '"', static_cast<size_t>(end_ - q)));
+      if (!q) return static_cast<size_t>(end_ - p_);
+      size_t backslashes = 0;
+      for (const char* b = q; b > p_ && b[-1] == '\\'; --b) ++backslashes;
+      if (backslashes % 2 == 0) return static_cast<size_t>(q - p_);
+      ++q;
+    }
+  }
+
   bool parse_string(std::string& s) {
     ++p_;  // the opening quote
     for (;;) {
@@ -250,6 +281,9 @@ class Reader {
         p_ = run_end + 1;
         return true;
       }
+      // Escapes only shorten a string, so its raw length bounds the text read:
+      // reserving it once spares a 100 MiB dump the copies of growing.
+      if (s.empty() && run_end != end_ && *run_end == '\\') s.reserve(raw_length_from(run_end));
       s.append(p_, run_end);
       p_ = run_end;
       if (p_ == end_) return false;
@@ -306,17 +340,65 @@ class Reader {
       }
       // Beyond 64 bits: a floating value, as the general reader gives.
     }
-    const std::string digits(start, p_);
-    out = std::strtod(digits.c_str(), nullptr);
+    // from_chars reads the same whatever the process locale (strtod would
+    // take "12.5" as 12 under a French one).
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(start, p_, v);
+    if (ec == std::errc::result_out_of_range && !beyond_largest(start, p_)) {
+      v = *start == '-' ? -0.0 : 0.0;  // too small for a double: it rounds to zero
+    } else if (ec != std::errc() || ptr != p_ || !std::isfinite(v)) {
+      constexpr ptrdiff_t kShown = 40;
+      std::string shown(start, std::min(p_ - start, kShown));
+      if (p_ - start > kShown) shown += "…";
+      return refuse("le nombre " + shown + " est hors limites.");
+    }
+    out = v;
     return true;
   }
 
+  // Whether the JSON number [start, end), which from_chars found out of
+  // range, lies beyond the largest double rather than below the smallest: its
+  // decimal magnitude (the power of ten of its first significant digit) is then
+  // zero or more, as the two ranges are hundreds of powers apart.
+  static bool beyond_largest(const char* start, const char* end) {
+    const char* q = start;
+    if (*q == '-') ++q;
+    int64_t magnitude = -1;
+    bool significant = false;
+    while (q != end && *q >= '0' && *q <= '9') {
+      significant = significant || *q != '0';
+      if (significant) ++magnitude;
+      ++q;
+    }
+    if (q != end && *q == '.') {
+      for (++q; q != end && *q >= '0' && *q <= '9'; ++q) {
+        if (significant) continue;
+        if (*q != '0') significant = true;
+        else --magnitude;
+      }
+    }
+    if (!significant) return false;  // a zero
+    if (q != end && (*q == 'e' || *q == 'E')) {
+      ++q;
+      const bool negative = *q == '-';
+      if (*q == '+' || *q == '-') ++q;
+      int64_t exponent = 0;
+      for (; q != end; ++q) exponent = std::min<int64_t>(exponent * 10 + (*q - '0'), 1'000'000'000);
+      magnitude += negative ? -exponent : exponent;
+    }
+    return magnitude >= 0;
+  }
+
+  const char* begin_;
   const char* p_;
   const char* end_;
+  std::string error_;
 };
 
 }  // namespace
 
-std::optional<Json> parse_json_arguments(std::string_view text) { return Reader(text).document(); }
+std::expected<Json, std::string> parse_json_arguments(std::string_view text) {
+  return Reader(text).document();
+}
 
 }  // namespace velmora

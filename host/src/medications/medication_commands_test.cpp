@@ -171,6 +171,9 @@ TEST_F(MedicationCommandsTest, CreatesWithDefaultsAndTrimmedTexts) {
   ASSERT_FALSE(no_name);
   EXPECT_NE(no_name.error().find("struct MedicationInput"), std::string::npos);
   EXPECT_FALSE(call(*db_, "create_medication", R"({"input":{"name":"A","price":"3"}})"));
+  EXPECT_EQ(call(*db_, "create_medication", R"({"input":{"name":"A","price":1e400}})"),
+            std::unexpected(std::string("invalid argument `input` of command `create_medication`: "
+                                        "Texte JSON illisible : le nombre 1e400 est hors limites.")));
   EXPECT_EQ(count_rows(), before);
 }
 

@@ -58,6 +58,10 @@ TEST_F(SavePrescriptionTest, ChecksInOrderAndWritesNothingOnFailure) {
       {"undecodable input", R"({"input": {"patientId": 1, "date": "2026-03-14", "status": "final"}})",
        "invalid argument `input` of command `save_prescription`: struct PrescriptionInput: "
        "missing field `items`"},
+      {"a status given twice",
+       input(R"("date": "2026-03-14", "status": "draft", "items": [], "status": "final")"),
+       "invalid argument `input` of command `save_prescription`: Texte JSON illisible : la clé "
+       "« status » est donnée deux fois."},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(refusal("save_prescription", c.args), c.message) << c.what;

@@ -1,7 +1,6 @@
 #include "profile/profile.h"
 
-#include <set>
-
+#include "lib/json_parse.h"
 #include "lib/record_reader.h"
 
 namespace velmora {
@@ -57,26 +56,17 @@ std::expected<Profile, std::string> read_profile(const Json& value) {
 }
 
 std::expected<Profile, std::string> read_profile_text(std::string_view text) {
-  // The JSON parser keeps the last of two equal keys; a profile key written
-  // twice is refused instead, since neither value can be trusted. Keys the
-  // profile does not know may repeat, as they are ignored anyway.
-  std::optional<std::string> repeated;
-  std::set<std::string, std::less<>> seen;
-  auto watch_keys = [&](int depth, Json::parse_event_t event, Json& parsed) {
-    if (event == Json::parse_event_t::key && depth == 1 && !repeated) {
-      const std::string& key = parsed.get_ref<const std::string&>();
-      bool known = false;
-      for (const char* k : kKeys) known = known || key == k;
-      if (known && !seen.insert(key).second) repeated = key;
-    }
-    return true;
-  };
-  Json value = Json::parse(text.begin(), text.end(), watch_keys, /*allow_exceptions=*/false);
-  if (value.is_discarded()) {
-    return std::unexpected(std::string("struct Profile: not valid JSON text"));
+  // The argument reader already refuses two equal keys, a byte-order mark and
+  // anything after the value.
+  std::expected<Json, std::string> value = parse_json_arguments(text);
+  if (!value) return std::unexpected("struct Profile: " + value.error());
+  // Only a command argument may give the profile as an array of its values;
+  // the stored text is always written as an object.
+  if (!value->is_object()) {
+    return std::unexpected(std::string("struct Profile: invalid type: ") +
+                           json_type_name(*value) + ", expected an object");
   }
-  if (repeated) return std::unexpected("struct Profile: duplicate field `" + *repeated + "`");
-  return read_profile(value);
+  return read_profile(*value);
 }
 
 }  // namespace velmora

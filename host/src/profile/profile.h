@@ -46,8 +46,9 @@ void to_json(Json& j, const Profile& p);
 // be null. The refusal reason begins with "struct Profile: ".
 std::expected<Profile, std::string> read_profile(const Json& value);
 
-// The same rules applied to JSON text, where a key of the profile given twice,
-// or anything but white space after the value, also refuses it.
+// The stored text: an object only, read by the same rules, where a key given
+// twice at any depth, a byte-order mark, or anything but white space after the
+// value also refuses it.
 std::expected<Profile, std::string> read_profile_text(std::string_view text);
 
 }  // namespace velmora

@@ -64,6 +64,10 @@ TEST_F(ProfileCommandsTest, StoredTextsReadStrictlyWithDefaultsForAbsentKeys) {
       {R"({"doctorName":"Dr Amel","doctorName":"Dr B"})", defaults()},
       {R"({"doctorName":"Dr Amel"} trailing)", defaults()},
       {"pas du JSON", defaults()},
+      // Only an object is a stored profile.
+      {R"(["Dr Amel","Cardiologue"])", defaults()},
+      {"\xEF\xBB\xBF" R"({"doctorName":"Dr Amel","showPrices":true})", defaults()},
+      {R"({"doctorName":"Dr Amel","other":{"k":1,"k":2}})", defaults()},
   };
   for (const Case& c : cases) {
     store(c.stored);
@@ -96,6 +100,8 @@ TEST_F(ProfileCommandsTest, AnUnreadableArgumentStoresNothing) {
       R"({"profile":null})",
       R"({"profile":{"showPrices":1}})",
       R"({"profile":{"clinic":null}})",
+      R"({"profile":{"doctorName":"Dr Amel","doctorName":"Dr B"}})",
+      R"({"profile":{"doctorName":"Dr Amel"},"profile":{"doctorName":"Dr B"}})",
   };
   for (const char* args : cases) {
     Answer answer = call(*db_, "save_profile", args);

@@ -56,6 +56,9 @@ TEST(ProfileTest, RefusesTheWholeTextOnAnyFault) {
       R"({"doctorName":)",                           // not JSON
       "",
       R"("A4")",
+      R"(["Dr Amel"])",                              // an array only as an argument
+      "\xEF\xBB\xBF{}",                               // a byte-order mark
+      R"({"other":1,"other":2})",                    // any key twice
   };
   for (const char* text : cases) {
     auto p = read_profile_text(text);
@@ -63,7 +66,6 @@ TEST(ProfileTest, RefusesTheWholeTextOnAnyFault) {
     EXPECT_EQ(p.error().rfind("struct Profile: ", 0), 0u) << p.error();
   }
   EXPECT_TRUE(read_profile_text(" \n{\"clinic\":\"C\"}\t\r\n "));
-  EXPECT_TRUE(read_profile_text(R"({"other":1,"other":2})"));
 }
 
 }  // namespace

@@ -69,7 +69,9 @@ void print_to_pdf(WebKitPrintOperation* op) {
   GFile* file = g_file_new_for_path(job->partial.c_str());
   char* uri = g_file_get_uri(file);
   GtkPrintSettings* settings = gtk_print_settings_new();
-  gtk_print_settings_set_printer(settings, "Print to File");
+  // The file printer bears GTK's translated name: "Imprimer dans un fichier"
+  // on a French desktop.
+  gtk_print_settings_set_printer(settings, g_dgettext("gtk30", "Print to File"));
   gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
   gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
   webkit_print_operation_set_print_settings(op, settings);
