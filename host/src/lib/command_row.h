@@ -39,6 +39,9 @@ using Answer = std::expected<std::string, std::string>;
 struct CommandRow {
   std::string_view name;
   std::function<Answer(CommandContext&, Json& args)> run;
+  // The argument that a request body fills (see `BodyText`); empty for the
+  // commands that take no body.
+  std::string_view body_key = {};
 };
 
 // The shell's own texts (not the program's French messages).
@@ -46,6 +49,7 @@ std::string unknown_command_text(std::string_view command);
 std::string state_not_managed_text(std::string_view state, std::string_view command);
 std::string invalid_argument_text(std::string_view key, std::string_view command,
                                   std::string_view reason);
+std::string no_body_text(std::string_view command);
 
 // Argument kinds. Absent optional texts reach the command as the empty text.
 struct RequiredText { const char* key; using type = std::string; };
@@ -53,6 +57,10 @@ struct OptionalText { const char* key; using type = std::string; };
 struct RequiredInt { const char* key; using type = int64_t; };
 struct OptionalInt { const char* key; using type = std::optional<int64_t>; };
 struct UnsignedInt32 { const char* key; using type = uint32_t; };
+// A required text that may also come as the request's body, a file's bytes
+// read as the page reads text (a 100 MiB dump need not travel as JSON). Sent
+// in the arguments, it is read like a required text.
+struct BodyText { const char* key; using type = std::string; static constexpr bool from_body = true; };
 
 // A record read by its own reader, which returns the record or the reader's
 // reason (naming the record, as in "struct PatientInput: ...").
@@ -89,6 +97,20 @@ inline std::expected<std::optional<int64_t>, std::string> decode(Json& a, const 
 }
 inline std::expected<uint32_t, std::string> decode(Json& a, const UnsignedInt32& s) {
   return decode_u32(a, s.key);
+}
+inline std::expected<std::string, std::string> decode(Json& a, const BodyText& s) {
+  return decode_text(a, s.key, true);
+}
+
+template <class... Kinds>
+std::string_view body_key_of(const Kinds&... kinds) {
+  std::string_view key;
+  (
+      [&] {
+        if constexpr (requires { Kinds::from_body; }) key = kinds.key;
+      }(),
+      ...);
+  return key;
 }
 std::string missing_key_reason(const char* key);
 
@@ -150,7 +172,8 @@ CommandRow db_command(std::string_view name, Kinds... kinds) {
                             return detail::to_answer(Fn(db, std::move(values)...));
                           },
                           std::tuple<Kinds...>(kinds...));
-                    }};
+                    },
+                    detail::body_key_of(kinds...)};
 }
 
 template <auto Fn, class... Kinds>
@@ -163,7 +186,8 @@ CommandRow app_command(std::string_view name, Kinds... kinds) {
                             return detail::to_answer(Fn(app, std::move(values)...));
                           },
                           std::tuple<Kinds...>(kinds...));
-                    }};
+                    },
+                    detail::body_key_of(kinds...)};
 }
 
 }  // namespace velmora

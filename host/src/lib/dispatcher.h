@@ -21,6 +21,14 @@ namespace velmora {
 std::optional<Answer> dispatch_command(CommandContext& ctx, std::string_view name,
                                        std::string args_text);
 
+// The same for a request that carries a body besides its JSON argument text:
+// the body fills the argument that the command's row names (`BodyText`), read
+// as the page reads a file's text, whatever the arguments hold under that
+// key; arguments that are not an object count as none. A command whose row
+// names no body argument is refused without running.
+std::optional<Answer> dispatch_command(CommandContext& ctx, std::string_view name,
+                                       std::string_view args_text, std::string body);
+
 // The same, for arguments already parsed (they may be moved from).
 std::optional<Answer> dispatch_command(CommandContext& ctx, std::string_view name, Json& args);
 
