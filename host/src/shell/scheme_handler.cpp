@@ -80,6 +80,12 @@ struct PendingCommand {
   // JSON argument text, which then comes in a header.
   std::optional<std::string> args_beside_body;
 
+  PendingCommand(WebKitURISchemeRequest* r, std::string name)
+      : request(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(r))),
+        body(webkit_uri_scheme_request_get_http_body(r)),
+        command(std::move(name)) {}
+  PendingCommand(const PendingCommand&) = delete;
+  PendingCommand& operator=(const PendingCommand&) = delete;
   ~PendingCommand() {
     if (body) g_object_unref(body);
     g_object_unref(request);
@@ -153,9 +159,7 @@ void serve_command(WebKitURISchemeRequest* request) {
   }
   if (shell.options.on_command_request) shell.options.on_command_request(*command);
 
-  auto pending = std::make_shared<PendingCommand>(PendingCommand{
-      WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)),
-      webkit_uri_scheme_request_get_http_body(request), *command, std::nullopt});
+  auto pending = std::make_shared<PendingCommand>(request, *command);
   if (const char* beside = headers ? soup_message_headers_get_one(headers, kInvokeArgsHeader) : nullptr) {
     pending->args_beside_body = decode_args_header(beside);
   }
