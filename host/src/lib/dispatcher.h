@@ -1,8 +1,8 @@
 // The invoke handler: routes one named command with its JSON arguments to the
 // code that does its work and answers it once.
 //
-// Runs on the main thread only, one request at a time; keeps no state between
-// calls. Unknown names are not answered here: the caller rejects them itself
+// Called for one request at a time (the shell serves them in arrival order
+// on its command worker); keeps no state between calls. Unknown names are not answered here: the caller rejects them itself
 // with `unknown_command_text`.
 #pragma once
 

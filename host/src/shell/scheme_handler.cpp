@@ -12,6 +12,7 @@
 #include "lib/dispatcher.h"
 #include "lib/json.h"
 #include "shell/invoke_request.h"
+#include "shell/request_body.h"
 #include "shell/shell_commands.h"
 #include "shell/shell_state.h"
 
@@ -50,27 +51,6 @@ void reject(WebKitURISchemeRequest* request, int status, const char* reason,
   answer_json(request, status, reason, to_compact_text(Json(text)));
 }
 
-// The whole body, or the reason it could not be read. Runs on the worker:
-// the stream is the request's own and nothing else reads it meanwhile.
-std::expected<std::string, std::string> read_body(GInputStream* body) {
-  if (!body) return std::string();
-  std::string out;
-  constexpr size_t kChunk = 1 << 20;
-  for (;;) {
-    const size_t had = out.size();
-    out.resize(had + kChunk);
-    GError* error = nullptr;
-    const gssize n = g_input_stream_read(body, out.data() + had, kChunk, nullptr, &error);
-    if (n < 0) {
-      std::string why = error ? error->message : "unknown error";
-      g_clear_error(&error);
-      return std::unexpected(std::move(why));
-    }
-    out.resize(had + size_t(n));
-    if (n == 0) return out;
-  }
-}
-
 // One accepted request, from its arrival on the main loop until its answer.
 struct PendingCommand {
   WebKitURISchemeRequest* request;  // a reference of ours
@@ -95,7 +75,8 @@ struct PendingCommand {
 // Reads the body and runs the command; on the worker, or on the main loop for
 // the shell's own commands.
 Answer run_pending(PendingCommand& pending) {
-  auto body = read_body(pending.body);
+  // The stream is the request's own and nothing else reads it meanwhile.
+  auto body = read_request_body(pending.body);
   if (!body) {
     // Nothing runs on a part of the arguments.
     if (pending.args_beside_body) return std::unexpected(file_unreadable_text(body.error()));
