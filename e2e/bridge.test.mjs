@@ -129,7 +129,7 @@ describe("the import dialog", () => {
 
   test("previews and imports a dump picked in the dialog", async () => {
     const dump = join(folder, "patients.sql");
-    execFileSync(MAKE_DUMP, ["--mib", "1", "--rows-per-insert", "1", "--output", dump]);
+    execFileSync(MAKE_DUMP, ["--mib", "1", "--rows-per-insert", "1", "--output", dump], { stdio: "ignore" });
     await openDialog();
     await (await app.find("input[data-testid=dump-file]")).type(dump);
     await app.waitForElement(".import-stats");
@@ -142,7 +142,7 @@ describe("the import dialog", () => {
 
   test("a file gone from the disk since it was picked cannot be read, and nothing is imported", async () => {
     const dump = join(folder, "gone.sql");
-    execFileSync(MAKE_DUMP, ["--mib", "1", "--rows-per-insert", "10", "--output", dump]);
+    execFileSync(MAKE_DUMP, ["--mib", "1", "--rows-per-insert", "10", "--output", dump], { stdio: "ignore" });
     const before = (await app.invoke("list_patients", { limit: 1 })).value.total;
     await (await app.find("input[data-testid=dump-file]")).type(dump);
     await app.waitForElement(".import-stats");

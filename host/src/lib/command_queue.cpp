@@ -42,6 +42,10 @@ void CommandQueue::serve() {
       continue;
     }
     auto answer = std::make_shared<Answer>(entry.work());
+    // What the work held is let go here, before the answer is posted: the
+    // last reference to what the request owns is then always dropped on the
+    // main loop.
+    entry.work = nullptr;
     post_to_main_([deliver = std::move(entry.deliver), answer] { deliver(std::move(*answer)); });
   }
 }

@@ -37,7 +37,8 @@ class CommandQueue {
 
   // Queues `work` behind every earlier entry; it runs on the worker or on the
   // main loop as `where` says, and `deliver` then gets its answer on the main
-  // loop.
+  // loop. `work` is destroyed before `deliver` runs, so what both share is
+  // released on the main loop.
   void push(Where where, std::function<Answer()> work, std::function<void(Answer)> deliver);
 
  private:

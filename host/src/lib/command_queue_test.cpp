@@ -144,5 +144,32 @@ TEST(CommandQueue, TheMainLoopServesOtherWorkWhileALongEntryRuns) {
   EXPECT_TRUE(other_work_done);
 }
 
+// The request an entry answers belongs to the main loop: what the work and the
+// answer share must not be released on the worker.
+TEST(CommandQueue, WhatTheWorkAndTheAnswerShareIsReleasedOnTheMainLoop) {
+  FakeMainLoop loop;
+  const std::thread::id main_thread = std::this_thread::get_id();
+  std::atomic<int> released_off_main = 0;
+  std::atomic<int> answered = 0;
+  struct Owned {
+    std::thread::id main;
+    std::atomic<int>* off_main;
+    ~Owned() {
+      if (std::this_thread::get_id() != main) off_main->fetch_add(1);
+    }
+  };
+  {
+    CommandQueue queue([&loop](CommandQueue::Task t) { loop.post(std::move(t)); });
+    for (int i = 0; i < 50; ++i) {
+      auto owned = std::make_shared<Owned>(Owned{main_thread, &released_off_main});
+      queue.push(
+          Where::worker, [owned]() -> Answer { return std::string("x"); },
+          [owned, &answered](Answer) { answered.fetch_add(1); });
+    }
+    loop.run_until([&] { return answered == 50; });
+  }
+  EXPECT_EQ(released_off_main, 0);
+}
+
 }  // namespace
 }  // namespace velmora
