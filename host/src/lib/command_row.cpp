@@ -19,6 +19,10 @@ std::string invalid_argument_text(std::string_view key, std::string_view command
          "`: " + std::string(reason);
 }
 
+std::string no_body_text(std::string_view command) {
+  return "command `" + std::string(command) + "` takes no request body";
+}
+
 namespace detail {
 namespace {
 

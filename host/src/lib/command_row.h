@@ -42,6 +42,9 @@ struct CommandRow {
   // The key of the first argument decoded, or null for a command without
   // arguments: an unreadable argument text is refused under this key.
   const char* first_key = nullptr;
+  // The argument that a request body fills (see `BodyText`); empty for the
+  // commands that take no body.
+  std::string_view body_key = {};
 };
 
 // The shell's own texts (not the program's French messages).
@@ -49,6 +52,7 @@ std::string unknown_command_text(std::string_view command);
 std::string state_not_managed_text(std::string_view state, std::string_view command);
 std::string invalid_argument_text(std::string_view key, std::string_view command,
                                   std::string_view reason);
+std::string no_body_text(std::string_view command);
 
 // Argument kinds. Absent optional texts reach the command as the empty text.
 struct RequiredText { const char* key; using type = std::string; };
@@ -56,6 +60,10 @@ struct OptionalText { const char* key; using type = std::string; };
 struct RequiredInt { const char* key; using type = int64_t; };
 struct OptionalInt { const char* key; using type = std::optional<int64_t>; };
 struct UnsignedInt32 { const char* key; using type = uint32_t; };
+// A required text that may also come as the request's body, a file's bytes
+// read as the page reads text (a 100 MiB dump need not travel as JSON). Sent
+// in the arguments, it is read like a required text.
+struct BodyText { const char* key; using type = std::string; static constexpr bool from_body = true; };
 
 // A record read by its own reader, which returns the record or the reader's
 // reason (naming the record, as in "struct PatientInput: ...").
@@ -92,6 +100,20 @@ inline std::expected<std::optional<int64_t>, std::string> decode(Json& a, const 
 }
 inline std::expected<uint32_t, std::string> decode(Json& a, const UnsignedInt32& s) {
   return decode_u32(a, s.key);
+}
+inline std::expected<std::string, std::string> decode(Json& a, const BodyText& s) {
+  return decode_text(a, s.key, true);
+}
+
+template <class... Kinds>
+std::string_view body_key_of(const Kinds&... kinds) {
+  std::string_view key;
+  (
+      [&] {
+        if constexpr (requires { Kinds::from_body; }) key = kinds.key;
+      }(),
+      ...);
+  return key;
 }
 std::string missing_key_reason(const char* key);
 
@@ -160,7 +182,7 @@ CommandRow db_command(std::string_view name, Kinds... kinds) {
                           },
                           std::tuple<Kinds...>(kinds...));
                     },
-                    detail::first_key_of(kinds...)};
+                    detail::first_key_of(kinds...), detail::body_key_of(kinds...)};
 }
 
 template <auto Fn, class... Kinds>
@@ -174,7 +196,7 @@ CommandRow app_command(std::string_view name, Kinds... kinds) {
                           },
                           std::tuple<Kinds...>(kinds...));
                     },
-                    detail::first_key_of(kinds...)};
+                    detail::first_key_of(kinds...), detail::body_key_of(kinds...)};
 }
 
 }  // namespace velmora

@@ -2,6 +2,7 @@
 
 #include "lib/command_table.h"
 #include "lib/json_parse.h"
+#include "lib/utf8_decode.h"
 
 namespace velmora {
 
@@ -32,6 +33,18 @@ Answer run_command(const CommandRow& row, CommandContext& ctx, std::string args_
     parsed = Json();
   }
   return row.run(ctx, *parsed);
+}
+
+std::optional<Answer> dispatch_command(CommandContext& ctx, std::string_view name,
+                                       std::string_view args_text, std::string body) {
+  const CommandRow* row = find_command(name);
+  if (!row) return std::nullopt;
+  if (row->body_key.empty()) return std::unexpected(no_body_text(name));
+  std::expected<Json, std::string> parsed = parse_json_arguments(args_text);
+  if (!parsed) return std::unexpected(invalid_argument_text(row->first_key, row->name, parsed.error()));
+  Json args = parsed->is_object() ? std::move(*parsed) : Json::object();
+  args[std::string(row->body_key)] = decode_utf8_as_page(std::move(body));
+  return row->run(ctx, args);
 }
 
 }  // namespace velmora

@@ -1,8 +1,8 @@
 // The invoke handler: routes one named command with its JSON arguments to the
 // code that does its work and answers it once.
 //
-// Runs on the main thread only, one request at a time; keeps no state between
-// calls. Unknown names are not answered here: the caller rejects them itself
+// Called for one request at a time (the shell serves them in arrival order
+// on its command worker); keeps no state between calls. Unknown names are not answered here: the caller rejects them itself
 // with `unknown_command_text`.
 #pragma once
 
@@ -25,6 +25,15 @@ std::optional<Answer> dispatch_command(CommandContext& ctx, std::string_view nam
 
 // The answer of `row`'s command to the argument text, read as above.
 Answer run_command(const CommandRow& row, CommandContext& ctx, std::string args_text);
+
+// The same for a request that carries a body besides its JSON argument text:
+// the body fills the argument that the command's row names (`BodyText`), read
+// as the page reads a file's text, whatever the arguments hold under that
+// key; arguments that are not an object count as none, and an unreadable
+// argument text is refused as above. A command whose row names no body
+// argument is refused without running.
+std::optional<Answer> dispatch_command(CommandContext& ctx, std::string_view name,
+                                       std::string_view args_text, std::string body);
 
 // The same, for arguments already parsed (they may be moved from).
 std::optional<Answer> dispatch_command(CommandContext& ctx, std::string_view name, Json& args);

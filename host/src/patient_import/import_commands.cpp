@@ -6,8 +6,8 @@
 namespace velmora {
 
 void add_import_commands(std::vector<CommandRow>& table) {
-  table.push_back(db_command<&preview_patients_sql>("preview_patients_sql", RequiredText{"sql"}));
-  table.push_back(db_command<&import_patients_sql>("import_patients_sql", RequiredText{"sql"}));
+  table.push_back(db_command<&preview_patients_sql>("preview_patients_sql", BodyText{"sql"}));
+  table.push_back(db_command<&import_patients_sql>("import_patients_sql", BodyText{"sql"}));
 }
 
 }  // namespace velmora

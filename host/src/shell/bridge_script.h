@@ -1,9 +1,10 @@
 // The command bridge that the shell injects at document start into the top
 // frame of the main view only.
 //
-// It defines `window.velmoraBridge.invoke(command, args)`: a promise that
-// resolves with the command's JSON value, or rejects with the error text as a
-// plain string. The key lives only inside the script's closure.
+// It defines `window.velmoraBridge.invoke(command, args, options)`: a promise
+// that resolves with the command's JSON value, or rejects with the error text
+// as a plain string. With `options.body` (a Blob or File) the file is the
+// request's body, for the commands that take one; `args` then travel beside it. The key lives only inside the script's closure.
 #pragma once
 
 #include <string>

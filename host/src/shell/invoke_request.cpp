@@ -12,6 +12,14 @@ std::string invoke_prefix() { return std::string(kOrigin) + std::string(kInvokeP
 
 }  // namespace
 
+std::string decode_args_header(std::string_view header) { return decode_request_path(header); }
+
+std::string file_unreadable_text(std::string_view detail) {
+  std::string text = "Le fichier n'a pas pu \xC3\xAAtre lu.";
+  if (!detail.empty()) text += " " + std::string(detail);
+  return text;
+}
+
 bool is_invoke_uri(std::string_view uri) { return uri.starts_with(invoke_prefix()); }
 
 std::expected<std::string, std::string> accept_invoke(const InvokeRequest& request,

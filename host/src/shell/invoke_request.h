@@ -2,7 +2,8 @@
 // dispatcher.
 //
 // A request is a POST from the page to <origin>/__invoke/<command> whose body is
-// the JSON argument text. It is accepted only when it comes from the main web
+// the JSON argument text, or the bytes of a file with the argument text in a
+// header beside it. It is accepted only when it comes from the main web
 // view, from a document of the application's own origin on the private scheme
 // (the web view sends no Origin header to its own origin, so the referring
 // document's address tells it; an Origin header, when sent, must agree), and
@@ -20,6 +21,9 @@ inline constexpr std::string_view kOrigin = "velmora://localhost";
 inline constexpr std::string_view kPageUri = "velmora://localhost/index.html";
 inline constexpr std::string_view kInvokePathPrefix = "/__invoke/";
 inline constexpr const char* kInvokeKeyHeader = "X-Velmora-Key";
+// Present when the body is an argument's bytes (a file the page chose): the
+// JSON argument text then travels here, URI-encoded.
+inline constexpr const char* kInvokeArgsHeader = "X-Velmora-Args";
 
 // Commands with this prefix are the shell's own and never reach the dispatcher.
 inline constexpr std::string_view kShellCommandPrefix = "shell:";
@@ -33,6 +37,13 @@ struct InvokeRequest {
   const char* key = nullptr;
   bool from_main_view = false;
 };
+
+// The JSON argument text carried by the arguments header.
+std::string decode_args_header(std::string_view header);
+
+// The answer when the bytes of a file sent as the body could not be read:
+// `detail` is the system's reason.
+std::string file_unreadable_text(std::string_view detail);
 
 // True when `uri` addresses the command endpoint (whatever the method).
 bool is_invoke_uri(std::string_view uri);

@@ -2,12 +2,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <expected>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "assets/asset_lookup.h"
+#include "lib/command_queue.h"
 #include "lib/dispatcher.h"
 #include "lib/json.h"
 #include "shell/invoke_request.h"
+#include "shell/request_body.h"
 #include "shell/shell_commands.h"
 #include "shell/shell_state.h"
 
@@ -46,18 +51,69 @@ void reject(WebKitURISchemeRequest* request, int status, const char* reason,
   answer_json(request, status, reason, to_compact_text(Json(text)));
 }
 
-std::string read_body(WebKitURISchemeRequest* request) {
-  GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
-  if (!body) return {};
-  std::string out;
-  char buffer[64 * 1024];
-  for (;;) {
-    gssize n = g_input_stream_read(body, buffer, sizeof buffer, nullptr, nullptr);
-    if (n <= 0) break;
-    out.append(buffer, size_t(n));
+// One accepted request, from its arrival on the main loop until its answer.
+struct PendingCommand {
+  WebKitURISchemeRequest* request;  // a reference of ours
+  GInputStream* body;               // a reference of ours, or null
+  std::string command;
+  // Present when the body is an argument's bytes (a file) rather than the
+  // JSON argument text, which then comes in a header.
+  std::optional<std::string> args_beside_body;
+
+  PendingCommand(WebKitURISchemeRequest* r, std::string name)
+      : request(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(r))),
+        body(webkit_uri_scheme_request_get_http_body(r)),
+        command(std::move(name)) {}
+  PendingCommand(const PendingCommand&) = delete;
+  PendingCommand& operator=(const PendingCommand&) = delete;
+  ~PendingCommand() {
+    if (body) g_object_unref(body);
+    g_object_unref(request);
   }
-  g_object_unref(body);
-  return out;
+};
+
+// Reads the body and runs the command; on the worker, or on the main loop for
+// the shell's own commands.
+Answer run_pending(PendingCommand& pending) {
+  // The stream is the request's own and nothing else reads it meanwhile.
+  auto body = read_request_body(pending.body);
+  if (!body) {
+    // Nothing runs on a part of the arguments.
+    if (pending.args_beside_body) return std::unexpected(file_unreadable_text(body.error()));
+    return std::unexpected("request refused: the request body could not be read: " + body.error());
+  }
+  ShellState& shell = shell_state();
+  std::optional<Answer> answer;
+  if (pending.command.starts_with(kShellCommandPrefix)) {
+    if (pending.args_beside_body) return std::unexpected(no_body_text(pending.command));
+    answer = run_shell_command(pending.command, *body);
+  } else if (pending.args_beside_body) {
+    answer = dispatch_command(shell.context, pending.command, *pending.args_beside_body,
+                              std::move(*body));
+  } else {
+    answer = dispatch_command(shell.context, pending.command, std::move(*body));
+  }
+  if (!answer) answer = std::unexpected(unknown_command_text(pending.command));
+  return std::move(*answer);
+}
+
+gboolean run_posted_task(gpointer data) {
+  auto* task = static_cast<CommandQueue::Task*>(data);
+  (*task)();
+  return G_SOURCE_REMOVE;
+}
+
+void delete_posted_task(gpointer data) { delete static_cast<CommandQueue::Task*>(data); }
+
+// Commands run one at a time, in arrival order, off the main loop, so that the
+// window keeps drawing and answering during a long one (an import). Never
+// destroyed: the process ends directly.
+CommandQueue& command_queue() {
+  static CommandQueue* queue = new CommandQueue([](CommandQueue::Task task) {
+    g_idle_add_full(G_PRIORITY_DEFAULT, run_posted_task, new CommandQueue::Task(std::move(task)),
+                    delete_posted_task);
+  });
+  return *queue;
 }
 
 void serve_command(WebKitURISchemeRequest* request) {
@@ -84,19 +140,21 @@ void serve_command(WebKitURISchemeRequest* request) {
   }
   if (shell.options.on_command_request) shell.options.on_command_request(*command);
 
-  std::string args = read_body(request);
-  std::optional<Answer> answer;
-  if (command->starts_with(kShellCommandPrefix)) {
-    answer = run_shell_command(*command, args);
-  } else {
-    answer = dispatch_command(shell.context, *command, std::move(args));
+  auto pending = std::make_shared<PendingCommand>(request, *command);
+  if (const char* beside = headers ? soup_message_headers_get_one(headers, kInvokeArgsHeader) : nullptr) {
+    pending->args_beside_body = decode_args_header(beside);
   }
-  if (!answer) answer = std::unexpected(unknown_command_text(*command));
-  if (*answer) {
-    answer_json(request, 200, "OK", std::move(**answer));
-  } else {
-    reject(request, 400, "Bad Request", answer->error());
-  }
+  const auto where = command->starts_with(kShellCommandPrefix) ? CommandQueue::Where::main_loop
+                                                               : CommandQueue::Where::worker;
+  command_queue().push(
+      where, [pending] { return run_pending(*pending); },
+      [pending](Answer answer) {
+        if (answer) {
+          answer_json(pending->request, 200, "OK", std::move(*answer));
+        } else {
+          reject(pending->request, 400, "Bad Request", answer.error());
+        }
+      });
 }
 
 void serve_file(WebKitURISchemeRequest* request) {

@@ -2,8 +2,11 @@
 //
 // GET (any method but POST) answers an embedded file by the asset lookup; a
 // POST to the command endpoint is checked (sender, origin, key) and only then
-// handed to the shell's own services or to `dispatch_command`. Every answer is
-// complete when the handler returns: commands run on the main thread.
+// queued: commands run one at a time in arrival order on one worker thread
+// (the shell's own commands, which touch the window, on the main loop in
+// their turn), and each answer is handed back to the web view on the main
+// loop. A body that cannot be read whole is answered with an error and runs
+// nothing.
 #pragma once
 
 #include <webkit2/webkit2.h>

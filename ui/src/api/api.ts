@@ -69,8 +69,9 @@ export const api = {
       limit: or(options.limit, 50),
       offset: or(options.offset, 0),
     }),
-  previewPatientsSql: (sql: string) => invoke<ImportPreview>("preview_patients_sql", { sql }),
-  importPatientsSql: (sql: string) => invoke<ImportResult>("import_patients_sql", { sql }),
+  // The dump goes as the file itself: the host reads its bytes as the `sql` text.
+  previewPatientsSql: (file: Blob) => invoke<ImportPreview>("preview_patients_sql", {}, { body: file }),
+  importPatientsSql: (file: Blob) => invoke<ImportResult>("import_patients_sql", {}, { body: file }),
   getPatient: (id: number) => invoke<PatientDetail>("get_patient", { id }),
   createPatient: (input: PatientInput) => invoke<Patient>("create_patient", { input }),
   updatePatient: (id: number, input: PatientInput) => invoke<Patient>("update_patient", { id, input }),

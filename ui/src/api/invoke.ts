@@ -1,11 +1,17 @@
 // The single call into the host: hands a command name and its argument object
-// to the bridge the desktop shell injects, and returns the bridge's promise
+// (and, for the import, the chosen file itself) to the bridge the desktop
+// shell injects, and returns the bridge's promise
 // (resolved with the command's JSON value, rejected with the host's text).
 
 export type InvokeArgs = Record<string, unknown>;
 
+/** `body`: a file sent as it is, for the commands whose argument it fills (the import's dump). */
+export interface InvokeOptions {
+  body?: Blob;
+}
+
 interface VelmoraBridge {
-  invoke(command: string, args: InvokeArgs, options?: unknown): Promise<unknown>;
+  invoke(command: string, args: InvokeArgs, options?: InvokeOptions): Promise<unknown>;
 }
 
 declare global {
@@ -17,7 +23,7 @@ declare global {
 const NO_BRIDGE = "Le pont vers l'application est indisponible.";
 
 /** Calls the host command `command`; rejects when the bridge is absent or throws. */
-export function invoke<T>(command: string, args: InvokeArgs = {}, options?: unknown): Promise<T> {
+export function invoke<T>(command: string, args: InvokeArgs = {}, options?: InvokeOptions): Promise<T> {
   const bridge = window.velmoraBridge;
   if (!bridge) return Promise.reject(NO_BRIDGE);
   try {

@@ -52,16 +52,18 @@ const picker = () => dialog().querySelector(".import-picker-main")?.textContent;
 afterEach(() => removeBridge());
 
 describe("ImportDialog", () => {
-  it("should preview the file's text, then import that same text and show what was done", async () => {
+  it("should hand the chosen file to the preview, then that same file to the import, and show what was done", async () => {
     const { bridge, app, onImported } = open();
     expect(picker()).toBe("Aucun fichier sélectionnéChoisissez le fichier .sql à analyser.");
     expect(within(dialog()).getByText("Import local et sans risque")).toBeTruthy();
     expect(importButton().disabled).toBe(true);
 
-    pick(new File([DUMP], "Patients.SQL", { type: "" }));
+    const file = new File([DUMP], "Patients.SQL", { type: "" });
+    pick(file);
     expect(within(dialog()).getByText("Analyse du dump SQL…")).toBeTruthy();
     await flush();
-    expect(bridge.callsOf("preview_patients_sql")).toEqual([{ sql: DUMP }]);
+    expect(bridge.calls).toEqual([{ command: "preview_patients_sql", args: {}, body: file }]);
+    expect(bridge.calls[0].body).toBe(file);
     expect(picker()).toBe("Patients.SQL< 1 Ko · dump PostgreSQL");
     expect(within(dialog()).queryByText("Import local et sans risque")).toBeNull();
     const cells = [...dialog().querySelectorAll(".import-stats > div")].map((c) => c.textContent);
@@ -77,7 +79,8 @@ describe("ImportDialog", () => {
 
     fireEvent.click(importButton());
     await flush();
-    expect(bridge.callsOf("import_patients_sql")).toEqual([{ sql: DUMP }]);
+    expect(bridge.calls[1]).toEqual({ command: "import_patients_sql", args: {}, body: file });
+    expect(bridge.calls[1].body).toBe(file);
     expect(onImported).toHaveBeenCalledTimes(1);
     expect(app.toasts).toEqual([{ tone: "success", message: "12 patient(s) ajouté(s), 3 fiche(s) mise(s) à jour." }]);
     expect(within(dialog()).getByText("12 patient(s) ajouté(s) et 3 fiche(s) mise(s) à jour sur 15 patient(s) lus.")).toBeTruthy();

@@ -1,7 +1,7 @@
 // The dialog that imports the legacy program's patients from a pg_dump file.
-// It reads the whole file as text, has the host preview it, and on
-// confirmation sends that same text to the import; the SQL is never parsed
-// or run here. It cannot be closed while the import runs.
+// It hands the chosen file itself to the host for the preview, and on
+// confirmation that same file to the import; the page never reads, parses or
+// runs the SQL. It cannot be closed while the import runs.
 import { useRef, useState } from "react";
 import { CircleCheck, DatabaseBackup, FileText, ShieldCheck, Upload } from "lucide-react";
 import { api } from "../api/api";
@@ -12,7 +12,7 @@ import { Alert } from "../ui/Alert";
 import { Button } from "../ui/Button";
 import { Modal } from "../ui/Modal";
 import { Spinner } from "../ui/Spinner";
-import { checkDumpFile, dumpSizeText, formatCount, importResultText, importToastText, readAsText } from "./importText";
+import { checkDumpFile, dumpSizeText, formatCount, importResultText, importToastText } from "./importText";
 
 export interface ImportDialogProps {
   onClose: () => void;
@@ -30,7 +30,7 @@ export function SqlImportDialog({ onClose, onImported }: ImportDialogProps) {
   const fileInput = useRef<HTMLInputElement>(null);
   const [fileName, setFileName] = useState<string | null>(null);
   const [fileSize, setFileSize] = useState(0);
-  const [dumpText, setDumpText] = useState<string | null>(null);
+  const [dumpFile, setDumpFile] = useState<File | null>(null);
   const [preview, setPreview] = useState<ImportPreview | null>(null);
   const [result, setResult] = useState<ImportResult | null>(null);
   const [analysing, setAnalysing] = useState(false);
@@ -46,7 +46,7 @@ export function SqlImportDialog({ onClose, onImported }: ImportDialogProps) {
     setError(null);
     setPreview(null);
     setResult(null);
-    setDumpText(null);
+    setDumpFile(null);
     setFileName(file.name);
     setFileSize(file.size);
     const refusal = checkDumpFile(file.name, file.size);
@@ -57,9 +57,8 @@ export function SqlImportDialog({ onClose, onImported }: ImportDialogProps) {
     busy.current = true;
     setAnalysing(true);
     try {
-      const text = await readAsText(file);
-      setDumpText(text);
-      setPreview(await api.previewPatientsSql(text));
+      setDumpFile(file);
+      setPreview(await api.previewPatientsSql(file));
     } catch (failure) {
       setError(errorMessage(failure));
     } finally {
@@ -69,13 +68,13 @@ export function SqlImportDialog({ onClose, onImported }: ImportDialogProps) {
   };
 
   const runImport = async () => {
-    if (dumpText === null || busy.current) return;
+    if (dumpFile === null || busy.current) return;
     busy.current = true;
     importingRef.current = true;
     setImporting(true);
     setError(null);
     try {
-      const answer = await api.importPatientsSql(dumpText);
+      const answer = await api.importPatientsSql(dumpFile);
       setResult(answer);
       onImported();
       toast.success(importToastText(answer));

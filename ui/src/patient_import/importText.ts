@@ -37,13 +37,3 @@ export function importResultText(result: Pick<ImportResult, "inserted" | "update
     `sur ${formatCount(result.total)} patient(s) lus.`
   );
 }
-
-/** Reads the whole file as UTF-8 text. */
-export function readAsText(file: Blob): Promise<string> {
-  return new Promise((resolve, reject) => {
-    const reader = new FileReader();
-    reader.onload = () => resolve(typeof reader.result === "string" ? reader.result : "");
-    reader.onerror = () => reject(reader.error ?? new Error("read failed"));
-    reader.readAsText(file, "UTF-8");
-  });
-}

@@ -1,0 +1,156 @@
+// The command bridge through the real application: the window answers while
+// a long command runs, commands sent together answer in order and see each
+// other's effects, and the import dialog hands the chosen file itself to the
+// host (a file that can no longer be read says so in French).
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join } from "node:path";
+import { after, before, describe, test } from "node:test";
+import { setTimeout as sleep } from "node:timers/promises";
+
+import { startApp } from "./driver.mjs";
+
+const MAKE_DUMP = join(dirname(process.env.VELMORA_BINARY ?? "."), "make_dump");
+
+async function rendered(app) {
+  await app.waitFor(() => app.execute("return document.getElementById('root')?.children.length > 0"), {
+    what: "the page to render",
+  });
+}
+
+async function clickButton(app, text, css = "button") {
+  const button = await app.waitFor(() => app.findByText(text, css), { what: `the button ${JSON.stringify(text)}` });
+  await button.click();
+}
+
+// A dump of about `mib` MiB built in the page, one row per INSERT, kept as
+// window.bigDump (its text) and window.bigDumpBlob; answers its row count.
+function makeDumpInPage(app, mib) {
+  return app.execute(
+    `const row = "INSERT INTO public.e2_pat (pat_id, pat_lastname, pat_firstname, pat_birthdate) VALUES (1, 'Trabelsi', 'Amel', '1980-05-03');\\n";
+     const rows = Math.ceil((arguments[0] * 1048576) / row.length);
+     window.bigDump = row.repeat(rows);
+     window.bigDumpBlob = new Blob([window.bigDump]);
+     return rows;`,
+    mib,
+  );
+}
+
+function previewOf(rows) {
+  // Every row has the same legacy id: the first is new, the others update it.
+  return { total: rows, newCount: 1, updateCount: rows - 1, duplicateNames: rows - 1, incompleteNames: 0, invalidDates: 0 };
+}
+
+describe("the command bridge", () => {
+  let app;
+  let rows;
+  before(async () => {
+    app = await startApp();
+    await rendered(app);
+    rows = await makeDumpInPage(app, 100);
+  });
+  after(() => app?.quit());
+
+  test("a trivial page script answers while a long command runs", async () => {
+    await app.execute(
+      `window.longDone = false;
+       window.longAnswer = window.velmoraBridge.invoke("preview_patients_sql", { sql: window.bigDump })
+         .finally(() => { window.longDone = true; });`,
+    );
+    // Time for the request to reach the host. Every script passes through the
+    // window's main loop: were the command run there, this one could only
+    // answer once the command had.
+    await sleep(300);
+    assert.equal(await app.execute("return window.longDone;"), false, "the script waited for the long command");
+    assert.deepEqual(await app.evaluate("return window.longAnswer;"), { ok: true, value: previewOf(rows) });
+  });
+
+  test("a file sent as the body gives the answer of its text sent as an argument", async () => {
+    assert.deepEqual(
+      await app.evaluate('return window.velmoraBridge.invoke("preview_patients_sql", {}, { body: window.bigDumpBlob });'),
+      { ok: true, value: previewOf(rows) },
+    );
+  });
+
+  test("commands sent together answer in the order they were sent, each seeing the earlier ones", async () => {
+    const answers = await app.evaluate(
+      `const order = [];
+       const bridge = window.velmoraBridge;
+       const sent = [
+         bridge.invoke("preview_patients_sql", {}, { body: window.bigDumpBlob }).then(() => order.push("preview")),
+         bridge.invoke("create_patient", { input: { firstName: "Amel", lastName: "Trabelsi" } }).then(() => order.push("create")),
+         bridge.invoke("get_stats", {}).then((s) => { order.push("stats"); return s.patientCount; }),
+         bridge.invoke("list_patients", {}).then((p) => { order.push("list"); return p.total; }),
+       ];
+       return Promise.all(sent).then((values) => ({ order, patientCount: values[2], listed: values[3] }));`,
+    );
+    assert.deepEqual(answers, {
+      ok: true,
+      value: { order: ["preview", "create", "stats", "list"], patientCount: 1, listed: 1 },
+    });
+  });
+
+  test("a body is refused by a command that takes none, and nothing runs", async () => {
+    const refused = await app.evaluate(
+      `return window.velmoraBridge.invoke("create_patient", { input: { firstName: "Sami", lastName: "Ben Salah" } },
+         { body: new Blob(["x"]) });`,
+    );
+    assert.deepEqual(refused, { ok: false, error: "command `create_patient` takes no request body" });
+    const listed = await app.invoke("list_patients", { query: "Sami" });
+    assert.equal(listed.value.total, 0);
+  });
+});
+
+describe("the import dialog", () => {
+  let app;
+  let folder;
+  before(async () => {
+    folder = mkdtempSync(join(tmpdir(), "velmora-dumps-"));
+    app = await startApp();
+    await rendered(app);
+  });
+  after(async () => {
+    await app?.quit();
+    rmSync(folder, { recursive: true, force: true });
+  });
+
+  async function openDialog() {
+    await app.waitForText("Protégez l'accès à Velmora");
+    const fields = await app.findAll(".credentials-form .form-grid input");
+    for (const field of fields) await field.type("482915");
+    await clickButton(app, "Activer la protection");
+    await app.waitForElement(".app-shell .sidebar");
+    await clickButton(app, "Patients", ".sidebar button");
+    await clickButton(app, "Importer un dump SQL", ".page-header-actions button");
+    await app.waitForText("Importer des patients depuis un dump SQL");
+  }
+
+  test("previews and imports a dump picked in the dialog", async () => {
+    const dump = join(folder, "patients.sql");
+    execFileSync(MAKE_DUMP, ["--mib", "1", "--rows-per-insert", "1", "--output", dump], { stdio: "ignore" });
+    await openDialog();
+    await (await app.find("input[data-testid=dump-file]")).type(dump);
+    await app.waitForElement(".import-stats");
+    const detected = await app.execute("return document.querySelector('.import-stats strong').textContent;");
+    await clickButton(app, "Importer les patients", ".modal button");
+    await app.waitForText("Import terminé");
+    const listed = await app.invoke("list_patients", { limit: 1 });
+    assert.equal(listed.value.total.toLocaleString("fr-FR"), detected);
+  });
+
+  test("a file gone from the disk since it was picked cannot be read, and nothing is imported", async () => {
+    const dump = join(folder, "gone.sql");
+    execFileSync(MAKE_DUMP, ["--mib", "1", "--rows-per-insert", "10", "--output", dump], { stdio: "ignore" });
+    const before = (await app.invoke("list_patients", { limit: 1 })).value.total;
+    await (await app.find("input[data-testid=dump-file]")).type(dump);
+    await app.waitForElement(".import-stats");
+    rmSync(dump);
+    await clickButton(app, "Importer les patients", ".modal button");
+    await app.waitForText("Import impossible");
+    const shown = await app.execute("return document.querySelector('.modal .alert').textContent;");
+    assert.match(shown, /^Import impossibleLe fichier n'a pas pu être lu\. \S/);
+    assert.equal((await app.invoke("list_patients", { limit: 1 })).value.total, before);
+  });
+});

@@ -1,0 +1,62 @@
+// Commands served one at a time, in the order they arrive, away from the
+// window's main loop.
+//
+// One worker thread takes the entries in arrival order. An entry runs either
+// on the worker or, for work that must touch the window, on the main loop
+// while the worker waits for it; so each entry starts only once every earlier
+// one has ended, wherever it ran, and sees all of their effects. Each entry's
+// answer is handed back on the main loop, in the same order. No GTK here: the
+// main loop is reached only through `post_to_main`.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "lib/command_row.h"
+
+namespace velmora {
+
+class CommandQueue {
+ public:
+  using Task = std::function<void()>;
+  // Runs a task later on the main loop; callable from any thread. Tasks run
+  // in the order they were posted.
+  using PostToMain = std::function<void(Task)>;
+
+  enum class Where { worker, main_loop };
+
+  explicit CommandQueue(PostToMain post_to_main);
+  // Waits for the entries already taken by the worker, then stops it; the
+  // entries not yet started are dropped unanswered.
+  ~CommandQueue();
+  CommandQueue(const CommandQueue&) = delete;
+  CommandQueue& operator=(const CommandQueue&) = delete;
+
+  // Queues `work` behind every earlier entry; it runs on the worker or on the
+  // main loop as `where` says, and `deliver` then gets its answer on the main
+  // loop. `work` is destroyed before `deliver` runs, so what both share is
+  // released on the main loop.
+  void push(Where where, std::function<Answer()> work, std::function<void(Answer)> deliver);
+
+ private:
+  struct Entry {
+    Where where;
+    std::function<Answer()> work;
+    std::function<void(Answer)> deliver;
+  };
+
+  void serve();
+  void run_on_main(Entry& entry);
+
+  PostToMain post_to_main_;
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::deque<Entry> entries_;
+  bool stopping_ = false;
+  std::thread worker_;
+};
+
+}  // namespace velmora

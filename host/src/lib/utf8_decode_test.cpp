@@ -1,0 +1,40 @@
+#include "lib/utf8_decode.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace velmora {
+namespace {
+
+const std::string kFFFD = "\xEF\xBF\xBD";
+
+// The expected texts are what the web platform's decoder gives for the same
+// bytes (checked against TextDecoder).
+TEST(DecodeUtf8AsPage, GivesTheTextThePageWouldHaveRead) {
+  const std::string block(70, 'x');  // longer than one ASCII run checked at a time
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string text;
+  } cases[] = {
+      {"well-formed text", "Amel B\xC3\xA9n \xF0\x9F\x98\x80", "Amel B\xC3\xA9n \xF0\x9F\x98\x80"},
+      {"empty", "", ""},
+      {"one leading byte-order mark dropped", "\xEF\xBB\xBF" "ab", "ab"},
+      {"only the first of two", "\xEF\xBB\xBF\xEF\xBB\xBF" "ab", "\xEF\xBB\xBF" "ab"},
+      {"a Latin-1 letter", "caf\xE9", "caf" + kFFFD},
+      {"a bad continuation is read again", "\xE2\x28\xA1", kFFFD + "(" + kFFFD},
+      {"cut at the end", "a\xE2\x82", "a" + kFFFD},
+      {"a surrogate", "\xED\xA0\x80", kFFFD + kFFFD + kFFFD},
+      {"an overlong form", "\xC0\xAF", kFFFD + kFFFD},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", kFFFD + kFFFD + kFFFD + kFFFD},
+      {"stray continuations", "\x80\xBF", kFFFD + kFFFD},
+      {"after a long ASCII run", block + "\xC3\xA9\xFF" + block, block + "\xC3\xA9" + kFFFD + block},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(decode_utf8_as_page(c.bytes), c.text) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace velmora
