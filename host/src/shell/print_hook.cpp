@@ -18,8 +18,9 @@ GtkPageSetup* page_setup_for(const std::string& paper) {
   // The sheet's own padding is the margin. Margins set here move the drawing
   // down but not the page breaks, so the lower part of each page would fall
   // off the paper (measured).
-  gtk_page_setup_set_top_margin(setup, 0, GTK_UNIT_MM);
-  gtk_page_setup_set_bottom_margin(setup, 0, GTK_UNIT_MM);
+  const bool a5 = paper == "A5";
+  gtk_page_setup_set_top_margin(setup, a5 ? 10 : 14, GTK_UNIT_MM);
+  gtk_page_setup_set_bottom_margin(setup, a5 ? 8 : 11, GTK_UNIT_MM);
   gtk_page_setup_set_left_margin(setup, 0, GTK_UNIT_MM);
   gtk_page_setup_set_right_margin(setup, 0, GTK_UNIT_MM);
   gtk_paper_size_free(size);

@@ -30,7 +30,7 @@ export function PrintRoot({ job }: { job: PrintJob | null }) {
     const size = paperOf(merged) === "A5" ? "148mm 210mm" : "210mm 297mm";
     content = (
       <>
-        <style>{`@page { size: ${size}; margin: 0; }`}</style>
+        <style>{`@page { size: ${size}; }`}</style>
         <DocumentSheet type={job.type} detail={job.detail} profile={merged} paperSize={merged.paperSize} />
       </>
     );
