@@ -1,10 +1,10 @@
 // The printing journeys through the real application, started under an
 // English system language: the web view reads and shows French all the same
 // (navigator.language, a birth date typed day first); the page hears from the
-// host once each PDF is complete; and (still to do) a 40-line prescription
-// prints to A4 and to A5 PDFs whose every page keeps the sheet's margins above
-// and below its text, with no item split across two pages, while a short one
-// stays on one page with its footer at the bottom.
+// host once each PDF is complete; a 40-line prescription and a certificate with
+// long notes print to A4 and to A5 PDFs whose every page keeps the sheet's
+// margins above and below its text, with no item split across two pages, while
+// a short one stays on one page with its footer at the bottom.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { existsSync, readFileSync, rmSync } from "node:fs";
@@ -162,12 +162,15 @@ describe("printing under an English system language", () => {
     assert.equal(patient.patient.birthDate, "1980-03-05");
   });
 
-  /** Prints the listed prescription `number` from the prescriptions page; answers the PDF's path once the page heard printing ended. */
-  async function printFromList(number) {
+  /**
+   * Prints the document `number` from its list (`listPage`, the sidebar's
+   * entry); answers the PDF's path once the page heard printing ended.
+   */
+  async function printFromList(number, listPage = "Ordonnances") {
     const pdfPath = join(app.dataHome, "velmora-print.pdf");
     rmSync(pdfPath, { force: true });
     await clickButton(app, "Tableau de bord", ".sidebar button");
-    await clickButton(app, "Ordonnances", ".sidebar button");
+    await clickButton(app, listPage, ".sidebar button");
     const button = await app.waitFor(
       async () => {
         const el = await app.execute(
@@ -210,6 +213,27 @@ describe("printing under an English system language", () => {
     return detail.prescription.number;
   }
 
+  /** A certificate of presence whose notes run to `lines` lines. */
+  async function saveCertificate(paper, lines) {
+    const notes = Array.from({ length: lines }, (_, i) => `Observation${String(i + 1).padStart(2, "0")} : examen clinique sans particularité.`);
+    const detail = await commandValue(app, "save_certificate", {
+      input: {
+        patientId,
+        kind: "presence",
+        date: today,
+        reason: "Consultation",
+        notes: notes.join("\n"),
+        doctorSnapshot: JSON.stringify({ doctorName: "Dr Karim Haddad", specialty: "Médecine générale", paperSize: paper }),
+      },
+    });
+    return detail.certificate.number;
+  }
+
+  /** The indexes of the pages that show the word `token`. */
+  function pagesWith(pages, token) {
+    return pages.map((p, index) => (p.words.some((w) => w.text === token) ? index : -1)).filter((x) => x >= 0);
+  }
+
   test("the page hears printing ended once the PDF is whole", async () => {
     const number = await savePrescription("A5", 2);
     const pages = pdfPages(await printFromList(number));
@@ -218,34 +242,47 @@ describe("printing under an English system language", () => {
     assert.ok(pages[0].words.some((w) => w.text === number));
   });
 
-  // Not yet met: the web view cuts its pages about a paper's height apart
-  // whatever the page setup's margins, so neither those margins nor the
-  // sheet's padding keep a margin at every page break.
-  const notYet = { todo: "page margins on every printed page" };
-
+  // 40 items and 70 lines of notes each run past one page, A4 as A5.
   for (const paper of ["A4", "A5"]) {
-    test(`a 40-line prescription on ${paper} keeps the margins on every page and splits no item`, notYet, async () => {
+    test(`a 40-line prescription on ${paper} keeps the margins on every page and splits no item`, async () => {
       const number = await savePrescription(paper, 40);
       const pages = pdfPages(await printFromList(number));
       assert.ok(pages.length >= 2, `${pages.length} page(s)`);
       assertMargins(pages, paper);
       for (let i = 1; i <= 40; i++) {
         const n = String(i).padStart(2, "0");
-        const on = (token) => pages.map((p, index) => (p.words.some((w) => w.text === token) ? index : -1)).filter((x) => x >= 0);
-        const name = on(`MEDICAMENT${n}`);
+        const name = pagesWith(pages, `MEDICAMENT${n}`);
         assert.equal(name.length, 1, `item ${n} printed ${name.length} times`);
-        assert.deepEqual(on(`POSOLOGIE${n}`), name, `item ${n} split across pages`);
-        assert.deepEqual(on(`Consigne${n}`), name, `item ${n} split across pages`);
+        assert.deepEqual(pagesWith(pages, `POSOLOGIE${n}`), name, `item ${n} split across pages`);
+        assert.deepEqual(pagesWith(pages, `Consigne${n}`), name, `item ${n} split across pages`);
       }
     });
 
-    test(`a short prescription on ${paper} stays on one page with its footer at the bottom`, notYet, async () => {
-      const number = await savePrescription(paper, 2);
-      const pages = pdfPages(await printFromList(number));
-      assert.equal(pages.length, 1);
+    test(`a certificate with 70 lines of notes on ${paper} keeps the margins on every page`, async () => {
+      const number = await saveCertificate(paper, 70);
+      const pages = pdfPages(await printFromList(number, "Certificats"));
+      assert.ok(pages.length >= 2, `${pages.length} page(s)`);
       assertMargins(pages, paper);
-      const { bottom } = textMargins(pages[0]);
-      assert.ok(bottom <= MARGINS[paper].bottom + 2, `the footer ends ${bottom.toFixed(1)} mm from the bottom`);
+      for (let i = 1; i <= 70; i++) {
+        const token = `Observation${String(i).padStart(2, "0")}`;
+        assert.equal(pagesWith(pages, token).length, 1, `${token} printed ${pagesWith(pages, token).length} times`);
+      }
     });
+
+    // The window's height must not stretch the print: an A5 page is shorter
+    // than the test's window.
+    for (const [kind, save, listPage] of [
+      ["prescription", (p) => savePrescription(p, 2), "Ordonnances"],
+      ["certificate", (p) => saveCertificate(p, 2), "Certificats"],
+    ]) {
+      test(`a short ${kind} on ${paper} stays on one page with its footer at the bottom`, async () => {
+        const number = await save(paper);
+        const pages = pdfPages(await printFromList(number, listPage));
+        assert.equal(pages.length, 1);
+        assertMargins(pages, paper);
+        const { bottom } = textMargins(pages[0]);
+        assert.ok(bottom <= MARGINS[paper].bottom + 2, `the footer ends ${bottom.toFixed(1)} mm from the bottom`);
+      });
+    }
   }
 });

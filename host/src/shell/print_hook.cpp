@@ -15,11 +15,14 @@ GtkPageSetup* page_setup_for(const std::string& paper) {
   GtkPageSetup* setup = gtk_page_setup_new();
   gtk_page_setup_set_paper_size(setup, size);
   gtk_page_setup_set_orientation(setup, GTK_PAGE_ORIENTATION_PORTRAIT);
-  // The sheet's own padding is the margin. Margins set here move the drawing
-  // down but not the page breaks, so the lower part of each page would fall
-  // off the paper (measured).
-  gtk_page_setup_set_top_margin(setup, 0, GTK_UNIT_MM);
-  gtk_page_setup_set_bottom_margin(setup, 0, GTK_UNIT_MM);
+  // The sheet's top and bottom padding (A4 14 and 11 mm, A5 10 and 8 mm),
+  // which its print rules drop: held here, they stand above and below the text
+  // of every page, not only the first and the last. The web view breaks pages
+  // at the paper's height less these margins unless an @page rule sets its own
+  // margins, so the page writes none. Left and right stay the sheet's padding.
+  const bool a5 = paper == "A5";
+  gtk_page_setup_set_top_margin(setup, a5 ? 10 : 14, GTK_UNIT_MM);
+  gtk_page_setup_set_bottom_margin(setup, a5 ? 8 : 11, GTK_UNIT_MM);
   gtk_page_setup_set_left_margin(setup, 0, GTK_UNIT_MM);
   gtk_page_setup_set_right_margin(setup, 0, GTK_UNIT_MM);
   gtk_paper_size_free(size);

@@ -3,7 +3,8 @@
 //
 // The page sets document.documentElement.dataset.paper to "A5" or "A4" before
 // it calls window.print(); the web view ignores CSS @page sizes, so the paper
-// and the zero margins are set on the page setup here. Release builds show the print
+// and the margins are set on the page setup here: the sheet's top and bottom
+// margins, kept on every page a long sheet runs to. Release builds show the print
 // dialog with that page setup; the test build writes a PDF instead
 // ($VELMORA_PRINT_PDF, else velmora-print.pdf in the data base folder). Once
 // printing has ended (printed, failed or the dialog cancelled; for the PDF,

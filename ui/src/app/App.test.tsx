@@ -219,7 +219,7 @@ describe("print", () => {
     await shell();
     const printSpy = vi.spyOn(window, "print").mockImplementation(() => {});
     act(() => ctx.print({ type: "prescription", detail: prescriptionDetail(snapshot), profile: profile({ paperSize: current }) }));
-    expect(document.querySelector("#print-root style")?.textContent).toBe(`@page { size: ${size}; margin: 0; }`);
+    expect(document.querySelector("#print-root style")?.textContent).toBe(`@page { size: ${size}; }`);
     act(() => vi.advanceTimersByTime(349));
     expect(printSpy).not.toHaveBeenCalled();
     act(() => vi.advanceTimersByTime(1));

@@ -1,5 +1,7 @@
 // The hidden print area: the stored job's sheet under its merged letterhead,
 // with the @page rule for its paper size. The print styles show only this.
+// The rule sets no margin: the host's page setup holds the margins, and a
+// margin here would make the web view break pages where the host draws none.
 //
 // window.print() returns before the host has printed (its print dialog opens
 // afterwards), so the host tells the page when printing has ended, printed,
@@ -30,7 +32,7 @@ export function PrintRoot({ job }: { job: PrintJob | null }) {
     const size = paperOf(merged) === "A5" ? "148mm 210mm" : "210mm 297mm";
     content = (
       <>
-        <style>{`@page { size: ${size}; margin: 0; }`}</style>
+        <style>{`@page { size: ${size}; }`}</style>
         <DocumentSheet type={job.type} detail={job.detail} profile={merged} paperSize={merged.paperSize} />
       </>
     );
