@@ -140,17 +140,16 @@ describe("the import dialog", () => {
     assert.equal(listed.value.total.toLocaleString("fr-FR"), detected);
   });
 
-  test("a file gone from the disk since it was picked cannot be read, and nothing is imported", async () => {
-    const dump = join(folder, "gone.sql");
+  test("a file changed on the disk after its preview imports what the preview analysed", async () => {
+    const dump = join(folder, "changed.sql");
     execFileSync(MAKE_DUMP, ["--mib", "1", "--rows-per-insert", "10", "--output", dump], { stdio: "ignore" });
-    const before = (await app.invoke("list_patients", { limit: 1 })).value.total;
     await (await app.find("input[data-testid=dump-file]")).type(dump);
     await app.waitForElement(".import-stats");
-    rmSync(dump);
+    const detected = await app.execute("return document.querySelector('.import-stats strong').textContent;");
+    execFileSync(MAKE_DUMP, ["--mib", "2", "--rows-per-insert", "10", "--output", dump], { stdio: "ignore" });
     await clickButton(app, "Importer les patients", ".modal button");
-    await app.waitForText("Import impossible");
-    const shown = await app.execute("return document.querySelector('.modal .alert').textContent;");
-    assert.match(shown, /^Import impossibleLe fichier n'a pas pu être lu\. \S/);
-    assert.equal((await app.invoke("list_patients", { limit: 1 })).value.total, before);
+    await app.waitForText("Import terminé");
+    await app.waitForText(` sur ${detected} patient(s) lus.`);
+    rmSync(dump);
   });
 });

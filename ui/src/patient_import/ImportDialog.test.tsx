@@ -52,7 +52,7 @@ const picker = () => dialog().querySelector(".import-picker-main")?.textContent;
 afterEach(() => removeBridge());
 
 describe("ImportDialog", () => {
-  it("should hand the chosen file to the preview, then that same file to the import, and show what was done", async () => {
+  it("should hand the chosen file's bytes to the preview, then those same bytes to the import, and show what was done", async () => {
     const { bridge, app, onImported } = open();
     expect(picker()).toBe("Aucun fichier sélectionnéChoisissez le fichier .sql à analyser.");
     expect(within(dialog()).getByText("Import local et sans risque")).toBeTruthy();
@@ -62,8 +62,10 @@ describe("ImportDialog", () => {
     pick(file);
     expect(within(dialog()).getByText("Analyse du dump SQL…")).toBeTruthy();
     await flush();
-    expect(bridge.calls).toEqual([{ command: "preview_patients_sql", args: {}, body: file }]);
-    expect(bridge.calls[0].body).toBe(file);
+    expect(bridge.calls).toEqual([{ command: "preview_patients_sql", args: {}, body: expect.any(Blob) }]);
+    const sent = bridge.calls[0].body as Blob;
+    expect(sent).not.toBe(file);
+    expect(await sent.text()).toBe(DUMP);
     expect(picker()).toBe("Patients.SQL< 1 Ko · dump PostgreSQL");
     expect(within(dialog()).queryByText("Import local et sans risque")).toBeNull();
     const cells = [...dialog().querySelectorAll(".import-stats > div")].map((c) => c.textContent);
@@ -79,8 +81,9 @@ describe("ImportDialog", () => {
 
     fireEvent.click(importButton());
     await flush();
-    expect(bridge.calls[1]).toEqual({ command: "import_patients_sql", args: {}, body: file });
-    expect(bridge.calls[1].body).toBe(file);
+    expect(bridge.calls[1]).toEqual({ command: "import_patients_sql", args: {}, body: sent });
+    // The bytes read at the pick, not the file read afresh: what was previewed is imported.
+    expect(bridge.calls[1].body).toBe(sent);
     expect(onImported).toHaveBeenCalledTimes(1);
     expect(app.toasts).toEqual([{ tone: "success", message: "12 patient(s) ajouté(s), 3 fiche(s) mise(s) à jour." }]);
     expect(within(dialog()).getByText("12 patient(s) ajouté(s) et 3 fiche(s) mise(s) à jour sur 15 patient(s) lus.")).toBeTruthy();
@@ -102,6 +105,19 @@ describe("ImportDialog", () => {
     pick(file);
     await flush();
     expect(within(dialog()).getByText(message)).toBeTruthy();
+    expect(bridge.calls).toEqual([]);
+    expect(importButton().disabled).toBe(true);
+  });
+
+  it("should say so, with the system's detail, when the picked file cannot be read, and send nothing", async () => {
+    const { bridge } = open();
+    const file = new File([DUMP], "dump.sql");
+    Object.defineProperty(file, "arrayBuffer", {
+      value: () => Promise.reject(new DOMException("The object can not be found here.", "NotFoundError")),
+    });
+    pick(file);
+    await flush();
+    expect(within(dialog()).getByText("Le fichier n'a pas pu être lu. The object can not be found here.")).toBeTruthy();
     expect(bridge.calls).toEqual([]);
     expect(importButton().disabled).toBe(true);
   });

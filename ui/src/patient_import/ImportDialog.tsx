@@ -1,7 +1,8 @@
 // The dialog that imports the legacy program's patients from a pg_dump file.
-// It hands the chosen file itself to the host for the preview, and on
-// confirmation that same file to the import; the page never reads, parses or
-// runs the SQL. It cannot be closed while the import runs.
+// It hands the chosen file's bytes, read once when it is picked, to the host
+// for the preview, and on confirmation those same bytes to the import; the
+// page never decodes, parses or runs the SQL. It cannot be closed while the
+// import runs.
 import { useRef, useState } from "react";
 import { CircleCheck, DatabaseBackup, FileText, ShieldCheck, Upload } from "lucide-react";
 import { api } from "../api/api";
@@ -12,7 +13,14 @@ import { Alert } from "../ui/Alert";
 import { Button } from "../ui/Button";
 import { Modal } from "../ui/Modal";
 import { Spinner } from "../ui/Spinner";
-import { checkDumpFile, dumpSizeText, formatCount, importResultText, importToastText } from "./importText";
+import {
+  checkDumpFile,
+  dumpSizeText,
+  fileUnreadableText,
+  formatCount,
+  importResultText,
+  importToastText,
+} from "./importText";
 
 export interface ImportDialogProps {
   onClose: () => void;
@@ -25,12 +33,23 @@ const HELP_TEXT =
 const MATCHING_TEXT =
   "Les patients sont rapprochés par leur ancien identifiant, puis par leur ancien numéro de dossier. Les fiches existantes sont mises à jour, les nouvelles sont ajoutées. Aucune fiche absente du fichier n'est supprimée.";
 
+// The import must send exactly what the preview analysed, and the web view
+// reads a picked file afresh at each use: its bytes are held once, as read
+// when it was picked.
+async function snapshotOf(file: File): Promise<Blob> {
+  try {
+    return new Blob([await file.arrayBuffer()]);
+  } catch (e) {
+    throw fileUnreadableText(e);
+  }
+}
+
 export function SqlImportDialog({ onClose, onImported }: ImportDialogProps) {
   const { toast } = useApp();
   const fileInput = useRef<HTMLInputElement>(null);
   const [fileName, setFileName] = useState<string | null>(null);
   const [fileSize, setFileSize] = useState(0);
-  const [dumpFile, setDumpFile] = useState<File | null>(null);
+  const [dumpFile, setDumpFile] = useState<Blob | null>(null);
   const [preview, setPreview] = useState<ImportPreview | null>(null);
   const [result, setResult] = useState<ImportResult | null>(null);
   const [analysing, setAnalysing] = useState(false);
@@ -57,8 +76,9 @@ export function SqlImportDialog({ onClose, onImported }: ImportDialogProps) {
     busy.current = true;
     setAnalysing(true);
     try {
-      setDumpFile(file);
-      setPreview(await api.previewPatientsSql(file));
+      const bytes = await snapshotOf(file);
+      setDumpFile(bytes);
+      setPreview(await api.previewPatientsSql(bytes));
     } catch (failure) {
       setError(errorMessage(failure));
     } finally {

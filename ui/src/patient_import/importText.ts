@@ -37,3 +37,10 @@ export function importResultText(result: Pick<ImportResult, "inserted" | "update
     `sur ${formatCount(result.total)} patient(s) lus.`
   );
 }
+
+/** The refusal of a picked file the system could not read, with its own detail. */
+export function fileUnreadableText(failure: unknown): string {
+  const message = (failure as { message?: unknown } | null)?.message;
+  const detail = typeof message === "string" ? message : String(failure);
+  return `Le fichier n'a pas pu être lu. ${detail}`;
+}
