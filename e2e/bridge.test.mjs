@@ -11,19 +11,9 @@ import { after, before, describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
 import { startApp } from "./driver.mjs";
+import { clickButton, rendered } from "./screen.mjs";
 
 const MAKE_DUMP = join(dirname(process.env.VELMORA_BINARY ?? "."), "make_dump");
-
-async function rendered(app) {
-  await app.waitFor(() => app.execute("return document.getElementById('root')?.children.length > 0"), {
-    what: "the page to render",
-  });
-}
-
-async function clickButton(app, text, css = "button") {
-  const button = await app.waitFor(() => app.findByText(text, css), { what: `the button ${JSON.stringify(text)}` });
-  await button.click();
-}
 
 // A dump of about `mib` MiB built in the page, one row per INSERT, kept as
 // window.bigDump (its text) and window.bigDumpBlob; answers its row count.

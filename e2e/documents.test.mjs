@@ -8,6 +8,7 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { startApp } from "./driver.mjs";
+import { clickButton, fieldByLabel, rendered, textOf, typeInto, waitForTextOf } from "./screen.mjs";
 
 const GOOD_PIN = "482915";
 const FIRST_NAME = "Yasmine";
@@ -16,53 +17,13 @@ const PATIENT = `${FIRST_NAME} ${LAST_NAME}`;
 // A word that names a few catalogue medications only.
 const MEDICATION_SEARCH = "ABAMOMED";
 
-async function rendered(app) {
-  await app.waitFor(() => app.execute("return document.getElementById('root')?.children.length > 0"), {
-    what: "the page to render",
-  });
-}
-
 /** The text of the first element matching `css`, trimmed, or null. */
-function textOf(app, css) {
-  return app.execute("const e = document.querySelector(arguments[0]); return e ? e.textContent.trim() : null;", css);
-}
 
 /** Waits until the first element matching `css` has exactly `text`. */
-function waitForTextOf(app, css, text) {
-  return app.waitFor(async () => (await textOf(app, css)) === text, { what: `${css} to read ${JSON.stringify(text)}` });
-}
 
 /** The control of the labelled field whose label reads `label` (its required mark left aside), within `scope`. */
-async function fieldByLabel(app, label, scope = "body") {
-  return app.waitFor(
-    async () => {
-      const el = await app.execute(
-        `for (const field of document.querySelectorAll(arguments[1] + " label.field")) {
-           const name = field.querySelector(".field-label");
-           if (!name) continue;
-           const own = [...name.childNodes].filter((n) => n.nodeType === Node.TEXT_NODE).map((n) => n.textContent).join("").trim();
-           if (own === arguments[0]) return field.querySelector("input, textarea, select");
-         }
-         return null;`,
-        label,
-        scope,
-      );
-      return el ? app.elementOf(el) : null;
-    },
-    { what: `the field ${JSON.stringify(label)}` },
-  );
-}
 
 // Clearing fires no input event, so each field is cleared and typed in turn.
-async function typeInto(field, text) {
-  await field.clear();
-  await field.type(text);
-}
-
-async function clickButton(app, text, css = "button") {
-  const button = await app.waitFor(() => app.findByText(text, css), { what: `the button ${JSON.stringify(text)}` });
-  await button.click();
-}
 
 /** The value shown on the dashboard tile labelled `label`. */
 function statValue(app, label) {

@@ -7,6 +7,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
 import { startApp } from "./driver.mjs";
+import { clickButton, textOf, waitForTextOf } from "./screen.mjs";
 
 const PIN = "582047";
 const FIRST = { firstName: "Amel", lastName: "Ben Salah" };
@@ -16,18 +17,6 @@ const nameOf = (p) => `${p.firstName} ${p.lastName}`;
 const ENTER = "\uE007";
 
 /** The text of the first element matching `css`, trimmed, or null. */
-function textOf(app, css) {
-  return app.execute("const e = document.querySelector(arguments[0]); return e ? e.textContent.trim() : null;", css);
-}
-
-function waitForTextOf(app, css, text) {
-  return app.waitFor(async () => (await textOf(app, css)) === text, { what: `${css} to read ${JSON.stringify(text)}` });
-}
-
-async function clickButton(app, text, css = "button") {
-  const button = await app.waitFor(() => app.findByText(text, css), { what: `the button ${JSON.stringify(text)}` });
-  await button.click();
-}
 
 /** The texts of the editor's line titles, in order. */
 function lineNames(app) {

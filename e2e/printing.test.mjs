@@ -12,6 +12,7 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { startApp } from "./driver.mjs";
+import { clickButton, fieldByLabel, rendered, textOf } from "./screen.mjs";
 
 const GOOD_PIN = "482915";
 const MM = 72 / 25.4; // points per millimetre
@@ -24,41 +25,7 @@ const MARGINS = {
 // 15 pt letterhead they stand 1.7 mm above the line's own box.
 const TOLERANCE_MM = 2;
 
-async function rendered(app) {
-  await app.waitFor(() => app.execute("return document.getElementById('root')?.children.length > 0"), {
-    what: "the page to render",
-  });
-}
-
-function textOf(app, css) {
-  return app.execute("const e = document.querySelector(arguments[0]); return e ? e.textContent.trim() : null;", css);
-}
-
-async function clickButton(app, text, css = "button") {
-  const button = await app.waitFor(() => app.findByText(text, css), { what: `the button ${JSON.stringify(text)}` });
-  await button.click();
-}
-
 /** The control of the field labelled `label` (its required mark left aside) within `scope`. */
-async function fieldByLabel(app, label, scope = "body") {
-  return app.waitFor(
-    async () => {
-      const el = await app.execute(
-        `for (const field of document.querySelectorAll(arguments[1] + " label.field")) {
-           const name = field.querySelector(".field-label");
-           if (!name) continue;
-           const own = [...name.childNodes].filter((n) => n.nodeType === Node.TEXT_NODE).map((n) => n.textContent).join("").trim();
-           if (own === arguments[0]) return field.querySelector("input, textarea, select");
-         }
-         return null;`,
-        label,
-        scope,
-      );
-      return el ? app.elementOf(el) : null;
-    },
-    { what: `the field ${JSON.stringify(label)}` },
-  );
-}
 
 async function commandValue(app, command, args) {
   const answer = await app.invoke(command, args);

@@ -6,15 +6,10 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { startApp } from "./driver.mjs";
+import { rendered } from "./screen.mjs";
 
 const GOOD_PIN = "482915";
 const WRONG_PIN = "739164";
-
-async function rendered(app) {
-  await app.waitFor(() => app.execute("return document.getElementById('root')?.children.length > 0"), {
-    what: "the page to render",
-  });
-}
 
 async function typeInto(app, css, text) {
   const field = await app.waitForElement(css);

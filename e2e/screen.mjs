@@ -1,0 +1,53 @@
+// What the journeys do on the page as a user would: wait for it to render,
+// read an element's text, find a form field by its label, type, and press a
+// button by its text.
+
+/** Waits until the page has rendered its root. */
+export async function rendered(app) {
+  await app.waitFor(() => app.execute("return document.getElementById('root')?.children.length > 0"), {
+    what: "the page to render",
+  });
+}
+
+/** The trimmed text of the first element matching `css`, or null. */
+export function textOf(app, css) {
+  return app.execute("const e = document.querySelector(arguments[0]); return e ? e.textContent.trim() : null;", css);
+}
+
+/** Waits until the first element matching `css` reads `text`. */
+export function waitForTextOf(app, css, text) {
+  return app.waitFor(async () => (await textOf(app, css)) === text, { what: `${css} to read ${JSON.stringify(text)}` });
+}
+
+/** The input, textarea or select of the field labelled `label` within `scope`. */
+export async function fieldByLabel(app, label, scope = "body") {
+  return app.waitFor(
+    async () => {
+      const el = await app.execute(
+        `for (const field of document.querySelectorAll(arguments[1] + " label.field")) {
+           const name = field.querySelector(".field-label");
+           if (!name) continue;
+           const own = [...name.childNodes].filter((n) => n.nodeType === Node.TEXT_NODE).map((n) => n.textContent).join("").trim();
+           if (own === arguments[0]) return field.querySelector("input, textarea, select");
+         }
+         return null;`,
+        label,
+        scope,
+      );
+      return el ? app.elementOf(el) : null;
+    },
+    { what: `the field ${JSON.stringify(label)}` },
+  );
+}
+
+/** Empties `field` and types `text` into it. */
+export async function typeInto(field, text) {
+  await field.clear();
+  await field.type(text);
+}
+
+/** Waits for the element of `css` that reads `text`, and clicks it. */
+export async function clickButton(app, text, css = "button") {
+  const button = await app.waitFor(() => app.findByText(text, css), { what: `the button ${JSON.stringify(text)}` });
+  await button.click();
+}
