@@ -256,10 +256,16 @@ void PatientMapper::map(const std::array<DumpValue, kLegacyColumnCount>& values,
   }
 
   notes_.clear();
-  auto add_line = [this](std::string_view a, std::string_view b = {}) {
+  // A generated line never spans lines: a line break inside the value would
+  // start a line that the next import takes for one the doctor wrote.
+  auto add_line = [this](std::string_view a, std::string_view value = {}) {
     if (!notes_.empty()) notes_ += '\n';
     notes_ += a;
-    notes_ += b;
+    for (size_t i = 0; i < value.size(); ++i) {
+      const char c = value[i];
+      if (c == '\r' && i + 1 < value.size() && value[i + 1] == '\n') continue;
+      notes_ += (c == '\n' || c == '\r') ? ' ' : c;
+    }
   };
   if (const std::string_view social = clean[kPatSocialid]; !social.empty()) {
     // An age typed into this field ("45 ans") is told apart from a number by

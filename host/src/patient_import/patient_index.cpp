@@ -7,7 +7,7 @@
 namespace velmora {
 namespace {
 
-constexpr const char* kIndexSql = "SELECT id, legacy_id, clinical_record, notes FROM patients";
+constexpr const char* kIndexSql = "SELECT id, legacy_id, clinical_record, notes FROM patients ORDER BY id";
 
 constexpr std::string_view kOldFileMarker = "Ancien dossier : ";
 
@@ -42,15 +42,28 @@ std::optional<std::string_view> old_file_number(std::string_view notes) {
 
 constexpr uint32_t kEndOfChain = 0xFFFFFFFF;
 
+// Keeps each chain in id order, the order in which the next import reads the
+// table: a patient that an update brings under a key takes its place among
+// those already there, so the same rows match the same patients again.
 void PatientIndex::add_key(Lookup& lookup, std::string_view key, int64_t id) {
   const auto link = static_cast<uint32_t>(links_.size());
   auto [chain, added] = lookup.try_emplace(key, Chain{link, link});
   if (!added) {
+    uint32_t before = kEndOfChain;  // the last link with a smaller id
     for (uint32_t at = chain->head; at != kEndOfChain; at = links_[at].next) {
       if (links_[at].id == id) return;
+      if (links_[at].id > id) break;
+      before = at;
     }
-    links_[chain->tail].next = link;
-    chain->tail = link;
+    if (before == kEndOfChain) {
+      links_.push_back(Link{id, chain->head});
+      chain->head = link;
+      return;
+    }
+    links_.push_back(Link{id, links_[before].next});
+    links_[before].next = link;
+    if (before == chain->tail) chain->tail = link;
+    return;
   }
   links_.push_back(Link{id, kEndOfChain});
 }
@@ -65,6 +78,7 @@ void PatientIndex::reserve(size_t patients) {
 void PatientIndex::add_stored(int64_t id, const std::optional<std::string>& legacy_id,
                               const std::optional<std::string>& clinical_record,
                               const std::optional<std::string>& notes) {
+  if (id > largest_stored_id_) largest_stored_id_ = id;
   if (legacy_id && !is_blank(*legacy_id)) {
     const std::string_view key = texts_.store(*legacy_id);
     by_legacy_id_.try_emplace(key, id);  // the first row read keeps a key
