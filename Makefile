@@ -13,7 +13,7 @@ APT_PACKAGES := build-essential cmake ninja-build pkg-config \
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 
-.PHONY: all run test bench deps apt npm ui host host-test test-host test-ui test-e2e clean
+.PHONY: all run test bench fuzz deps apt npm ui host host-test test-host test-ui test-e2e clean
 
 all: host
 
@@ -66,6 +66,35 @@ bench: deps ui
 	cmake -S host -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_TEST_BUILD=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 	./bench/run-all $(RELEASE_DIR)
+
+# Fuzzing, by hand only: builds the harnesses of host/fuzz with clang 16 (with
+# ASan and UBSan) and runs each in turn for FUZZ_SECONDS, keeping its corpus in
+# build/fuzz/corpus. A finding stops the run and leaves its input in build/fuzz.
+FUZZ_DIR := build/fuzz
+FUZZ_SECONDS ?= 300
+FUZZ_HARNESSES ?= dump_reader import_twice json_arguments auth_record text_readers
+FUZZ_PACKAGES := clang-16 libclang-rt-16-dev
+
+fuzz: apt
+	@missing=$$(for p in $(FUZZ_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing: $$missing"; \
+	  if [ "$$(id -u)" = 0 ]; then SUDO=; else SUDO=sudo; fi; \
+	  $$SUDO apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+	cmake -S host/fuzz -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++-16
+	cmake --build $(FUZZ_DIR) -j $(JOBS) $(addprefix --target fuzz_,$(FUZZ_HARNESSES))
+	@cd $(FUZZ_DIR) && for h in $(FUZZ_HARNESSES); do \
+	  mkdir -p corpus/$$h; \
+	  seeds=; [ -d ../../host/fuzz/seeds/$$h ] && seeds=../../host/fuzz/seeds/$$h; \
+	  dict=; [ -f ../../host/fuzz/$$h.dict ] && dict=-dict=../../host/fuzz/$$h.dict; \
+	  echo "=== fuzz_$$h for $(FUZZ_SECONDS) s"; \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/host/fuzz/lsan.supp \
+	    ./fuzz_$$h $$dict -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=4096 \
+	    -print_final_stats=1 corpus/$$h $$seeds || exit 1; \
+	done
 
 clean:
 	rm -rf build dist

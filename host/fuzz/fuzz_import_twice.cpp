@@ -1,0 +1,158 @@
+// Preview, then import twice, the same dump on a database in /dev/shm: the
+// preview's counts must be the import's, and the second import must find every
+// row's patient again and change nothing. The input chooses a few stored
+// patients and the rows of a dump from small sets of values, so that legacy
+// ids, clinical records and old file numbers collide often.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "db/database.h"
+#include "db/helpers.h"
+#include "db/statement.h"
+#include "patient_import/import_patients_sql.h"
+#include "patient_import/preview_patients_sql.h"
+
+namespace velmora {
+namespace {
+
+void check(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "import twice: %s\n", what);
+    std::abort();
+  }
+}
+
+struct Bytes {
+  const uint8_t* data;
+  size_t size;
+  size_t at = 0;
+  bool more() const { return at < size; }
+  uint8_t next() { return at < size ? data[at++] : 0; }
+};
+
+const char* pick(const char* const* choices, size_t count, uint8_t b) {
+  return choices[b % count];
+}
+
+constexpr const char* kIds[] = {"NULL", "1", "2", "3", "7", "NULL"};
+constexpr const char* kRecords[] = {"NULL", "'A'", "'B'", "'C'", "' A '", "''"};
+constexpr const char* kLast[] = {"'Trabelsi'", "'Gharbi'", "NULL", "'O''Brien'", "'ben salah'"};
+constexpr const char* kFirst[] = {"'Amel'", "'Sami'", "NULL", "'Nour'", "' '"};
+constexpr const char* kBirth[] = {"NULL", "'1980-05-03'", "'03/05/1980'", "'1990-01-02 00:00:00'"};
+constexpr const char* kSocial[] = {"NULL", "'1 2'", "'1\n2'", "'45 ans'", "E'3\\r\\n4'", "'\n'"};
+constexpr const char* kPhone[] = {"NULL", "'71 1'", "'71\n2'", "'98 3'"};
+constexpr const char* kTime[] = {"NULL", "'2015-03-12 10:22:33'", "'2015-03-12 10:22:33.5'",
+                                 "'2020-01-02T03:04:05'"};
+constexpr const char* kStoredIds[] = {nullptr, "1", "2", "7"};
+constexpr const char* kStoredRecords[] = {nullptr, "A", "B", "  "};
+constexpr const char* kStoredNotes[] = {
+    nullptr, "Ancien dossier : A", "Allergie\nAncien dossier : B", "Suivi",
+    "N\xC2\xB0 s\xC3\xA9" "curit\xC3\xA9 sociale : 1\n2", "Ancien dossier : C\r\nSuivi"};
+
+template <size_t N>
+const char* pick(const char* const (&choices)[N], uint8_t b) {
+  return pick(choices, N, b);
+}
+
+DbState& database() {
+  static std::unique_ptr<DbState> db = [] {
+    char dir[] = "/dev/shm/velmora-fuzz-XXXXXX";
+    check(mkdtemp(dir) != nullptr, "no folder in /dev/shm");
+    auto opened = open_database(dir);
+    check(opened.has_value(), "the database does not open");
+    return std::move(*opened);
+  }();
+  return *db;
+}
+
+std::string all_patients(sqlite3* conn) {
+  auto stmt = Statement::prepare(conn, "SELECT * FROM patients ORDER BY id");
+  check(stmt.has_value(), "cannot read the patients");
+  std::string out;
+  for (;;) {
+    auto row = stmt->step();
+    check(row.has_value(), "cannot read the patients");
+    if (!*row) break;
+    for (int c = 0; c < sqlite3_column_count(stmt->raw()); ++c) {
+      out += stmt->is_null(c) ? "<null>" : stmt->text(c);
+      out += '|';
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+void store(sqlite3* conn, Bytes& in) {
+  auto stmt = Statement::prepare(
+      conn,
+      "INSERT INTO patients (first_name, last_name, legacy_id, clinical_record, notes, "
+      "created_at, updated_at) VALUES ('Stored', 'Patient', ?1, ?2, ?3, "
+      "'2020-01-01T00:00:00+01:00', '2020-01-01T00:00:00+01:00')");
+  check(stmt.has_value(), "cannot store");
+  auto optional = [](const char* text) {
+    return text ? std::optional<std::string>(text) : std::nullopt;
+  };
+  stmt->bind(1, optional(pick(kStoredIds, in.next())))
+      .bind(2, optional(pick(kStoredRecords, in.next())))
+      .bind(3, optional(pick(kStoredNotes, in.next())));
+  // Two stored patients with one legacy id are refused by the table itself.
+  (void)stmt->run();
+}
+
+}  // namespace
+}  // namespace velmora
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace velmora;
+  DbState& db = database();
+  check(exec_batch(db.conn, "DELETE FROM patients").has_value(), "cannot empty the table");
+  std::error_code ignored;
+  std::filesystem::remove_all(db.backup_dir, ignored);
+
+  Bytes in{data, size};
+  const int stored = in.next() % 4;
+  for (int i = 0; i < stored; ++i) store(db.conn, in);
+
+  std::string dump =
+      "SET client_encoding = 'UTF8';\n"
+      "INSERT INTO public.e2_pat (pat_id, pat_chartno, pat_lastname, pat_firstname, "
+      "pat_birthdate, pat_socialid, pat_phone, pat_mobile, pat_registered_datetime, "
+      "pat_last_access) VALUES\n";
+  int rows = 0;
+  while (in.more() && rows < 12) {
+    if (rows++) dump += ",\n";
+    const uint8_t a = in.next(), b = in.next(), c = in.next(), d = in.next();
+    dump += std::string("(") + pick(kIds, a) + ", " + pick(kRecords, a >> 3) + ", " +
+            pick(kLast, b) + ", " + pick(kFirst, b >> 3) + ", " + pick(kBirth, b >> 6) + ", " +
+            pick(kSocial, c) + ", " + pick(kPhone, c >> 3) + ", " + pick(kPhone, c >> 5) + ", " +
+            pick(kTime, d) + ", " + pick(kTime, d >> 2) + ")";
+  }
+  if (rows == 0) return 0;
+  dump += ";\n";
+
+  const std::string before = all_patients(db.conn);
+  auto preview = preview_patients_sql(db, dump);
+  check(preview.has_value(), "the preview refuses a dump that reads");
+  check(all_patients(db.conn) == before, "the preview wrote");
+  auto first = import_patients_sql(db, dump);
+  if (!first) {
+    // A refused write (two new rows with one legacy id) leaves all as it was.
+    check(all_patients(db.conn) == before, "a failed import left writes behind");
+    return 0;
+  }
+  check(preview->total == first->total, "total differs");
+  check(preview->new_count == first->inserted, "the preview's new count is not the import's");
+  check(preview->update_count == first->updated, "the preview's update count is not the import's");
+  const std::string once = all_patients(db.conn);
+  auto second = import_patients_sql(db, dump);
+  check(second.has_value(), "the second import fails");
+  check(second->inserted == 0, "the second import inserts");
+  check(all_patients(db.conn) == once, "the second import changes the patients");
+  return 0;
+}
