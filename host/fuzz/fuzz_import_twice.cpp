@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "db/database.h"
 #include "db/helpers.h"
@@ -128,7 +129,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (in.more() && rows < 12) {
     if (rows++) dump += ",\n";
     const uint8_t a = in.next(), b = in.next(), c = in.next(), d = in.next();
-    dump += std::string("(") + pick(kIds, a) + ", " + pick(kRecords, a >> 3) + ", " +
+    // A row with neither a legacy id nor a clinical record can never be found
+    // again: each import adds it anew, as it should.
+    const char* id = pick(kIds, a);
+    const char* record = pick(kRecords, a >> 3);
+    if (std::string_view(id) == "NULL" && (std::string_view(record) == "NULL" ||
+                                           std::string_view(record) == "''")) {
+      record = "'A'";
+    }
+    dump += std::string("(") + id + ", " + record + ", " +
             pick(kLast, b) + ", " + pick(kFirst, b >> 3) + ", " + pick(kBirth, b >> 6) + ", " +
             pick(kSocial, c) + ", " + pick(kPhone, c >> 3) + ", " + pick(kPhone, c >> 5) + ", " +
             pick(kTime, d) + ", " + pick(kTime, d >> 2) + ")";

@@ -10,6 +10,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
+  // The library stops reading at a NUL byte and takes what stood before it;
+  // the reader refuses the byte, as JSON does.
+  if (text.find('\0') != std::string_view::npos) return 0;
   const std::optional<velmora::Json> ours = velmora::parse_json_arguments(text);
   const velmora::Json theirs = velmora::Json::parse(text, nullptr, false);
   const bool they_accept = !theirs.is_discarded();

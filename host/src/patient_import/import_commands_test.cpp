@@ -262,6 +262,10 @@ TEST_F(ImportCommands, ReimportingTheSameDumpChangesNothing) {
                "(NULL, 'R', 'Gharbi', 'Sami', NULL, NULL, NULL, '71 1'),\n"
                "(7, 'R', 'Trabelsi', 'Amel', NULL, NULL, NULL, NULL),\n"
                "(NULL, 'R', 'Gharbi', 'Sami', NULL, NULL, NULL, '71 1')")},
+      {"a patient with a legacy id that gains a row's clinical record later in the dump",
+       dump_of("(3, NULL, 'Trabelsi', 'Amel', NULL, NULL, NULL, NULL),\n"
+               "(NULL, 'A', 'Gharbi', 'Sami', NULL, NULL, NULL, NULL),\n"
+               "(3, 'A', 'Trabelsi', 'Amel', NULL, NULL, NULL, NULL)")},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(exec_batch(db_->conn, "DELETE FROM patients"));

@@ -98,19 +98,28 @@ void PatientIndex::add_stored(int64_t id, const std::optional<std::string>& lega
   }
 }
 
-// Among the patients under `key` in read order, the first that may be the
+// Among the patients under `key` in id order, the first that may be the
 // legacy patient: a patient that carries another legacy id is someone else.
+// A row without a legacy id takes first a patient without one (the patient an
+// earlier import made of that very row), and only else one that has one: a
+// patient who gained the record later in the dump that first placed that row
+// would otherwise take it over at the next import.
 std::optional<int64_t> PatientIndex::first_allowed(const Lookup& lookup, std::string_view key,
                                                    std::string_view legacy_id) const {
   const Chain* chain = lookup.find(key);
   if (!chain) return std::nullopt;
+  std::optional<int64_t> identified;  // the first patient with a legacy id
   for (uint32_t at = chain->head; at != kEndOfChain; at = links_[at].next) {
     const int64_t id = links_[at].id;
-    if (legacy_id.empty()) return id;
     const std::string_view* stored = legacy_id_by_id_.find(id);
-    if (!stored || *stored == legacy_id) return id;
+    if (legacy_id.empty()) {
+      if (!stored) return id;
+      if (!identified) identified = id;
+    } else if (!stored || *stored == legacy_id) {
+      return id;
+    }
   }
-  return std::nullopt;
+  return identified;
 }
 
 std::optional<int64_t> PatientIndex::find_existing_patient(const LegacyPatient& legacy) const {
