@@ -99,9 +99,18 @@ void store(sqlite3* conn, Bytes& in) {
   auto optional = [](const char* text) {
     return text ? std::optional<std::string>(text) : std::nullopt;
   };
-  stmt->bind(1, optional(pick(kStoredIds, in.next())))
-      .bind(2, optional(pick(kStoredRecords, in.next())))
-      .bind(3, optional(pick(kStoredNotes, in.next())));
+  const char* legacy_id = pick(kStoredIds, in.next());
+  const char* record = pick(kStoredRecords, in.next());
+  const char* notes = pick(kStoredNotes, in.next());
+  // An old file number stands in the notes of a patient without a record (the
+  // start-up moves it into the record otherwise). A patient matched by its
+  // record and, through another row, by an older number takes the second
+  // row's record, and the first row can no longer find it: the matching rule
+  // itself allows that, so it is left out here.
+  if (notes && std::string_view(notes).find("Ancien dossier") != std::string_view::npos) {
+    record = nullptr;
+  }
+  stmt->bind(1, optional(legacy_id)).bind(2, optional(record)).bind(3, optional(notes));
   // Two stored patients with one legacy id are refused by the table itself.
   (void)stmt->run();
 }

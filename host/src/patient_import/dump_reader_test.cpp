@@ -227,6 +227,8 @@ TEST(ParsePatientDump, ReadsStringsTokensAndNulls) {
       {"'\xEF\xBB\xBFSa\xEF\xBB\xBFmi '", "Sami"},
       {"'\xC2\xA0 Élodie\xE3\x80\x80'", "Élodie"},
       {"'محمد'", "محمد"},
+      // An overlong form of a form feed is not white space.
+      {"'\xC0\x8CSami\xC0\x8C'", "\xC0\x8CSami\xC0\x8C"},
   };
   for (const ValueCase& c : cases) {
     const std::string dump = names_insert(std::string("('T', ") + c.sql + ")");

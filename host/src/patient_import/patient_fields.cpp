@@ -50,6 +50,12 @@ char32_t decode_at(std::string_view s, size_t i, size_t& length) {
     }
     cp = (cp << 6) | (b & 0x3F);
   }
+  // An overlong form (C0 8C for a form feed) is no character at all.
+  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kSmallest[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    length = 1;
+    return 0xFFFFFFFF;
+  }
   length = len;
   return cp;
 }
