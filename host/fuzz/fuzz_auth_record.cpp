@@ -3,6 +3,7 @@
 // PHC string's B64 decodes to bytes that encode to the same text; a written
 // UTC time reads back as the same instant.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -13,9 +14,13 @@
 
 namespace {
 
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+#define check(ok)                                                          \
+  do {                                                                     \
+    if (!(ok)) {                                                           \
+      std::fprintf(stderr, "check failed, line %d: %s\n", __LINE__, #ok); \
+      std::abort();                                                        \
+    }                                                                      \
+  } while (0)
 
 }  // namespace
 

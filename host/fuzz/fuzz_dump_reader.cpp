@@ -3,6 +3,7 @@
 // texts present only when not empty, dates and times in their stored forms,
 // and notes made only of generated lines, each on one line.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -11,9 +12,13 @@
 
 namespace {
 
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+#define check(ok)                                                          \
+  do {                                                                     \
+    if (!(ok)) {                                                           \
+      std::fprintf(stderr, "check failed, line %d: %s\n", __LINE__, #ok); \
+      std::abort();                                                        \
+    }                                                                      \
+  } while (0)
 
 bool digits(std::string_view s, size_t from, size_t count) {
   for (size_t i = from; i < from + count; ++i) {

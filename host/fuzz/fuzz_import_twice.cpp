@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -102,13 +103,15 @@ void store(sqlite3* conn, Bytes& in) {
   const char* legacy_id = pick(kStoredIds, in.next());
   const char* record = pick(kStoredRecords, in.next());
   const char* notes = pick(kStoredNotes, in.next());
-  // An old file number stands in the notes of a patient without a record (the
-  // start-up moves it into the record otherwise). A patient matched by its
-  // record and, through another row, by an older number takes the second
-  // row's record, and the first row can no longer find it: the matching rule
-  // itself allows that, so it is left out here.
+  // An old file number stands in the notes of a patient typed in by hand,
+  // without a record (the start-up moves it into the record otherwise) and
+  // without a legacy id. Two rows with different records that land on one
+  // patient (one by its record or old number, one by its legacy id) leave it
+  // with the second's record, and the first can no longer find it: the
+  // matching rule itself allows that, so such data is left out here.
   if (notes && std::string_view(notes).find("Ancien dossier") != std::string_view::npos) {
     record = nullptr;
+    legacy_id = nullptr;
   }
   stmt->bind(1, optional(legacy_id)).bind(2, optional(record)).bind(3, optional(notes));
   // Two stored patients with one legacy id are refused by the table itself.
@@ -135,12 +138,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       "pat_birthdate, pat_socialid, pat_phone, pat_mobile, pat_registered_datetime, "
       "pat_last_access) VALUES\n";
   int rows = 0;
+  std::set<std::string> used_ids;
   while (in.more() && rows < 12) {
     if (rows++) dump += ",\n";
     const uint8_t a = in.next(), b = in.next(), c = in.next(), d = in.next();
     // A row with neither a legacy id nor a clinical record can never be found
     // again: each import adds it anew, as it should.
+    // The legacy table's key names one row, as in a real dump.
     const char* id = pick(kIds, a);
+    if (std::string_view(id) != "NULL" && !used_ids.insert(id).second) id = "NULL";
     const char* record = pick(kRecords, a >> 3);
     if (std::string_view(id) == "NULL" && (std::string_view(record) == "NULL" ||
                                            std::string_view(record) == "''")) {

@@ -1,6 +1,7 @@
 // The readers of dates and times in texts: whatever they accept they write in
 // a form that they read again to the same value, and nothing makes them crash.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -14,9 +15,13 @@
 
 namespace {
 
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+#define check(ok)                                                          \
+  do {                                                                     \
+    if (!(ok)) {                                                           \
+      std::fprintf(stderr, "check failed, line %d: %s\n", __LINE__, #ok); \
+      std::abort();                                                        \
+    }                                                                      \
+  } while (0)
 
 std::string two(int v) { return std::string(1, char('0' + v / 10)) + char('0' + v % 10); }
 
@@ -29,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (auto days = read_calendar_date(text)) {
     const CivilTime c = civil_from_days(*days);
     check(is_valid_date(c.year, c.month, c.day));
-    const std::string written = std::to_string(c.year) + "-" + two(c.month) + "-" + two(c.day);
+    const std::string written = two(static_cast<int>(c.year / 100)) +
+                                two(static_cast<int>(c.year % 100)) + "-" + two(c.month) + "-" +
+                                two(c.day);
     check(read_calendar_date(written) == days);
   }
 
