@@ -69,7 +69,8 @@ bench: deps ui
 
 # Fuzzing, by hand only: builds the harnesses of host/fuzz with clang 16 (with
 # ASan and UBSan) and runs each in turn for FUZZ_SECONDS, keeping its corpus in
-# build/fuzz/corpus. A finding stops the run and leaves its input in build/fuzz.
+# build/fuzz/corpus. A harness that finds a fault stops and leaves the input in
+# build/fuzz/finding-<harness>-*; the others still run, and the run then fails.
 FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 300
 FUZZ_HARNESSES ?= dump_reader import_twice json_arguments auth_record text_readers
@@ -86,15 +87,16 @@ fuzz: apt
 	cmake -S host/fuzz -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_COMPILER=clang++-16
 	cmake --build $(FUZZ_DIR) -j $(JOBS) $(addprefix --target fuzz_,$(FUZZ_HARNESSES))
-	@cd $(FUZZ_DIR) && for h in $(FUZZ_HARNESSES); do \
+	@cd $(FUZZ_DIR) && failed=; for h in $(FUZZ_HARNESSES); do \
 	  mkdir -p corpus/$$h; \
 	  seeds=; [ -d ../../host/fuzz/seeds/$$h ] && seeds=../../host/fuzz/seeds/$$h; \
 	  dict=; [ -f ../../host/fuzz/$$h.dict ] && dict=-dict=../../host/fuzz/$$h.dict; \
 	  echo "=== fuzz_$$h for $(FUZZ_SECONDS) s"; \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/host/fuzz/lsan.supp \
 	    ./fuzz_$$h $$dict -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=4096 \
-	    -print_final_stats=1 corpus/$$h $$seeds || exit 1; \
-	done
+	    -print_final_stats=1 -artifact_prefix=finding-$$h- corpus/$$h $$seeds || failed="$$failed $$h"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "findings (build/fuzz/finding-*) from:$$failed"; exit 1; fi
 
 clean:
 	rm -rf build dist

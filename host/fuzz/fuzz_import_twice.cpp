@@ -177,6 +177,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto second = import_patients_sql(db, dump);
   check(second.has_value(), "the second import fails");
   check(second->inserted == 0, "the second import inserts");
-  check(all_patients(db.conn) == once, "the second import changes the patients");
+  if (const std::string twice = all_patients(db.conn); twice != once) {
+    std::fprintf(stderr, "dump:\n%s\nafter one import:\n%safter two:\n%s", dump.c_str(),
+                 once.c_str(), twice.c_str());
+    check(false, "the second import changes the patients");
+  }
   return 0;
 }
