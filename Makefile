@@ -86,11 +86,11 @@ fuzz: apt
 	fi
 	cmake -S host/fuzz -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_COMPILER=clang++-16
-	cmake --build $(FUZZ_DIR) -j $(JOBS) $(addprefix --target fuzz_,$(FUZZ_HARNESSES))
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_HARNESSES))
 	@cd $(FUZZ_DIR) && failed=; for h in $(FUZZ_HARNESSES); do \
 	  mkdir -p corpus/$$h; \
-	  seeds=; [ -d ../../host/fuzz/seeds/$$h ] && seeds=../../host/fuzz/seeds/$$h; \
-	  dict=; [ -f ../../host/fuzz/$$h.dict ] && dict=-dict=../../host/fuzz/$$h.dict; \
+	  seeds=; [ -d $(CURDIR)/host/fuzz/seeds/$$h ] && seeds=$(CURDIR)/host/fuzz/seeds/$$h; \
+	  dict=; [ -f $(CURDIR)/host/fuzz/$$h.dict ] && dict=-dict=$(CURDIR)/host/fuzz/$$h.dict; \
 	  echo "=== fuzz_$$h for $(FUZZ_SECONDS) s"; \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/host/fuzz/lsan.supp \
 	    ./fuzz_$$h $$dict -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=4096 \
