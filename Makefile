@@ -90,6 +90,7 @@ fuzz: apt
 	@cd $(FUZZ_DIR) && failed=; for h in $(FUZZ_HARNESSES); do \
 	  mkdir -p corpus/$$h; \
 	  seeds=; [ -d $(CURDIR)/host/fuzz/seeds/$$h ] && seeds=$(CURDIR)/host/fuzz/seeds/$$h; \
+	  [ $$h = dump_reader ] && seeds="$$seeds $(CURDIR)/host/src/patient_import/testdata"; \
 	  dict=; [ -f $(CURDIR)/host/fuzz/$$h.dict ] && dict=-dict=$(CURDIR)/host/fuzz/$$h.dict; \
 	  echo "=== fuzz_$$h for $(FUZZ_SECONDS) s"; \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/host/fuzz/lsan.supp \
