@@ -62,10 +62,18 @@ const char* pick(const char* const (&choices)[N], uint8_t b) {
   return pick(choices, N, b);
 }
 
+char data_dir[] = "/dev/shm/velmora-fuzz-XXXXXX";
+
+void remove_data_dir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(data_dir, ignored);
+}
+
 DbState& database() {
   static std::unique_ptr<DbState> db = [] {
-    char dir[] = "/dev/shm/velmora-fuzz-XXXXXX";
-    check(mkdtemp(dir) != nullptr, "no folder in /dev/shm");
+    char* dir = mkdtemp(data_dir);
+    check(dir != nullptr, "no folder in /dev/shm");
+    std::atexit(remove_data_dir);
     auto opened = open_database(dir);
     check(opened.has_value(), "the database does not open");
     return std::move(*opened);
