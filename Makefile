@@ -23,7 +23,7 @@ export PATH := $(NODE_HOME)/bin:$(PATH)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 
-.PHONY: all run test bench deps apt locale-fr node npm ui host host-test test-host test-ui test-tools test-e2e clean
+.PHONY: all run test bench fuzz deps apt locale-fr node npm ui host host-test test-host test-ui test-tools test-e2e clean
 
 all: host
 
@@ -103,6 +103,38 @@ bench: deps ui
 	cmake -S host -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TEST_BUILD=ON
 	cmake --build $(TEST_DIR) -j $(JOBS) --target velmora
 	./bench/run-all $(RELEASE_DIR) $(TEST_DIR)
+
+# Fuzzing, by hand only: builds the harnesses of host/fuzz with clang 16 (with
+# ASan and UBSan) and runs each in turn for FUZZ_SECONDS, keeping its corpus in
+# build/fuzz/corpus. A harness that finds a fault stops and leaves the input in
+# build/fuzz/finding-<harness>-*; the others still run, and the run then fails.
+FUZZ_DIR := build/fuzz
+FUZZ_SECONDS ?= 300
+FUZZ_HARNESSES ?= dump_reader import_twice json_arguments auth_record text_readers
+FUZZ_PACKAGES := clang-16 libclang-rt-16-dev
+
+fuzz: apt
+	@missing=$$(for p in $(FUZZ_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing: $$missing"; \
+	  if [ "$$(id -u)" = 0 ]; then SUDO=; else SUDO=sudo; fi; \
+	  $$SUDO apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+	cmake -S host/fuzz -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++-16
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_HARNESSES))
+	@cd $(FUZZ_DIR) && failed=; for h in $(FUZZ_HARNESSES); do \
+	  mkdir -p corpus/$$h; \
+	  seeds=; [ -d $(CURDIR)/host/fuzz/seeds/$$h ] && seeds=$(CURDIR)/host/fuzz/seeds/$$h; \
+	  [ $$h = dump_reader ] && seeds="$$seeds $(CURDIR)/host/src/patient_import/testdata"; \
+	  dict=; [ -f $(CURDIR)/host/fuzz/$$h.dict ] && dict=-dict=$(CURDIR)/host/fuzz/$$h.dict; \
+	  echo "=== fuzz_$$h for $(FUZZ_SECONDS) s"; \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/host/fuzz/lsan.supp \
+	    ./fuzz_$$h $$dict -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=4096 \
+	    -print_final_stats=1 -artifact_prefix=finding-$$h- corpus/$$h $$seeds || failed="$$failed $$h"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "findings (build/fuzz/finding-*) from:$$failed"; exit 1; fi
 
 clean:
 	rm -rf build dist

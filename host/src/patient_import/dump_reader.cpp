@@ -60,6 +60,73 @@ bool continues_identifier(char c) {
          b == '$' || b >= 0x80;
 }
 
+bool equals_ci(std::string_view text, std::string_view lower_word) {
+  return text.size() == lower_word.size() &&
+         starts_with_ci(text.data(), text.data() + text.size(), lower_word);
+}
+
+bool starts_identifier(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b == '_' || b >= 0x80;
+}
+
+// From just after an opening `quote` to just after the one that closes it (a
+// doubled quote stands for itself); with `escapes`, a backslash takes the
+// next byte. An unclosed literal runs to the end of the text.
+void skip_quoted(const char*& p, const char* end, char quote, bool escapes) {
+  while (p < end) {
+    const char c = *p++;
+    if (escapes && c == '\\') {
+      if (p < end) ++p;
+    } else if (c == quote) {
+      if (p < end && *p == quote) {
+        ++p;
+      } else {
+        return;
+      }
+    }
+  }
+}
+
+void skip_line_comment(const char*& p, const char* end) {
+  const void* nl = std::memchr(p, '\n', static_cast<size_t>(end - p));
+  p = nl ? static_cast<const char*>(nl) + 1 : end;
+}
+
+// A /* */ comment, nested ones included.
+void skip_block_comment(const char*& p, const char* end) {
+  int depth = 0;
+  while (p < end) {
+    if (p + 1 < end && p[0] == '/' && p[1] == '*') {
+      ++depth;
+      p += 2;
+    } else if (p + 1 < end && p[0] == '*' && p[1] == '/') {
+      p += 2;
+      if (--depth == 0) return;
+    } else {
+      ++p;
+    }
+  }
+}
+
+// A dollar-quoted body ($$...$$ or $tag$...$tag$) starting at `p`: moves past
+// its closing delimiter (or to the end of the text) and gives true; false,
+// with `p` unchanged, when the dollar sign starts none ($1, a lone $).
+bool skip_dollar_quoted(const char*& p, const char* end) {
+  const char* q = p + 1;
+  if (q < end && *q != '$') {
+    if (!starts_identifier(*q)) return false;
+    while (q < end && *q != '$' && continues_identifier(*q)) ++q;
+    if (q >= end || *q != '$') return false;
+  }
+  if (q >= end) return false;
+  const std::string_view delimiter(p, static_cast<size_t>(q + 1 - p));
+  const std::string_view rest(q + 1, static_cast<size_t>(end - q - 1));
+  const size_t close = rest.find(delimiter);
+  p = close == std::string_view::npos ? end : rest.data() + close + delimiter.size();
+  return true;
+}
+
 // U+FEFF and U+FFFD both begin with the byte EF, which most values lack.
 bool has_ef_byte(std::string_view raw) {
   return std::memchr(raw.data(), 0xEF, raw.size()) != nullptr;
@@ -86,10 +153,10 @@ class Reader {
   Result<PatientDump> run();
 
  private:
-  enum class Found { kInsert, kEncoding, kNone };
-
-  Found search();
-  Result<void> check_encoding();
+  void skip_between_statements();
+  void pass_over_statement(bool starts_with_copy);
+  void pass_over_copy_data();
+  Result<void> check_encoding(const char* q) const;
   Result<void> read_statement();
   Result<void> read_columns(const char* open);
   Result<void> read_tuple();
@@ -113,44 +180,132 @@ class Reader {
   std::array<std::string, kLegacyColumnCount> unescaped_;
 };
 
-// Moves to the next "insert into" or "set client_encoding" (ASCII letters in
-// any case, one space between the words), leaving `p_` after it.
-Reader::Found Reader::search() {
-  while (p_ < end_) {
-    const char c = *p_ | 0x20;
-    if (c == 'i' && starts_with_ci(p_, end_, "insert into")) {
-      p_ += 11;
-      return Found::kInsert;
+// Passes over white space and comments (-- to the end of the line, and
+// /* */, which nest) up to the first character of the next statement.
+void Reader::skip_between_statements() {
+  for (;;) {
+    skip_space();
+    if (end_ - p_ >= 2 && p_[0] == '-' && p_[1] == '-') {
+      skip_line_comment(p_, end_);
+    } else if (end_ - p_ >= 2 && p_[0] == '/' && p_[1] == '*') {
+      skip_block_comment(p_, end_);
+    } else {
+      return;
     }
-    if (c == 's' && starts_with_ci(p_, end_, "set client_encoding")) {
-      p_ += 19;
-      return Found::kEncoding;
-    }
-    ++p_;
   }
-  return Found::kNone;
 }
 
-// pg_dump names the dump's encoding near its top; any other than UTF-8 means
-// the bytes are not the text that the page read.
-Result<void> Reader::check_encoding() {
-  skip_space();
-  if (p_ < end_ && *p_ == '=') {
-    ++p_;
-  } else if (starts_with_ci(p_, end_, "to") && p_ + 2 < end_ && is_space(p_[2])) {
-    p_ += 2;
+// Passes over one statement that is not read, from its first character to
+// just after the semicolon that ends it, or to the end of the text. Its
+// literals, quoted names, dollar-quoted bodies and comments are passed over
+// whole, so nothing inside them is taken for the end of the statement or for
+// the start of another; a semicolon inside parentheses, or inside the
+// BEGIN ... END body of a function written in SQL, does not end it either.
+void Reader::pass_over_statement(bool starts_with_copy) {
+  int parens = 0;
+  int begins = 0;
+  int words = 0;
+  bool defines_routine = false;  // CREATE [OR REPLACE] FUNCTION|PROCEDURE
+  bool after_create = false, after_or = false, after_replace = false;
+  std::string_view last_word;
+  char before = ' ';  // the character before `p_`, for what may start a token
+  while (p_ < end_) {
+    const char c = *p_;
+    if (c == ';' && parens == 0 && begins == 0) {
+      ++p_;
+      if (starts_with_copy && equals_ci(last_word, "stdin")) pass_over_copy_data();
+      return;
+    }
+    if (c == '\'') {
+      ++p_;
+      skip_quoted(p_, end_, '\'', false);
+    } else if (c == '"') {
+      ++p_;
+      skip_quoted(p_, end_, '"', false);
+    } else if (c == '-' && p_ + 1 < end_ && p_[1] == '-') {
+      skip_line_comment(p_, end_);
+    } else if (c == '/' && p_ + 1 < end_ && p_[1] == '*') {
+      skip_block_comment(p_, end_);
+    } else if (c == '$' && !continues_identifier(before) && skip_dollar_quoted(p_, end_)) {
+      // passed over whole
+    } else if (starts_identifier(c) && !continues_identifier(before)) {
+      const char* word_start = p_;
+      while (p_ < end_ && continues_identifier(*p_)) ++p_;
+      const std::string_view word(word_start, static_cast<size_t>(p_ - word_start));
+      if (word.size() == 1 && (c == 'E' || c == 'e') && p_ < end_ && *p_ == '\'') {
+        ++p_;
+        skip_quoted(p_, end_, '\'', true);
+      } else {
+        last_word = word;
+        ++words;
+        if (words == 1) {
+          after_create = equals_ci(word, "create");
+        } else if (after_create && !defines_routine) {
+          if (words == 2 && equals_ci(word, "or")) {
+            after_or = true;
+          } else if (words == 3 && after_or && equals_ci(word, "replace")) {
+            after_replace = true;
+          } else if ((words == 2 || (words == 4 && after_replace)) &&
+                     (equals_ci(word, "function") || equals_ci(word, "procedure"))) {
+            defines_routine = true;
+          } else {
+            after_create = false;
+          }
+        } else if (defines_routine && parens == 0) {
+          if (equals_ci(word, "begin")) {
+            ++begins;
+          } else if (equals_ci(word, "case")) {
+            if (begins > 0) ++begins;  // a CASE inside the body ends with END too
+          } else if (equals_ci(word, "end")) {
+            if (begins > 0) --begins;
+          }
+        }
+      }
+    } else {
+      if (c == '(') ++parens;
+      if (c == ')' && parens > 0) --parens;
+      ++p_;
+    }
+    before = p_[-1];
+  }
+}
+
+// The rows of a COPY ... FROM stdin statement: every line up to the one that
+// reads "\." alone.
+void Reader::pass_over_copy_data() {
+  const void* nl = std::memchr(p_, '\n', static_cast<size_t>(end_ - p_));
+  p_ = nl ? static_cast<const char*>(nl) + 1 : end_;
+  while (p_ < end_) {
+    nl = std::memchr(p_, '\n', static_cast<size_t>(end_ - p_));
+    const char* line_end = nl ? static_cast<const char*>(nl) : end_;
+    std::string_view line(p_, static_cast<size_t>(line_end - p_));
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    p_ = nl ? line_end + 1 : end_;
+    if (line == "\\.") return;
+  }
+}
+
+// pg_dump names the dump's encoding near its top (`q` is just after
+// "set client_encoding"); any other than UTF-8 means the bytes are not the
+// text that the page read.
+Result<void> Reader::check_encoding(const char* q) const {
+  while (q < end_ && is_space(*q)) ++q;
+  if (q < end_ && *q == '=') {
+    ++q;
+  } else if (starts_with_ci(q, end_, "to") && q + 2 < end_ && is_space(q[2])) {
+    q += 2;
   } else {
     return {};
   }
-  skip_space();
-  const bool quoted = p_ < end_ && *p_ == '\'';
-  if (quoted) ++p_;
+  while (q < end_ && is_space(*q)) ++q;
+  const bool quoted = q < end_ && *q == '\'';
+  if (quoted) ++q;
   std::string name;
-  while (p_ < end_ && name.size() < 32) {
-    const char c = *p_;
+  while (q < end_ && name.size() < 32) {
+    const char c = *q;
     if (quoted ? c == '\'' : (c == ';' || is_space(c))) break;
     if (c != '-' && c != '_') name += ascii_lower(c);
-    ++p_;
+    ++q;
   }
   if (name.empty() || name == "utf8" || name == "unicode") return {};
   return fail(kNotUtf8);
@@ -162,20 +317,37 @@ Result<PatientDump> Reader::run() {
   result_.patients.reserve(dump_.size() / 160);
   while (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;
   if (end_ - p_ < 11) return fail(kNoPatient);
+  // Statement by statement: only a statement that begins with the words
+  // INSERT INTO is read, so the same words inside a function's body, a
+  // string or a comment are never taken for one.
   for (;;) {
-    const Found found = search();
-    if (found == Found::kNone) break;
-    if (found == Found::kEncoding) {
-      if (auto r = check_encoding(); !r) return std::unexpected(r.error());
+    skip_between_statements();
+    if (p_ >= end_) break;
+    const char* statement = p_;
+    if (*p_ == '\\') {
+      // A psql command (\connect, \restrict) runs to the end of its line.
+      const void* nl = std::memchr(p_, '\n', static_cast<size_t>(end_ - p_));
+      p_ = nl ? static_cast<const char*>(nl) + 1 : end_;
       continue;
     }
-    const char* match = p_ - 11;
+    if (starts_with_ci(p_, end_, "set client_encoding")) {
+      if (auto r = check_encoding(p_ + 19); !r) return std::unexpected(r.error());
+      pass_over_statement(false);
+      continue;
+    }
+    if (!starts_with_ci(p_, end_, "insert into")) {
+      pass_over_statement(starts_with_ci(p_, end_, "copy") && p_ + 4 < end_ &&
+                          !continues_identifier(p_[4]));
+      continue;
+    }
+    p_ += 11;
     skip_space();
     if (starts_with_ci(p_, end_, "public.")) p_ += 7;
     // Any other table, including one whose name only begins like the
     // patients' table (e2_pathology), is passed over.
     if (!starts_with_ci(p_, end_, "e2_pat") || (p_ + 6 < end_ && continues_identifier(p_[6]))) {
-      p_ = match + 1;
+      p_ = statement;
+      pass_over_statement(false);
       continue;
     }
     p_ += 6;

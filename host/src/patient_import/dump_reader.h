@@ -1,8 +1,10 @@
 // Reads the patients out of a plain-text dump of the legacy database.
 //
 // Only the INSERT statements into the legacy patient table `e2_pat` that name
-// their columns are read; every other part of the text is passed over and
-// nothing of it is ever executed. The reading is one forward pass over the
+// their columns are read; every other statement is passed over whole (its
+// string literals, quoted names, dollar-quoted bodies and comments, COPY rows
+// and psql command lines included), so words inside it are never taken for a
+// statement, and nothing of the text is ever executed. The reading is one forward pass over the
 // text and keeps only the values of the current tuple besides the patients
 // read so far. The first structural fault stops it with one French message,
 // shown to the user as it stands; no partial list is ever given.

@@ -59,9 +59,6 @@ TEST(ParsePatientDump, ReadsOrRefusesStatementsAsWritten) {
        "INSERT INTO public.e2_patient (pat_id) VALUES (1);\n"
        "INSERT INTO public.e2_pathology VALUES (1);\nINSERT INTO e2_pat$x VALUES (1);\n" + ok,
        "Amel"},
-      {"the search also looks inside the strings of other tables",
-       "INSERT INTO public.e2_visit (note) VALUES ('insert into e2_pat (a) values (1);');\n" + ok,
-       "Le dump ne contient pas la colonne pat_lastname."},
       {"other tables' statements and comments",
        "-- INSERT INTO other\nINSERT INTO public.e2_visit (note) VALUES ('x');\n" + ok, "Amel"},
       {"quoted column names", "INSERT INTO e2_pat (\"pat_lastname\", \"pat_firstname\") VALUES ('T', 'A');",
@@ -135,6 +132,63 @@ TEST(ParsePatientDump, ReadsOrRefusesStatementsAsWritten) {
   }
 }
 
+// Every statement that is not read is passed over whole: the words INSERT INTO
+// e2_pat, a semicolon or an encoding inside it are never taken for a statement.
+TEST(ParsePatientDump, PassesOverEveryOtherStatementWhole) {
+  const std::string ok = names_insert("('Trabelsi', 'Amel')");
+  const std::string inner =
+      "INSERT INTO e2_pat (pat_id, pat_firstname, pat_lastname) VALUES (99, NEW.prenom, NEW.nom);";
+  const StatementCase cases[] = {
+      {"a trigger function's body holding an INSERT into the patients' table",
+       "CREATE FUNCTION public.copie() RETURNS trigger LANGUAGE plpgsql AS $$\nBEGIN\n"
+       "  INSERT INTO e2_pat (pat_id, pat_lastname) VALUES (OLD.pat_id, OLD.pat_lastname);\n"
+       "  RETURN NEW;\nEND;\n$$;\n" + ok,
+       "Amel"},
+      {"the same words inside another table's string",
+       "INSERT INTO public.e2_journal (id, q) VALUES (99, '" + inner + "');\n" + ok, "Amel"},
+      {"an encoding named inside a string",
+       "INSERT INTO public.e2_journal (id, q) VALUES (1, 'set client_encoding to latin1');\n" + ok,
+       "Amel"},
+      {"a doubled quote inside a string",
+       "INSERT INTO public.e2_journal (q) VALUES ('l''ancien; " + inner + "');\n" + ok, "Amel"},
+      {"an escaped quote inside an escape string",
+       "INSERT INTO public.e2_journal (q) VALUES (E'l\\'ancien; " + inner + "');\n" + ok, "Amel"},
+      {"a backslash ending an escape string",
+       "INSERT INTO public.e2_journal (q) VALUES (E'C:\\\\', 'x');\n" + ok, "Amel"},
+      {"a tagged dollar-quoted body holding $$",
+       "CREATE FUNCTION f() RETURNS text LANGUAGE sql AS $body$ SELECT $$;" + inner +
+           "$$ $body$;\n" + ok,
+       "Amel"},
+      {"a parameter reference is no dollar quote",
+       "PREPARE p AS SELECT $1;\n" + ok, "Amel"},
+      {"a quoted identifier holding a quote and a semicolon",
+       "CREATE TABLE \"l'e2;\"\"x\" (a int);\n" + ok, "Amel"},
+      {"a line comment holding a quote",
+       "-- l'ancien logiciel\n" + ok, "Amel"},
+      {"a line comment holding the words", "-- " + inner + "\n" + ok, "Amel"},
+      {"nested block comments holding the words and a quote",
+       "/* l'ancien /* " + inner + " */ " + inner + " */\n" + ok, "Amel"},
+      {"a comment inside another statement",
+       "CREATE TABLE t ( -- l'id;\n a int /* ; */);\n" + ok, "Amel"},
+      {"a semicolon inside parentheses (a rule with two actions)",
+       "CREATE RULE r AS ON INSERT TO t DO INSTEAD (" + inner + " " + inner + ");\n" + ok, "Amel"},
+      {"a function body in SQL between BEGIN ATOMIC and END",
+       "CREATE OR REPLACE FUNCTION f() RETURNS void LANGUAGE sql BEGIN ATOMIC\n"
+       " SELECT CASE WHEN true THEN 1 END;\n " + inner + "\nEND;\n" + ok,
+       "Amel"},
+      {"COPY rows holding quotes and the words",
+       "COPY public.e2_journal (q) FROM stdin;\nl'ancien\n" + inner + "\n\\.\n" + ok, "Amel"},
+      {"a psql command line", "\\connect velmora\n" + ok, "Amel"},
+      {"an unterminated string in another statement hides what follows",
+       "INSERT INTO public.e2_journal (q) VALUES ('x);\n" + ok, kNoPatient},
+  };
+  for (const StatementCase& c : cases) {
+    auto dump = parse_patient_dump(c.dump);
+    const std::string got = dump ? first_names(*dump) : dump.error().message;
+    EXPECT_EQ(got, c.expected) << c.what;
+  }
+}
+
 TEST(ParsePatientDump, CountsThirteenValuesUnderFourteenColumns) {
   const std::string dump =
       "INSERT INTO public.e2_pat (pat_id, pat_chartno, pat_lastname, pat_firstname, pat_gender, "
@@ -173,6 +227,8 @@ TEST(ParsePatientDump, ReadsStringsTokensAndNulls) {
       {"'\xEF\xBB\xBFSa\xEF\xBB\xBFmi '", "Sami"},
       {"'\xC2\xA0 Élodie\xE3\x80\x80'", "Élodie"},
       {"'محمد'", "محمد"},
+      // An overlong form of a form feed is not white space.
+      {"'\xC0\x8CSami\xC0\x8C'", "\xC0\x8CSami\xC0\x8C"},
   };
   for (const ValueCase& c : cases) {
     const std::string dump = names_insert(std::string("('T', ") + c.sql + ")");
@@ -257,6 +313,13 @@ TEST(ParsePatientDump, MapsLegacyColumnsToPatientFields) {
       {"pat_phone, pat_mobile", "NULL, '98 111 222'", &LegacyPatient::notes, "<absent>"},
       {"pat_socialid, pat_phone, pat_mobile", "'2 ans', '1', '2'", &LegacyPatient::notes,
        "Âge indiqué dans l'ancien logiciel : 2 ans\nTéléphone mobile : 2"},
+      // A generated line never spans lines: the value's line breaks become spaces.
+      {"pat_socialid", "'1\n2'", &LegacyPatient::notes, "N° sécurité sociale : 1 2"},
+      {"pat_socialid", "E'1\\r\\n2\\r3\\n\\n4'", &LegacyPatient::notes,
+       "N° sécurité sociale : 1 2 3  4"},
+      {"pat_phone, pat_mobile", "'71', '98\n111'", &LegacyPatient::notes,
+       "Téléphone mobile : 98 111"},
+      {"pat_phone, pat_mobile", "NULL, '98\n111'", &LegacyPatient::phone, "98\n111"},
   };
   for (const FieldCase& c : cases) {
     const std::string dump = row_with(c.columns, c.values);

@@ -72,6 +72,21 @@ class ImportCommands : public ::testing::Test {
     return stmt->int64(0);
   }
 
+  // Every stored patient, one line each, every column in order.
+  std::string all_patients() {
+    auto stmt = Statement::prepare(db_->conn, "SELECT * FROM patients ORDER BY id");
+    EXPECT_TRUE(stmt);
+    std::string out;
+    while (*stmt->step()) {
+      for (int c = 0; c < sqlite3_column_count(stmt->raw()); ++c) {
+        out += stmt->is_null(c) ? "<null>" : stmt->text(c);
+        out += " | ";
+      }
+      out += "\n";
+    }
+    return out;
+  }
+
   int backup_files() {
     if (!std::filesystem::exists(db_->backup_dir)) return 0;
     int n = 0;
@@ -229,6 +244,38 @@ TEST_F(ImportCommands, AFailedBackupWritesNothing) {
            args_of(dump_of("(1, NULL, 'Trabelsi', 'Amel', NULL, NULL, NULL, NULL)")));
   ASSERT_FALSE(answer);
   EXPECT_EQ(count_patients(), 0);
+}
+
+TEST_F(ImportCommands, ReimportingTheSameDumpChangesNothing) {
+  struct Case {
+    const char* what;
+    std::string dump;
+  };
+  const Case cases[] = {
+      {"generated lines of values that span lines",
+       dump_of("(1, 'C1', 'Trabelsi', 'Amel', NULL, '1\n2', NULL, NULL),\n"
+               "(2, 'C2', 'Gharbi', 'Sami', NULL, E'45\\r\\nans', NULL, NULL)")},
+      // Patient 7 comes under the record R after a patient inserted later:
+      // the rows without a legacy id must find the same patient again.
+      {"rows without a legacy id sharing a clinical record with one that has it",
+       dump_of("(7, 'X', 'Trabelsi', 'Amel', NULL, NULL, NULL, NULL),\n"
+               "(NULL, 'R', 'Gharbi', 'Sami', NULL, NULL, NULL, '71 1'),\n"
+               "(7, 'R', 'Trabelsi', 'Amel', NULL, NULL, NULL, NULL),\n"
+               "(NULL, 'R', 'Gharbi', 'Sami', NULL, NULL, NULL, '71 1')")},
+      {"a patient with a legacy id that gains a row's clinical record later in the dump",
+       dump_of("(3, NULL, 'Trabelsi', 'Amel', NULL, NULL, NULL, NULL),\n"
+               "(NULL, 'A', 'Gharbi', 'Sami', NULL, NULL, NULL, NULL),\n"
+               "(3, 'A', 'Trabelsi', 'Amel', NULL, NULL, NULL, NULL)")},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(exec_batch(db_->conn, "DELETE FROM patients"));
+    const Json preview = call_ok(*db_, "preview_patients_sql", args_of(c.dump));
+    const Json first = call_ok(*db_, "import_patients_sql", args_of(c.dump));
+    EXPECT_EQ(preview["newCount"], first["inserted"]) << c.what;
+    const std::string once = all_patients();
+    call_ok(*db_, "import_patients_sql", args_of(c.dump));
+    EXPECT_EQ(all_patients(), once) << c.what;
+  }
 }
 
 std::string read_fixture(const char* name) {

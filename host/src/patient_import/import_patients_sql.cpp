@@ -1,11 +1,14 @@
 #include "patient_import/import_patients_sql.h"
 
+#include <cstdlib>
+
 #include "db/backup.h"
 #include "db/helpers.h"
 #include "db/statement.h"
 #include "patient_import/dump_reader.h"
 #include "patient_import/duplicate_names.h"
 #include "patient_import/import_notes.h"
+#include "patient_import/patient_fields.h"
 #include "patient_import/patient_index.h"
 
 namespace velmora {
@@ -39,24 +42,69 @@ constexpr std::string_view kUnknownLastName = "Nom inconnu";
 
 constexpr const char* kImportBackupPrefix = "velmora-import";
 
-// Binds a legacy text, absent as NULL.
-void bind_text(Statement& stmt, int index, std::string_view text) {
-  if (text.empty()) {
-    stmt.bind_null(index);
-  } else {
-    stmt.bind(index, text);
-  }
+// The import's page cache, for its one transaction: the patients' indexes are
+// written all over, and with SQLite's small default cache most of their pages
+// would be written out to the journal and read back many times over.
+constexpr int64_t kImportCacheKiB = 64 * 1024;
+
+// Binds a legacy text, absent as NULL. The texts live in the dump, in its
+// storage or in the row's notes, all of which outlive the row's step, so
+// SQLite need not copy them.
+// A failed binding (a text over SQLite's length limit) is kept in `rc` and
+// stops the row before it runs.
+void bind_text(Statement& stmt, int index, std::string_view text, int& rc) {
+  const int r = text.empty() ? sqlite3_bind_null(stmt.raw(), index)
+                             : sqlite3_bind_text64(stmt.raw(), index, text.data(), text.size(),
+                                                   SQLITE_STATIC, SQLITE_UTF8);
+  if (r != SQLITE_OK && rc == SQLITE_OK) rc = r;
 }
 
-void bind_common(Statement& stmt, const LegacyPatient& p) {
-  bind_text(stmt, 1, p.legacy_id);
-  bind_text(stmt, 2, p.clinical_record);
-  bind_text(stmt, 5, p.birth_date);
-  bind_text(stmt, 6, p.sex);
-  bind_text(stmt, 7, p.phone);
-  bind_text(stmt, 8, p.email);
-  bind_text(stmt, 9, p.address);
+void bind_common(Statement& stmt, const LegacyPatient& p, int& rc) {
+  bind_text(stmt, 1, p.legacy_id, rc);
+  bind_text(stmt, 2, p.clinical_record, rc);
+  bind_text(stmt, 5, p.birth_date, rc);
+  bind_text(stmt, 6, p.sex, rc);
+  bind_text(stmt, 7, p.phone, rc);
+  bind_text(stmt, 8, p.email, rc);
+  bind_text(stmt, 9, p.address, rc);
 }
+
+// Runs a statement whose every parameter was bound for this row, and makes it
+// ready for the next (no parameter needs clearing: each row binds them all).
+Result<void> run_row(sqlite3* conn, Statement& stmt, int& bind_rc) {
+  if (bind_rc != SQLITE_OK) {
+    const int rc = bind_rc;
+    bind_rc = SQLITE_OK;
+    return fail(sqlite3_errstr(rc));
+  }
+  const int rc = sqlite3_step(stmt.raw());
+  if (rc != SQLITE_DONE) {
+    std::string message = db_error(conn);
+    sqlite3_reset(stmt.raw());
+    return fail(std::move(message));
+  }
+  sqlite3_reset(stmt.raw());
+  return {};
+}
+
+// The connection's page cache, set larger for as long as it lives.
+class LargerPageCache {
+ public:
+  explicit LargerPageCache(sqlite3* conn) : conn_(conn) {
+    auto stmt = Statement::prepare(conn_, "PRAGMA cache_size");
+    if (stmt && stmt->step().value_or(false)) previous_ = stmt->int64(0);
+    set(-kImportCacheKiB);
+  }
+  ~LargerPageCache() { set(previous_); }
+
+ private:
+  void set(int64_t pages) {
+    const std::string sql = "PRAGMA cache_size = " + std::to_string(pages);
+    (void)exec_batch(conn_, sql.c_str());
+  }
+  sqlite3* conn_;
+  int64_t previous_ = -2000;  // SQLite's default, 2,000 KiB
+};
 
 }  // namespace
 
@@ -74,6 +122,7 @@ Result<ImportResult> import_patients_sql(DbState& db, std::string sql) {
   if (!backup) return std::unexpected(backup.error());
   const std::string now = now_timestamp();
 
+  const LargerPageCache cache(conn);
   auto transaction = Transaction::begin(conn, "BEGIN DEFERRED");
   if (!transaction) return std::unexpected(transaction.error());
   auto update = Statement::prepare(conn, kUpdateSql);
@@ -82,41 +131,47 @@ Result<ImportResult> import_patients_sql(DbState& db, std::string sql) {
   if (!insert) return std::unexpected(insert.error());
 
   ImportResult result;
+  std::string rebuilt;
+  int bind_rc = SQLITE_OK;
   for (const LegacyPatient& legacy : dump->patients) {
     const auto existing = index->find_existing_patient(legacy);
-    const std::string notes =
-        rebuilt_notes(existing ? index->notes_of(*existing) : std::string_view(), legacy.notes);
+    const std::string_view stored_notes =
+        existing ? index->notes_of(*existing) : std::string_view();
+    // With no manual line to keep, the new notes are the generated ones as
+    // they stand (the reader never gives them blank ends).
+    std::string_view notes = trim_view(legacy.notes);
+    if (!stored_notes.empty()) {
+      rebuilt = rebuilt_notes(stored_notes, legacy.notes);
+      notes = rebuilt;
+    }
     int64_t id;
     if (existing) {
       id = *existing;
-      update->reset();
-      bind_common(*update, legacy);
-      bind_text(*update, 3, legacy.first_name);
-      bind_text(*update, 4, legacy.last_name);
-      bind_text(*update, 10, notes);
-      bind_text(*update, 11, legacy.updated_at);
-      update->bind(12, id);
-      if (auto r = update->run(); !r) return std::unexpected(r.error());
+      bind_common(*update, legacy, bind_rc);
+      bind_text(*update, 3, legacy.first_name, bind_rc);
+      bind_text(*update, 4, legacy.last_name, bind_rc);
+      bind_text(*update, 10, notes, bind_rc);
+      bind_text(*update, 11, legacy.updated_at, bind_rc);
+      if (sqlite3_bind_int64(update->raw(), 12, id) != SQLITE_OK) std::abort();
+      if (auto r = run_row(conn, *update, bind_rc); !r) return std::unexpected(r.error());
       ++result.updated;
     } else {
-      insert->reset();
-      bind_common(*insert, legacy);
-      insert->bind(3, legacy.first_name.empty() ? kUnknownFirstName : legacy.first_name);
-      insert->bind(4, legacy.last_name.empty() ? kUnknownLastName : legacy.last_name);
-      bind_text(*insert, 10, notes);
+      bind_common(*insert, legacy, bind_rc);
+      bind_text(*insert, 3, legacy.first_name.empty() ? kUnknownFirstName : legacy.first_name,
+                bind_rc);
+      bind_text(*insert, 4, legacy.last_name.empty() ? kUnknownLastName : legacy.last_name,
+                bind_rc);
+      bind_text(*insert, 10, notes, bind_rc);
       const std::string_view created =
           legacy.created_at.empty() ? std::string_view(now) : legacy.created_at;
-      insert->bind(11, created);
-      insert->bind(12, legacy.updated_at.empty() ? created : legacy.updated_at);
-      if (auto r = insert->run(); !r) return std::unexpected(r.error());
+      bind_text(*insert, 11, created, bind_rc);
+      bind_text(*insert, 12, legacy.updated_at.empty() ? created : legacy.updated_at, bind_rc);
+      if (auto r = run_row(conn, *insert, bind_rc); !r) return std::unexpected(r.error());
       id = sqlite3_last_insert_rowid(conn);
       ++result.inserted;
     }
     index->remember(legacy, id);
   }
-  // No statement of the import may still be running when it commits.
-  update->reset();
-  insert->reset();
   if (auto r = transaction->commit(); !r) return std::unexpected(r.error());
 
   result.total = static_cast<int64_t>(dump->patients.size());

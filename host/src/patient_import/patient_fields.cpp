@@ -50,6 +50,12 @@ char32_t decode_at(std::string_view s, size_t i, size_t& length) {
     }
     cp = (cp << 6) | (b & 0x3F);
   }
+  // An overlong form (C0 8C for a form feed) is no character at all.
+  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kSmallest[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    length = 1;
+    return 0xFFFFFFFF;
+  }
   length = len;
   return cp;
 }
@@ -256,10 +262,16 @@ void PatientMapper::map(const std::array<DumpValue, kLegacyColumnCount>& values,
   }
 
   notes_.clear();
-  auto add_line = [this](std::string_view a, std::string_view b = {}) {
+  // A generated line never spans lines: a line break inside the value would
+  // start a line that the next import takes for one the doctor wrote.
+  auto add_line = [this](std::string_view a, std::string_view value = {}) {
     if (!notes_.empty()) notes_ += '\n';
     notes_ += a;
-    notes_ += b;
+    for (size_t i = 0; i < value.size(); ++i) {
+      const char c = value[i];
+      if (c == '\r' && i + 1 < value.size() && value[i + 1] == '\n') continue;
+      notes_ += (c == '\n' || c == '\r') ? ' ' : c;
+    }
   };
   if (const std::string_view social = clean[kPatSocialid]; !social.empty()) {
     // An age typed into this field ("45 ans") is told apart from a number by

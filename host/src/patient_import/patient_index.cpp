@@ -7,7 +7,7 @@
 namespace velmora {
 namespace {
 
-constexpr const char* kIndexSql = "SELECT id, legacy_id, clinical_record, notes FROM patients";
+constexpr const char* kIndexSql = "SELECT id, legacy_id, clinical_record, notes FROM patients ORDER BY id";
 
 constexpr std::string_view kOldFileMarker = "Ancien dossier : ";
 
@@ -42,15 +42,28 @@ std::optional<std::string_view> old_file_number(std::string_view notes) {
 
 constexpr uint32_t kEndOfChain = 0xFFFFFFFF;
 
+// Keeps each chain in id order, the order in which the next import reads the
+// table: a patient that an update brings under a key takes its place among
+// those already there, so the same rows match the same patients again.
 void PatientIndex::add_key(Lookup& lookup, std::string_view key, int64_t id) {
   const auto link = static_cast<uint32_t>(links_.size());
   auto [chain, added] = lookup.try_emplace(key, Chain{link, link});
   if (!added) {
+    uint32_t before = kEndOfChain;  // the last link with a smaller id
     for (uint32_t at = chain->head; at != kEndOfChain; at = links_[at].next) {
       if (links_[at].id == id) return;
+      if (links_[at].id > id) break;
+      before = at;
     }
-    links_[chain->tail].next = link;
-    chain->tail = link;
+    if (before == kEndOfChain) {
+      links_.push_back(Link{id, chain->head});
+      chain->head = link;
+      return;
+    }
+    links_.push_back(Link{id, links_[before].next});
+    links_[before].next = link;
+    if (before == chain->tail) chain->tail = link;
+    return;
   }
   links_.push_back(Link{id, kEndOfChain});
 }
@@ -65,6 +78,7 @@ void PatientIndex::reserve(size_t patients) {
 void PatientIndex::add_stored(int64_t id, const std::optional<std::string>& legacy_id,
                               const std::optional<std::string>& clinical_record,
                               const std::optional<std::string>& notes) {
+  if (id > largest_stored_id_) largest_stored_id_ = id;
   if (legacy_id && !is_blank(*legacy_id)) {
     const std::string_view key = texts_.store(*legacy_id);
     by_legacy_id_.try_emplace(key, id);  // the first row read keeps a key
@@ -84,19 +98,28 @@ void PatientIndex::add_stored(int64_t id, const std::optional<std::string>& lega
   }
 }
 
-// Among the patients under `key` in read order, the first that may be the
+// Among the patients under `key` in id order, the first that may be the
 // legacy patient: a patient that carries another legacy id is someone else.
+// A row without a legacy id takes first a patient without one (the patient an
+// earlier import made of that very row), and only else one that has one: a
+// patient who gained the record later in the dump that first placed that row
+// would otherwise take it over at the next import.
 std::optional<int64_t> PatientIndex::first_allowed(const Lookup& lookup, std::string_view key,
                                                    std::string_view legacy_id) const {
   const Chain* chain = lookup.find(key);
   if (!chain) return std::nullopt;
+  std::optional<int64_t> identified;  // the first patient with a legacy id
   for (uint32_t at = chain->head; at != kEndOfChain; at = links_[at].next) {
     const int64_t id = links_[at].id;
-    if (legacy_id.empty()) return id;
     const std::string_view* stored = legacy_id_by_id_.find(id);
-    if (!stored || *stored == legacy_id) return id;
+    if (legacy_id.empty()) {
+      if (!stored) return id;
+      if (!identified) identified = id;
+    } else if (!stored || *stored == legacy_id) {
+      return id;
+    }
   }
-  return std::nullopt;
+  return identified;
 }
 
 std::optional<int64_t> PatientIndex::find_existing_patient(const LegacyPatient& legacy) const {

@@ -40,6 +40,10 @@ class PatientIndex {
   // in the same dump are still those read (none for a new one).
   void remember(const LegacyPatient& legacy, int64_t id);
 
+  // The largest id read from the table (0 when none): the ids an import gives
+  // come after it, in the order of its inserts.
+  int64_t largest_stored_id() const { return largest_stored_id_; }
+
   // Room for `patients` more patients without growing.
   void reserve(size_t patients);
 
@@ -71,6 +75,7 @@ class PatientIndex {
   std::vector<Link> links_;
   FlatMap<int64_t, std::string_view> notes_by_id_;
   FlatMap<int64_t, std::string_view> legacy_id_by_id_;  // non-blank ids only
+  int64_t largest_stored_id_ = 0;
 };
 
 // The index of every stored patient (one query), or the database's error text.

@@ -68,7 +68,8 @@ TEST(FindExistingPatient, MatchesByLegacyIdThenRecordThenOldFileNumber) {
       {"an unknown legacy id never takes the file of another legacy id", "L9", "F7",
        std::nullopt},
       {"a blank stored legacy id counts as none", "L9", "F3", 3},
-      {"no legacy id: the first patient read with the record", "", "C5", 5},
+      {"no legacy id: a patient without one before one with it", "", "C5", 6},
+      {"no legacy id: else the patient with a legacy id", "", "C1", 1},
       {"no legacy id: an old file number of a patient with a legacy id", "", "F5", 5},
   };
   for (const MatchCase& c : cases) {

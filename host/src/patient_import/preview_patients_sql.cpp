@@ -17,9 +17,10 @@ Result<ImportPreview> preview_patients_sql(DbState& db, std::string sql) {
   index->reserve(dump->patients.size());
 
   ImportPreview preview;
-  // Patients the import would insert get ids of their own here, below every
-  // stored id, so later rows of the dump can match them as the import does.
-  int64_t next_new_id = 0;
+  // Patients the import would insert get ids of their own here, after every
+  // stored id and in the order of the inserts as the import's own ids are, so
+  // later rows of the dump match them as they would in the import.
+  int64_t next_new_id = index->largest_stored_id();
   for (const LegacyPatient& legacy : dump->patients) {
     const auto existing = index->find_existing_patient(legacy);
     int64_t id;
@@ -27,7 +28,7 @@ Result<ImportPreview> preview_patients_sql(DbState& db, std::string sql) {
       id = *existing;
       ++preview.update_count;
     } else {
-      id = --next_new_id;
+      id = ++next_new_id;
       ++preview.new_count;
     }
     index->remember(legacy, id);
