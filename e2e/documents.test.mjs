@@ -17,14 +17,6 @@ const PATIENT = `${FIRST_NAME} ${LAST_NAME}`;
 // A word that names a few catalogue medications only.
 const MEDICATION_SEARCH = "ABAMOMED";
 
-/** The text of the first element matching `css`, trimmed, or null. */
-
-/** Waits until the first element matching `css` has exactly `text`. */
-
-/** The control of the labelled field whose label reads `label` (its required mark left aside), within `scope`. */
-
-// Clearing fires no input event, so each field is cleared and typed in turn.
-
 /** The value shown on the dashboard tile labelled `label`. */
 function statValue(app, label) {
   return app.execute(

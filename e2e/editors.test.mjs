@@ -16,8 +16,6 @@ const nameOf = (p) => `${p.firstName} ${p.lastName}`;
 // WebDriver's key for Enter.
 const ENTER = "\uE007";
 
-/** The text of the first element matching `css`, trimmed, or null. */
-
 /** The texts of the editor's line titles, in order. */
 function lineNames(app) {
   return app.execute("return [...document.querySelectorAll('.editor-item .editor-item-title strong')].map((s) => s.textContent.trim());");

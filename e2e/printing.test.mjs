@@ -25,8 +25,6 @@ const MARGINS = {
 // 15 pt letterhead they stand 1.7 mm above the line's own box.
 const TOLERANCE_MM = 2;
 
-/** The control of the field labelled `label` (its required mark left aside) within `scope`. */
-
 async function commandValue(app, command, args) {
   const answer = await app.invoke(command, args);
   assert.ok(answer.ok, `${command}: ${answer.error}`);

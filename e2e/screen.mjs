@@ -19,7 +19,7 @@ export function waitForTextOf(app, css, text) {
   return app.waitFor(async () => (await textOf(app, css)) === text, { what: `${css} to read ${JSON.stringify(text)}` });
 }
 
-/** The input, textarea or select of the field labelled `label` within `scope`. */
+/** The control of the field whose label reads `label` (its required mark left aside), within `scope`. */
 export async function fieldByLabel(app, label, scope = "body") {
   return app.waitFor(
     async () => {
@@ -40,7 +40,7 @@ export async function fieldByLabel(app, label, scope = "body") {
   );
 }
 
-/** Empties `field` and types `text` into it. */
+/** Empties `field` and types `text` into it: clearing fires no input event, so typing follows. */
 export async function typeInto(field, text) {
   await field.clear();
   await field.type(text);
