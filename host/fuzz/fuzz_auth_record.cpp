@@ -8,21 +8,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "fuzz_check.h"
 #include "auth/auth_record.h"
 #include "auth/phc_string.h"
 #include "auth/utc_timestamp.h"
-
-namespace {
-
-#define check(ok)                                                          \
-  do {                                                                     \
-    if (!(ok)) {                                                           \
-      std::fprintf(stderr, "check failed, line %d: %s\n", __LINE__, #ok); \
-      std::abort();                                                        \
-    }                                                                      \
-  } while (0)
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace velmora;

@@ -7,18 +7,11 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz_check.h"
 #include "patient_import/dump_reader.h"
 #include "patient_import/import_notes.h"
 
 namespace {
-
-#define check(ok)                                                          \
-  do {                                                                     \
-    if (!(ok)) {                                                           \
-      std::fprintf(stderr, "check failed, line %d: %s\n", __LINE__, #ok); \
-      std::abort();                                                        \
-    }                                                                      \
-  } while (0)
 
 bool digits(std::string_view s, size_t from, size_t count) {
   for (size_t i = from; i < from + count; ++i) {
