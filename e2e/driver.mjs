@@ -211,8 +211,8 @@ class App {
 }
 
 // The application's web processes may still be writing their caches while
-// they end.
-function removeHome(home) {
+// they end, after the application itself has gone.
+export function removeHome(home) {
   try {
     rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
   } catch {

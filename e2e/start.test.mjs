@@ -9,12 +9,12 @@
 import assert from "node:assert/strict";
 import { spawn, spawnSync } from "node:child_process";
 import { createHash, randomBytes } from "node:crypto";
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { describe, test } from "node:test";
 
-import { startApp } from "./driver.mjs";
+import { removeHome, startApp } from "./driver.mjs";
 
 const BINARY = process.env.VELMORA_BINARY;
 const DIALOG = /velmora: dialog shown: (.*)\n([^]*?)\nvelmora: end of dialog\n/;
@@ -135,7 +135,7 @@ describe("a start that cannot go on", () => {
         assert.deepEqual(await run.exited, { code: 1, signal: null });
         if (laid) assert.equal(sha256(readFileSync(laid)), before);
       } finally {
-        rmSync(home, { recursive: true, force: true });
+        removeHome(home);
       }
     });
   }
@@ -188,7 +188,7 @@ describe("a second start on the same data folder", () => {
       next.child.kill("SIGTERM");
       await next.exited;
     } finally {
-      rmSync(home, { recursive: true, force: true });
+      removeHome(home);
     }
   });
 });
