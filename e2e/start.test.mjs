@@ -9,7 +9,7 @@
 import assert from "node:assert/strict";
 import { spawn, spawnSync } from "node:child_process";
 import { createHash, randomBytes } from "node:crypto";
-import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { describe, test } from "node:test";
@@ -176,15 +176,19 @@ describe("a second start on the same data folder", () => {
     }
   });
 
-  test("a copy ended by a kill does not keep the next start out", async () => {
-    const { home, env } = freshHome();
+  test("a copy ended by a kill does not keep the next start out, nor leaves its unfinished writes", async () => {
+    const { home, env, dataDir } = freshHome();
     try {
       const first = launch(env);
       await waitFor(() => first.stderr().includes(OPENS_DATABASE), "the first copy's setup step");
       first.child.kill("SIGKILL");
       await first.exited;
+      // What a kill during a change of the protection leaves behind.
+      const unfinished = join(dataDir, "auth.json.tmp-k1LLed");
+      writeFileSync(unfinished, '{"version":1,"enab');
       const next = launch(env);
       await waitFor(() => next.stderr().includes(OPENS_DATABASE), "the next copy's setup step");
+      await waitFor(() => !existsSync(unfinished), "the unfinished write to be removed");
       next.child.kill("SIGTERM");
       await next.exited;
     } finally {

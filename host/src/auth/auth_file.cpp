@@ -20,6 +20,7 @@ constexpr const char* kPrepareFailed = "Impossible de préparer le dossier de do
 constexpr const char* kWriteFailed = "Impossible d'enregistrer la protection : ";
 constexpr const char* kNotUtf8 = "le fichier n'est pas un texte UTF-8 valide";
 constexpr const char* kDanglingLink = "le lien symbolique ne mène à aucun fichier";
+constexpr const char* kTemporarySuffix = ".tmp-";
 
 std::string cause(int error) { return strerror(error); }
 
@@ -62,7 +63,7 @@ int make_folders(const std::filesystem::path& dir) {
 // so two writers never share, truncate or rename each other's file.
 std::expected<std::filesystem::path, int> write_temporary(const std::filesystem::path& path,
                                                           const std::string& text) {
-  std::string name = path.string() + ".tmp-XXXXXX";
+  std::string name = path.string() + kTemporarySuffix + "XXXXXX";
   Fd fd(::mkostemp(name.data(), O_CLOEXEC));  // mode 0600
   if (fd.get() < 0) return std::unexpected(errno);
   int error = 0;
@@ -156,6 +157,20 @@ Result<void> save_auth_record(const AppHandle& app, const AuthRecord& record) {
   }
   flush_folder(path->parent_path());
   return {};
+}
+
+void remove_unfinished_auth_writes(const AppHandle& app) {
+  auto path = auth_file_path(app);
+  if (!path) return;
+  const std::string prefix = path->filename().string() + kTemporarySuffix;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(path->parent_path(), error), end; !error && it != end;
+       it.increment(error)) {
+    if (it->path().filename().string().starts_with(prefix)) {
+      std::error_code ignored;
+      std::filesystem::remove(it->path(), ignored);
+    }
+  }
 }
 
 }  // namespace velmora

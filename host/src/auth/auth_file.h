@@ -36,4 +36,9 @@ Result<void> prepare_data_folder(const AppHandle& app);
 // Writes the whole record, creating the data folder if needed.
 Result<void> save_auth_record(const AppHandle& app, const AuthRecord& record);
 
+// Removes the temporary files of writes that a kill or a power cut ended
+// before their rename; auth.json itself is left alone. For the start, when no
+// other copy can be writing.
+void remove_unfinished_auth_writes(const AppHandle& app);
+
 }  // namespace velmora

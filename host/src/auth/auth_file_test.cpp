@@ -73,6 +73,28 @@ TEST(AuthFile, SaveCreatesAPrivateFolderAndLeavesNoTemporaryFile) {
   EXPECT_EQ(**back, sample_record());
 }
 
+TEST(AuthFile, TheStartRemovesOnlyTheLeftoversOfKilledWrites) {
+  testing::TempDir dir;
+  const AppHandle app{dir.path()};
+  ASSERT_TRUE(save_auth_record(app, sample_record()));
+  write_file(dir.path() / "auth.json.tmp-a1B2c3", "{\"ena");
+  write_file(dir.path() / "auth.json.tmp-", "");
+  write_file(dir.path() / "auth.json.tmpfile", "kept");
+  write_file(dir.path() / "auth.lock", "");
+  write_file(dir.path() / "notes.tmp-a1B2c3", "kept");
+  fs::create_directory(dir.path() / "backups");
+
+  remove_unfinished_auth_writes(app);
+  EXPECT_EQ(entries(dir.path()),
+            (std::vector<std::string>{"auth.json", "auth.json.tmpfile", "auth.lock", "backups",
+                                      "notes.tmp-a1B2c3"}));
+  EXPECT_EQ(read_file(dir.path() / "auth.json"), *sample_record().to_json());
+
+  const AppHandle missing{dir.path() / "none"};
+  remove_unfinished_auth_writes(missing);  // no folder yet: nothing to do, nothing made
+  EXPECT_FALSE(fs::exists(missing.data_dir));
+}
+
 TEST(AuthFile, SaveReplacesTheFileAndDropsUnknownKeys) {
   testing::TempDir dir;
   const AppHandle app{dir.path()};

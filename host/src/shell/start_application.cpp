@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "auth/auth_file.h"
 #include "db/database.h"
 #include "lib/invoke_key.h"
 #include "shell/app_context.h"
@@ -122,6 +123,9 @@ gboolean run_setup_step(gpointer) {
   if (!db) {
     show_start_failure({db.error().message, setup_failure_file(shell.app.data_dir)});
   }
+  // Only this copy can be writing the data folder now (it holds the folder's
+  // lock), so any temporary protection file is the remains of a killed write.
+  remove_unfinished_auth_writes(shell.app);
   shell.db = std::move(*db);
   shell.context.db = shell.db.get();
   shell.setup_done = true;
