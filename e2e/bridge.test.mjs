@@ -91,6 +91,24 @@ describe("the command bridge", () => {
     const listed = await app.invoke("list_patients", { query: "Sami" });
     assert.equal(listed.value.total, 0);
   });
+
+  test("a file sent in parts is joined byte for byte, a character cut between two parts included", async () => {
+    // The file travels in parts of 4 MiB: a comment fills the first part so
+    // that the "É" of the name begins on its last byte.
+    const answer = await app.evaluate(
+      `const part = 4 * 1048576;
+       const head = "INSERT INTO public.e2_pat (pat_id, pat_lastname, pat_firstname) VALUES (900001, '";
+       const filler = "-- " + "x".repeat(part - 1 - head.length - 4) + "\\n";
+       const file = new Blob([filler, head, "Éloi', 'Zoé');\\n"]);
+       const bridge = window.velmoraBridge;
+       return bridge.invoke("import_patients_sql", {}, { body: file })
+         .then(() => bridge.invoke("list_patients", { query: "loi" }))
+         .then((listed) => ({ size: file.size, names: listed.items.map((p) => p.lastName + " " + p.firstName) }));`,
+    );
+    assert.equal(answer.ok, true, answer.error);
+    assert.ok(answer.value.size > 4 * 1048576, answer.value.size);
+    assert.deepEqual(answer.value.names, ["Éloi Zoé"]);
+  });
 });
 
 describe("the import dialog", () => {

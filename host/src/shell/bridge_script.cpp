@@ -1,5 +1,8 @@
 #include "shell/bridge_script.h"
 
+#include <string>
+
+#include "shell/body_parts.h"
 #include "shell/invoke_request.h"
 
 namespace velmora {
@@ -20,6 +23,7 @@ constexpr std::string_view kTemplate = R"JS((() => {
   // this scheme (and XMLHttpRequest refuses one), so the file's bytes are
   // sent instead: read as they are, never decoded nor escaped.
   const bytesOf = Blob.prototype.arrayBuffer;
+  const sliceOf = Blob.prototype.slice;
   const text = (e) => (e && typeof e.message === "string" ? e.message : String(e));
   const fileUnreadable = (e) => "Le fichier n'a pas pu être lu. " + text(e);
   // The answer read as fetch's is below: the JSON value, or the error text.
@@ -34,32 +38,11 @@ constexpr std::string_view kTemplate = R"JS((() => {
     throw typeof value === "string" ? value : answer;
   }
   const nothing = () => undefined;
-  let sending = Promise.resolve();
-  function invoke(command, args, options) {
-    const headers = { "@HEADER@": key };
-    let body;
-    try {
-      body = JSON.stringify(args === undefined ? {} : args);
-    } catch (e) {
-      return Promise.reject(text(e));
-    }
-    let content = Promise.resolve(body);
-    if (options !== undefined && options !== null && options.body !== undefined) {
-      if (!(options.body instanceof Blob)) return Promise.reject("the body must be a Blob");
-      // The other arguments travel beside the file, in a header.
-      headers["@ARGS_HEADER@"] = encodeURIComponent(body);
-      headers["Content-Type"] = "application/octet-stream";
-      content = Reflect.apply(bytesOf, options.body, []).then(null, (e) => {
-        throw fileUnreadable(e);
-      });
-    } else {
-      headers["Content-Type"] = "application/json";
-    }
-    // Requests leave in the order of the calls, even when a file's bytes are
-    // still being read: the host serves them in the order they arrive.
-    const ready = sending.then(() => content);
-    sending = ready.then(nothing, nothing);
-    return ready.then((payload) => send(endpoint + encodeURIComponent(String(command)), {
+  // A request's body crosses to the host in one piece on the window's main
+  // loop, so a file goes in parts small enough not to hold the window up.
+  const PART = @PART@;
+  function post(command, headers, payload) {
+    return send(endpoint + encodeURIComponent(String(command)), {
       method: "POST",
       headers,
       body: payload,
@@ -73,7 +56,59 @@ constexpr std::string_view kTemplate = R"JS((() => {
       (e) => {
         throw text(e);
       },
-    ));
+    );
+  }
+  // Sends every part of `file` but the last, one after the other, each read
+  // from the file once the host has kept the one before, so that the page
+  // never holds more of the file than a part; answers the last part's bytes
+  // and its number.
+  function sendParts(command, file) {
+    const count = Math.max(1, Math.ceil(file.size / PART));
+    const read = (n) =>
+      Reflect.apply(bytesOf, Reflect.apply(sliceOf, file, [n * PART, Math.min(file.size, (n + 1) * PART)]), [])
+        .then(null, (e) => {
+          throw fileUnreadable(e);
+        });
+    let sent = Promise.resolve();
+    for (let n = 0; n + 1 < count; n++) {
+      sent = sent.then(() => read(n)).then((bytes) => post(command, {
+        "@HEADER@": key,
+        "@PART_HEADER@": n + "/" + count,
+        "Content-Type": "application/octet-stream",
+      }, bytes));
+    }
+    return sent.then(() => read(count - 1)).then((last) => ({ number: count - 1, count, last }));
+  }
+  let sending = Promise.resolve();
+  function invoke(command, args, options) {
+    const headers = { "@HEADER@": key };
+    let body;
+    try {
+      body = JSON.stringify(args === undefined ? {} : args);
+    } catch (e) {
+      return Promise.reject(text(e));
+    }
+    if (options === undefined || options === null || options.body === undefined) {
+      headers["Content-Type"] = "application/json";
+      // Requests leave in the order of the calls, even when a file's bytes
+      // are still being read or sent: the host serves them in the order they
+      // arrive.
+      const ready = sending.then(() => body);
+      sending = ready.then(nothing, nothing);
+      return ready.then((payload) => post(command, headers, payload));
+    }
+    if (!(options.body instanceof Blob)) return Promise.reject("the body must be a Blob");
+    // The other arguments travel beside the file's last part, in a header.
+    headers["@ARGS_HEADER@"] = encodeURIComponent(body);
+    headers["Content-Type"] = "application/octet-stream";
+    // Nothing else leaves between the parts of one file.
+    const file = options.body;
+    const ready = sending.then(() => sendParts(command, file));
+    sending = ready.then(nothing, nothing);
+    return ready.then(({ number, count, last }) => {
+      if (count > 1) headers["@PART_HEADER@"] = number + "/" + count;
+      return post(command, headers, last);
+    });
   }
   Object.defineProperty(window, "velmoraBridge", {
     value: Object.freeze({ invoke }),
@@ -97,6 +132,8 @@ std::string bridge_script(std::string_view invoke_key) {
   replace_all(s, "@ENDPOINT@", std::string(kOrigin) + std::string(kInvokePathPrefix));
   replace_all(s, "@HEADER@", kInvokeKeyHeader);
   replace_all(s, "@ARGS_HEADER@", kInvokeArgsHeader);
+  replace_all(s, "@PART_HEADER@", kInvokePartHeader);
+  replace_all(s, "@PART@", std::to_string(kBodyPartBytes));
   replace_all(s, "@KEY@", invoke_key);
   return s;
 }

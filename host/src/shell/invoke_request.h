@@ -3,7 +3,8 @@
 //
 // A request is a POST from the page to <origin>/__invoke/<command> whose body is
 // the JSON argument text, or the bytes of a file with the argument text in a
-// header beside it. It is accepted only when it comes from the main web
+// header beside it (a large file in several such requests, see body_parts.h;
+// each is checked alike). It is accepted only when it comes from the main web
 // view, from a document of the application's own origin on the private scheme
 // (the web view sends no Origin header to its own origin, so the referring
 // document's address tells it; an Origin header, when sent, must agree), and

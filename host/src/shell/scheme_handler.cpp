@@ -11,6 +11,7 @@
 #include "lib/command_queue.h"
 #include "lib/dispatcher.h"
 #include "lib/json.h"
+#include "shell/body_parts.h"
 #include "shell/invoke_request.h"
 #include "shell/request_body.h"
 #include "shell/shell_commands.h"
@@ -59,6 +60,9 @@ struct PendingCommand {
   // Present when the body is an argument's bytes (a file) rather than the
   // JSON argument text, which then comes in a header.
   std::optional<std::string> args_beside_body;
+  // Present when the body is one part of a file sent in several requests; the
+  // last part is the one with the arguments beside it.
+  std::optional<PartPlace> part;
 
   PendingCommand(WebKitURISchemeRequest* r, std::string name)
       : request(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(r))),
@@ -72,15 +76,36 @@ struct PendingCommand {
   }
 };
 
+// The parts of the file being sent; touched on the worker only.
+BodyParts& body_parts() {
+  static BodyParts* parts = new BodyParts;
+  return *parts;
+}
+
 // Reads the body and runs the command; on the worker, or on the main loop for
-// the shell's own commands.
+// the shell's own commands (which never come in parts).
 Answer run_pending(PendingCommand& pending) {
+  const bool in_parts = pending.part.has_value();
+  const bool leading_part = in_parts && !pending.args_beside_body;
   // The stream is the request's own and nothing else reads it meanwhile.
   auto body = read_request_body(pending.body);
   if (!body) {
+    if (in_parts) body_parts().drop();
     // Nothing runs on a part of the arguments.
-    if (pending.args_beside_body) return std::unexpected(file_unreadable_text(body.error()));
+    if (pending.args_beside_body || in_parts) return std::unexpected(file_unreadable_text(body.error()));
     return std::unexpected("request refused: the request body could not be read: " + body.error());
+  }
+  if (leading_part) {
+    auto kept = body_parts().add(*pending.part, std::move(*body));
+    if (!kept) return std::unexpected(kept.error());
+    return std::string("null");
+  }
+  if (in_parts) {
+    auto whole = body_parts().finish(*pending.part, std::move(*body));
+    if (!whole) return std::unexpected(whole.error());
+    body = std::move(*whole);
+  } else if (!pending.command.starts_with(kShellCommandPrefix)) {
+    body_parts().drop();
   }
   ShellState& shell = shell_state();
   std::optional<Answer> answer;
@@ -143,6 +168,17 @@ void serve_command(WebKitURISchemeRequest* request) {
   auto pending = std::make_shared<PendingCommand>(request, *command);
   if (const char* beside = headers ? soup_message_headers_get_one(headers, kInvokeArgsHeader) : nullptr) {
     pending->args_beside_body = decode_args_header(beside);
+  }
+  if (const char* part = headers ? soup_message_headers_get_one(headers, kInvokePartHeader) : nullptr) {
+    pending->part = parse_part_place(part);
+    if (!pending->part) {
+      reject(request, 400, "Bad Request", "request refused: unreadable part place");
+      return;
+    }
+    if (command->starts_with(kShellCommandPrefix)) {
+      reject(request, 400, "Bad Request", no_body_text(*command));
+      return;
+    }
   }
   const auto where = command->starts_with(kShellCommandPrefix) ? CommandQueue::Where::main_loop
                                                                : CommandQueue::Where::worker;
