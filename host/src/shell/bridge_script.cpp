@@ -58,26 +58,38 @@ constexpr std::string_view kTemplate = R"JS((() => {
       },
     );
   }
-  // Sends every part of `file` but the last, one after the other, each read
-  // from the file once the host has kept the one before, so that the page
-  // never holds more of the file than a part; answers the last part's bytes
-  // and its number.
-  function sendParts(command, file) {
+  // Sends every part of `file` but the last, in order, with at most
+  // IN_FLIGHT of them on their way at once: the page holds no more of the
+  // file than that, and the next part is read while the host keeps the one
+  // before. Answers the last part's bytes, its number and the count, once
+  // the host has kept every part before it.
+  const IN_FLIGHT = 4;
+  async function sendParts(command, file) {
     const count = Math.max(1, Math.ceil(file.size / PART));
     const read = (n) =>
       Reflect.apply(bytesOf, Reflect.apply(sliceOf, file, [n * PART, Math.min(file.size, (n + 1) * PART)]), [])
         .then(null, (e) => {
           throw fileUnreadable(e);
         });
-    let sent = Promise.resolve();
-    for (let n = 0; n + 1 < count; n++) {
-      sent = sent.then(() => read(n)).then((bytes) => post(command, {
-        "@HEADER@": key,
-        "@PART_HEADER@": n + "/" + count,
-        "Content-Type": "application/octet-stream",
-      }, bytes));
+    const unanswered = [];
+    try {
+      for (let n = 0; n + 1 < count; n++) {
+        const bytes = await read(n);
+        unanswered.push(post(command, {
+          "@HEADER@": key,
+          "@PART_HEADER@": n + "/" + count,
+          "Content-Type": "application/octet-stream",
+        }, bytes));
+        if (unanswered.length >= IN_FLIGHT) await unanswered.shift();
+      }
+      const last = await read(count - 1);
+      while (unanswered.length > 0) await unanswered.shift();
+      return { number: count - 1, count, last };
+    } finally {
+      // A failure ends the sending; the parts still on their way are not
+      // waited for, and their answers are not looked at.
+      for (const part of unanswered) part.then(nothing, nothing);
     }
-    return sent.then(() => read(count - 1)).then((last) => ({ number: count - 1, count, last }));
   }
   let sending = Promise.resolve();
   function invoke(command, args, options) {
