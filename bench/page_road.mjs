@@ -13,8 +13,10 @@
 // - the window's answer to a trivial WebDriver script while an import runs.
 //
 // The dump reaches the page as a File (an <input type=file> filled through
-// WebDriver). It goes to the host as the request body when the bridge takes
-// one (`invoke(command, args, { body: file })`), else as today: read with
+// WebDriver). When the bridge takes a request body it goes as the import
+// dialog sends it: read once with file.arrayBuffer() when the preview starts
+// (counted in the preview's time) and those bytes handed to both commands
+// (`invoke(command, args, { body: bytes })`); else as before: read with
 // file.text() and sent as the `sql` argument. The road used is printed.
 //
 // Run by bench/run-all under xvfb-run:
@@ -239,6 +241,7 @@ async function choose(app, path) {
       document.body.appendChild(input);
     }
     input.value = "";
+    window.benchBytes = null;
     return input;`);
   await app.elementOf(ref).type(path);
   const size = await app.execute(`return document.getElementById("bench-file").files[0]?.size ?? -1;`);
@@ -247,8 +250,11 @@ async function choose(app, path) {
 
 // The call on the chosen file by the given road, as the page script's text.
 const CALL = `const file = document.getElementById("bench-file").files[0];
+  const bytes = () => window.benchBytes && command !== "preview_patients_sql"
+    ? Promise.resolve(window.benchBytes)
+    : file.arrayBuffer().then((read) => (window.benchBytes = read));
   const call = road === "body"
-    ? window.velmoraBridge.invoke(command, {}, { body: file })
+    ? bytes().then((body) => window.velmoraBridge.invoke(command, {}, { body }))
     : file.text().then((sql) => window.velmoraBridge.invoke(command, { sql }));`;
 
 async function timedCall(app, command, road) {
@@ -429,7 +435,7 @@ try {
   }
   console.log(
     road === "body"
-      ? "road: the file as the request body (invoke(command, args, { body: file }))"
+      ? "road: the file's bytes as the request body, read once at the preview (invoke(command, args, { body: bytes }))"
       : "road: file.text(), then invoke(command, { sql }) (the bridge takes no body yet)",
   );
   const report = new Report();

@@ -94,20 +94,28 @@ describe("the command bridge", () => {
 
   test("a file sent in parts is joined byte for byte, a character cut between two parts included", async () => {
     // The file travels in parts of 4 MiB: a comment fills the first part so
-    // that the "É" of the name begins on its last byte.
+    // that the "É" of the name begins on its last byte. Sent as a Blob, then
+    // as bytes the page holds (the import dialog's form).
     const answer = await app.evaluate(
-      `const part = 4 * 1048576;
-       const head = "INSERT INTO public.e2_pat (pat_id, pat_lastname, pat_firstname) VALUES (900001, '";
-       const filler = "-- " + "x".repeat(part - 1 - head.length - 4) + "\\n";
-       const file = new Blob([filler, head, "Éloi', 'Zoé');\\n"]);
+      `return (async () => {
+       const part = 4 * 1048576;
+       const dumpOf = (id, firstName) => {
+         const head = "INSERT INTO public.e2_pat (pat_id, pat_lastname, pat_firstname) VALUES (" + id + ", '";
+         const filler = "-- " + "x".repeat(part - 1 - head.length - 4) + "\\n";
+         return new Blob([filler, head, "Éloi', '" + firstName + "');\\n"]);
+       };
        const bridge = window.velmoraBridge;
-       return bridge.invoke("import_patients_sql", {}, { body: file })
-         .then(() => bridge.invoke("list_patients", { query: "loi" }))
-         .then((listed) => ({ size: file.size, names: listed.items.map((p) => p.lastName + " " + p.firstName) }));`,
+       const blob = dumpOf(900001, "Zoé");
+       const bytes = await dumpOf(900002, "Noé").arrayBuffer();
+       await bridge.invoke("import_patients_sql", {}, { body: blob });
+       await bridge.invoke("import_patients_sql", {}, { body: bytes });
+       const listed = await bridge.invoke("list_patients", { query: "loi" });
+       return { sizes: [blob.size, bytes.byteLength], names: listed.items.map((p) => p.lastName + " " + p.firstName).sort() };
+       })();`,
     );
     assert.equal(answer.ok, true, answer.error);
-    assert.ok(answer.value.size > 4 * 1048576, answer.value.size);
-    assert.deepEqual(answer.value.names, ["Éloi Zoé"]);
+    for (const size of answer.value.sizes) assert.ok(size > 4 * 1048576, size);
+    assert.deepEqual(answer.value.names, ["Éloi Noé", "Éloi Zoé"]);
   });
 });
 

@@ -9,8 +9,8 @@ namespace velmora {
 namespace {
 
 // The page's own fetch is captured before any page script runs, so nothing the
-// page later puts in its place ever sees the key; so are Blob, which tells a
-// file to send as the body, and its reader. Every answer is one JSON text:
+// page later puts in its place ever sees the key; so are Blob and ArrayBuffer,
+// which tell a file to send as the body, and their readers. Every answer is one JSON text:
 // the value on success (status 200), the error text as a JSON string
 // otherwise.
 constexpr std::string_view kTemplate = R"JS((() => {
@@ -24,6 +24,10 @@ constexpr std::string_view kTemplate = R"JS((() => {
   // sent instead: read as they are, never decoded nor escaped.
   const bytesOf = Blob.prototype.arrayBuffer;
   const sliceOf = Blob.prototype.slice;
+  // Bytes the page already holds are sent from where they lie: a Blob's
+  // bytes live outside the page and are fetched back part by part.
+  const Buffer = window.ArrayBuffer;
+  const View = window.Uint8Array;
   const text = (e) => (e && typeof e.message === "string" ? e.message : String(e));
   const fileUnreadable = (e) => "Le fichier n'a pas pu être lu. " + text(e);
   // The answer read as fetch's is below: the JSON value, or the error text.
@@ -65,12 +69,17 @@ constexpr std::string_view kTemplate = R"JS((() => {
   // the host has kept every part before it.
   const IN_FLIGHT = 4;
   async function sendParts(command, file) {
-    const count = Math.max(1, Math.ceil(file.size / PART));
-    const read = (n) =>
-      Reflect.apply(bytesOf, Reflect.apply(sliceOf, file, [n * PART, Math.min(file.size, (n + 1) * PART)]), [])
-        .then(null, (e) => {
-          throw fileUnreadable(e);
-        });
+    const held = file instanceof Buffer;
+    const size = held ? file.byteLength : file.size;
+    const count = Math.max(1, Math.ceil(size / PART));
+    const read = (n) => {
+      const start = n * PART;
+      const end = Math.min(size, start + PART);
+      if (held) return Promise.resolve(new View(file, start, end - start));
+      return Reflect.apply(bytesOf, Reflect.apply(sliceOf, file, [start, end]), []).then(null, (e) => {
+        throw fileUnreadable(e);
+      });
+    };
     const unanswered = [];
     try {
       for (let n = 0; n + 1 < count; n++) {
@@ -109,7 +118,9 @@ constexpr std::string_view kTemplate = R"JS((() => {
       sending = ready.then(nothing, nothing);
       return ready.then((payload) => post(command, headers, payload));
     }
-    if (!(options.body instanceof Blob)) return Promise.reject("the body must be a Blob");
+    if (!(options.body instanceof Blob) && !(options.body instanceof Buffer)) {
+      return Promise.reject("the body must be a Blob or an ArrayBuffer");
+    }
     // The other arguments travel beside the file's last part, in a header.
     headers["@ARGS_HEADER@"] = encodeURIComponent(body);
     headers["Content-Type"] = "application/octet-stream";

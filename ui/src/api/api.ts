@@ -70,8 +70,8 @@ export const api = {
       offset: or(options.offset, 0),
     }),
   // The dump goes as the file itself: the host reads its bytes as the `sql` text.
-  previewPatientsSql: (file: Blob) => invoke<ImportPreview>("preview_patients_sql", {}, { body: file }),
-  importPatientsSql: (file: Blob) => invoke<ImportResult>("import_patients_sql", {}, { body: file }),
+  previewPatientsSql: (file: Blob | ArrayBuffer) => invoke<ImportPreview>("preview_patients_sql", {}, { body: file }),
+  importPatientsSql: (file: Blob | ArrayBuffer) => invoke<ImportResult>("import_patients_sql", {}, { body: file }),
   getPatient: (id: number) => invoke<PatientDetail>("get_patient", { id }),
   createPatient: (input: PatientInput) => invoke<Patient>("create_patient", { input }),
   updatePatient: (id: number, input: PatientInput) => invoke<Patient>("update_patient", { id, input }),

@@ -5,9 +5,13 @@
 
 export type InvokeArgs = Record<string, unknown>;
 
-/** `body`: a file sent as it is, for the commands whose argument it fills (the import's dump). */
+/**
+ * `body`: a file sent as it is, for the commands whose argument it fills (the
+ * import's dump): a Blob, or its bytes already read (which the bridge sends
+ * from where they lie, without fetching them back).
+ */
 export interface InvokeOptions {
-  body?: Blob;
+  body?: Blob | ArrayBuffer;
 }
 
 interface VelmoraBridge {

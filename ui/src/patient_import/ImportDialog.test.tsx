@@ -62,10 +62,9 @@ describe("ImportDialog", () => {
     pick(file);
     expect(within(dialog()).getByText("Analyse du dump SQL…")).toBeTruthy();
     await flush();
-    expect(bridge.calls).toEqual([{ command: "preview_patients_sql", args: {}, body: expect.any(Blob) }]);
-    const sent = bridge.calls[0].body as Blob;
-    expect(sent).not.toBe(file);
-    expect(await sent.text()).toBe(DUMP);
+    expect(bridge.calls).toEqual([{ command: "preview_patients_sql", args: {}, body: expect.any(ArrayBuffer) }]);
+    const sent = bridge.calls[0].body as ArrayBuffer;
+    expect(new TextDecoder().decode(sent)).toBe(DUMP);
     expect(picker()).toBe("Patients.SQL< 1 Ko · dump PostgreSQL");
     expect(within(dialog()).queryByText("Import local et sans risque")).toBeNull();
     const cells = [...dialog().querySelectorAll(".import-stats > div")].map((c) => c.textContent);

@@ -35,10 +35,11 @@ const MATCHING_TEXT =
 
 // The import must send exactly what the preview analysed, and the web view
 // reads a picked file afresh at each use: its bytes are held once, as read
-// when it was picked.
-async function snapshotOf(file: File): Promise<Blob> {
+// when it was picked. Held in the page rather than in a Blob, whose bytes
+// the web view keeps in another process and would carry back at each send.
+async function snapshotOf(file: File): Promise<ArrayBuffer> {
   try {
-    return new Blob([await file.arrayBuffer()]);
+    return await file.arrayBuffer();
   } catch (e) {
     throw fileUnreadableText(e);
   }
@@ -49,7 +50,7 @@ export function SqlImportDialog({ onClose, onImported }: ImportDialogProps) {
   const fileInput = useRef<HTMLInputElement>(null);
   const [fileName, setFileName] = useState<string | null>(null);
   const [fileSize, setFileSize] = useState(0);
-  const [dumpFile, setDumpFile] = useState<Blob | null>(null);
+  const [dumpFile, setDumpFile] = useState<ArrayBuffer | null>(null);
   const [preview, setPreview] = useState<ImportPreview | null>(null);
   const [result, setResult] = useState<ImportResult | null>(null);
   const [analysing, setAnalysing] = useState(false);
