@@ -93,12 +93,12 @@ describe("the command bridge", () => {
   });
 
   test("a file sent in parts is joined byte for byte, a character cut between two parts included", async () => {
-    // The file travels in parts of 4 MiB: a comment fills the first part so
+    // The file travels in parts of 2 MiB: a comment fills the first part so
     // that the "É" of the name begins on its last byte. Sent as a Blob, then
     // as bytes the page holds (the import dialog's form).
     const answer = await app.evaluate(
       `return (async () => {
-       const part = 4 * 1048576;
+       const part = 2 * 1048576;
        const dumpOf = (id, firstName) => {
          const head = "INSERT INTO public.e2_pat (pat_id, pat_lastname, pat_firstname) VALUES (" + id + ", '";
          const filler = "-- " + "x".repeat(part - 1 - head.length - 4) + "\\n";
@@ -114,7 +114,7 @@ describe("the command bridge", () => {
        })();`,
     );
     assert.equal(answer.ok, true, answer.error);
-    for (const size of answer.value.sizes) assert.ok(size > 4 * 1048576, size);
+    for (const size of answer.value.sizes) assert.ok(size > 2 * 1048576, size);
     assert.deepEqual(answer.value.names, ["Éloi Noé", "Éloi Zoé"]);
   });
 });
