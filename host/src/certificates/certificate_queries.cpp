@@ -7,15 +7,23 @@
 namespace velmora {
 namespace {
 
-constexpr char kListCondition[] =
-    "WHERE (?1 = '' OR c.number LIKE ?2 ESCAPE '\\' "
-    "OR (p.first_name || ' ' || p.last_name) LIKE ?2 ESCAPE '\\' "
-    "OR p.first_name LIKE ?2 ESCAPE '\\' OR p.last_name LIKE ?2 ESCAPE '\\' "
-    "OR COALESCE(p.phone, '') LIKE ?2 ESCAPE '\\' OR COALESCE(c.reason, '') LIKE ?2 ESCAPE '\\') "
-    "AND (?3 = '' OR c.kind = ?3)";
+constexpr char kOwnMatches[] =
+    "c.number LIKE ?2 ESCAPE '\\' OR COALESCE(c.reason, '') LIKE ?2 ESCAPE '\\'";
+
+const std::string kListCondition = std::string("WHERE (?1 = '' OR ") + kOwnMatches + " OR " +
+                                   kPatientMatchesPattern + ") AND (?3 = '' OR c.kind = ?3)";
 
 constexpr char kCountPrefix[] =
     "SELECT COUNT(*) FROM certificates c JOIN patients p ON p.id = c.patient_id ";
+
+// The same count for a search, with each patient tested once rather than
+// once per certificate (see the prescriptions' list). A certificate counts
+// only with its patient there, as in the join.
+const std::string kCountSearch =
+    std::string("SELECT COUNT(*) FROM certificates c WHERE ?1 <> '' AND (+c.patient_id IN "
+                "(SELECT p.id FROM patients p WHERE ") +
+    kPatientMatchesPattern + ") OR ((" + kOwnMatches +
+    ") AND +c.patient_id IN (SELECT id FROM patients))) AND (?3 = '' OR c.kind = ?3)";
 
 constexpr char kPageSuffix[] = " ORDER BY c.date DESC, c.id DESC LIMIT ?4 OFFSET ?5";
 
@@ -56,7 +64,8 @@ Result<CertificatePage> list_certificates(DbState& db, std::string query, std::s
   const std::string search = trim(query);
   const std::string pattern = like_pattern(search);
   DbLock lock = lock_db(db);
-  return read_list_page<CertificateSummary>(lock, kCountCertificates, kCertificatePage,
+  return read_list_page<CertificateSummary>(lock, search.empty() ? kCountCertificates : kCountSearch,
+                                          kCertificatePage,
                                           page_limit(limit, 20, 100), page_offset(offset),
                                           {search, pattern, kind});
 }

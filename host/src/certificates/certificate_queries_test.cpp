@@ -20,10 +20,15 @@ class CertificateQueriesTest : public testing::DocumentTest {
     return scalar("SELECT MAX(id) FROM certificates");
   }
 
+  // The page's numbers; without a limit or an offset, the total must count
+  // them all.
   std::vector<std::string> listed_numbers(const std::string& args) {
     Json page = call_ok(*db_, "list_certificates", args);
     std::vector<std::string> numbers;
     for (const Json& item : page["items"]) numbers.push_back(item["number"]);
+    if (args.find("limit") == std::string::npos && args.find("offset") == std::string::npos) {
+      EXPECT_EQ(page["total"], numbers.size()) << args;
+    }
     return numbers;
   }
 };
@@ -34,6 +39,11 @@ TEST_F(CertificateQueriesTest, ListsNewestFirstWithSearchAndKind) {
   add_certificate(amira, "CERT-2026-0001", "repos", "2026-03-01", "Grippe 100%");
   add_certificate(karim, "CERT-2026-0002", "presence", "2026-03-05");
   add_certificate(amira, "CERT-2026-0003", "presence", "2026-03-05", "Contrôle");
+  // A certificate whose patient is gone (written with the links unchecked) is
+  // neither listed nor counted, whatever matches.
+  exec("PRAGMA foreign_keys = OFF");
+  add_certificate(karim + 100, "CERT-2026-0004", "repos", "2026-03-09", "Grippe");
+  exec("PRAGMA foreign_keys = ON");
 
   using Numbers = std::vector<std::string>;
   struct Case {
@@ -52,6 +62,11 @@ TEST_F(CertificateQueriesTest, ListsNewestFirstWithSearchAndKind) {
       {R"({"query": "karim haddad"})", {"CERT-2026-0002"}},
       {R"({"query": "333"})", {"CERT-2026-0003", "CERT-2026-0001"}},
       {R"({"query": "0002"})", {"CERT-2026-0002"}},
+      {R"({"query": "0004"})", {}},
+      {R"({"query": "CERT"})", {"CERT-2026-0003", "CERT-2026-0002", "CERT-2026-0001"}},
+      {R"({"query": "CONTRÔLE", "kind": "presence"})", {}},  // accented letters keep their case
+      {R"({"query": "contrôle", "kind": "presence"})", {"CERT-2026-0003"}},
+      {R"({"query": "grippe", "kind": "presence"})", {}},
       {R"({"query": "amira", "kind": "repos"})", {"CERT-2026-0001"}},
       {R"({"limit": 0})", {"CERT-2026-0003"}},
       {R"({"limit": 1, "offset": 1})", {"CERT-2026-0002"}},

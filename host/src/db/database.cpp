@@ -14,7 +14,11 @@
 namespace velmora {
 namespace {
 
-constexpr const char* kConnectionPragmas = "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;";
+// The page cache holds 32 MiB: the lists join every document to its patient,
+// and with SQLite's default 2 MiB a practice's patients table is read from
+// the file again at each list, one page at a time.
+constexpr const char* kConnectionPragmas =
+    "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -32768;";
 constexpr int kBusyTimeoutMs = 5000;
 
 struct CloseConnection {

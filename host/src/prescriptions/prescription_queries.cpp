@@ -7,11 +7,8 @@
 namespace velmora {
 namespace {
 
-constexpr char kListCondition[] =
-    "WHERE (?1 = '' OR r.number LIKE ?2 ESCAPE '\\' "
-    "OR (p.first_name || ' ' || p.last_name) LIKE ?2 ESCAPE '\\' "
-    "OR p.first_name LIKE ?2 ESCAPE '\\' OR p.last_name LIKE ?2 ESCAPE '\\' "
-    "OR COALESCE(p.phone, '') LIKE ?2 ESCAPE '\\') AND (?3 = '' OR r.status = ?3)";
+const std::string kListCondition = std::string("WHERE (?1 = '' OR r.number LIKE ?2 ESCAPE '\\' OR ") +
+                                   kPatientMatchesPattern + ") AND (?3 = '' OR r.status = ?3)";
 
 constexpr char kCountPrefix[] =
     "SELECT COUNT(*) FROM prescriptions r JOIN patients p ON p.id = r.patient_id ";
@@ -19,6 +16,18 @@ constexpr char kCountPrefix[] =
 constexpr char kPageSuffix[] = "\nORDER BY r.date DESC, r.id DESC LIMIT ?4 OFFSET ?5";
 
 const std::string kCountPrescriptions = std::string(kCountPrefix) + kListCondition;
+
+// The same count for a search, in one pass over the prescriptions with each
+// patient tested once: testing every prescription's patient (a lookup and
+// four patterns each) took over a second at a practice's scale. A
+// prescription counts only with its patient there, as in the join. The unary
+// + keeps SQLite from answering the IN lists one patient index probe at a time.
+const std::string kCountSearch =
+    std::string("SELECT COUNT(*) FROM prescriptions r WHERE ?1 <> '' AND (+r.patient_id IN "
+                "(SELECT p.id FROM patients p WHERE ") +
+    kPatientMatchesPattern +
+    ") OR (r.number LIKE ?2 ESCAPE '\\' AND +r.patient_id IN (SELECT id FROM patients))) "
+    "AND (?3 = '' OR r.status = ?3)";
 
 const std::string kPrescriptionPage =
     std::string(kPrescriptionSummaryQuery) + " " + kListCondition + kPageSuffix;
@@ -63,7 +72,8 @@ Result<PrescriptionPage> list_prescriptions(DbState& db, std::string query, std:
   const std::string search = trim(query);
   const std::string pattern = like_pattern(search);
   DbLock lock = lock_db(db);
-  return read_list_page<PrescriptionSummary>(lock, kCountPrescriptions, kPrescriptionPage,
+  return read_list_page<PrescriptionSummary>(lock, search.empty() ? kCountPrescriptions : kCountSearch,
+                                           kPrescriptionPage,
                                            page_limit(limit, 20, 100), page_offset(offset),
                                            {search, pattern, status});
 }

@@ -26,10 +26,15 @@ class PrescriptionQueriesTest : public testing::DocumentTest {
     return id;
   }
 
+  // The page's numbers; without a limit or an offset, the total must count
+  // them all.
   std::vector<std::string> listed_numbers(const std::string& args) {
     Json page = call_ok(*db_, "list_prescriptions", args);
     std::vector<std::string> numbers;
     for (const Json& item : page["items"]) numbers.push_back(item["number"]);
+    if (args.find("limit") == std::string::npos && args.find("offset") == std::string::npos) {
+      EXPECT_EQ(page["total"], numbers.size()) << args;
+    }
     return numbers;
   }
 };
@@ -41,6 +46,11 @@ TEST_F(PrescriptionQueriesTest, ListsNewestFirstWithSearchAndStatus) {
   add_prescription(eloise, "ORD-2026-0002", "2026-03-05", "draft");
   add_prescription(amira, "ORD-2026-0003", "2026-03-05", "final");
   add_prescription(eloise, "ORD-2026-0004", "2026-02-01", "final");
+  // A prescription whose patient is gone (written with the links unchecked)
+  // is neither listed nor counted, whatever matches.
+  exec("PRAGMA foreign_keys = OFF");
+  add_prescription(eloise + 100, "ORD-2026-0005", "2026-03-09", "final");
+  exec("PRAGMA foreign_keys = ON");
 
   using Numbers = std::vector<std::string>;
   struct Case {
@@ -59,6 +69,10 @@ TEST_F(PrescriptionQueriesTest, ListsNewestFirstWithSearchAndStatus) {
       {R"({"query": " BEN SALAH "})", {"ORD-2026-0003", "ORD-2026-0001"}},
       {R"({"query": "333 4"})", {"ORD-2026-0003", "ORD-2026-0001"}},
       {R"({"query": "0004"})", {"ORD-2026-0004"}},
+      {R"({"query": "0005"})", {}},
+      {R"({"query": "ORD-2026"})", {"ORD-2026-0003", "ORD-2026-0002", "ORD-2026-0001", "ORD-2026-0004"}},
+      {R"({"query": "0002", "status": "final"})", {}},
+      {R"({"query": "ORD", "status": "draft"})", {"ORD-2026-0002"}},
       {R"({"query": "zed_un"})", {"ORD-2026-0002", "ORD-2026-0004"}},
       {R"({"query": "zed_"})", {"ORD-2026-0002", "ORD-2026-0004"}},
       {R"({"query": "Ben_Salah"})", {}},  // the underscore is not a wildcard
