@@ -63,10 +63,10 @@ constexpr std::string_view kTemplate = R"JS((() => {
     );
   }
   // Sends every part of `file` but the last, in order, with at most
-  // IN_FLIGHT of them on their way at once: the page holds no more of the
-  // file than that, and the next part is read while the host keeps the one
-  // before. Answers the last part's bytes, its number and the count, once
-  // the host has kept every part before it.
+  // IN_FLIGHT of them on their way at once: the next part is read and sent
+  // while the host keeps the ones before, and of a Blob the page never holds
+  // more than those parts. Answers the last part's bytes, its number and the
+  // count, once the host has kept every part before it.
   const IN_FLIGHT = 4;
   async function sendParts(command, file) {
     const held = file instanceof Buffer;
