@@ -14,11 +14,7 @@
 namespace velmora {
 namespace {
 
-// The page cache holds 32 MiB: the lists join every document to its patient,
-// and with SQLite's default 2 MiB a practice's patients table is read from
-// the file again at each list, one page at a time.
-constexpr const char* kConnectionPragmas =
-    "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -32768;";
+constexpr const char* kConnectionPragmas = "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;";
 constexpr int kBusyTimeoutMs = 5000;
 
 struct CloseConnection {
