@@ -7,9 +7,6 @@ namespace {
 
 const std::string kOutOfPlace = "request refused: a part of the file came out of its place";
 
-// Beyond this the body's room is not taken ahead: the page never sends as much.
-constexpr size_t kMostReserved = size_t(256) << 20;
-
 std::optional<unsigned> parse_number(std::string_view text) {
   if (text.empty() || text.size() > 9) return std::nullopt;
   unsigned number = 0;
@@ -33,11 +30,6 @@ std::expected<void, std::string> BodyParts::add(PartPlace place, std::string byt
   if (place.number == 0) {
     drop();
     next_ = place;
-    // Room for the whole body at once: growing it part by part would hold
-    // the old and the new copy together at each step.
-    if (size_t(place.count) * kBodyPartBytes <= kMostReserved) {
-      bytes_.reserve(size_t(place.count) * kBodyPartBytes);
-    }
   } else if (place != next_ || place.number + 1 >= place.count) {
     drop();
     return std::unexpected(kOutOfPlace);

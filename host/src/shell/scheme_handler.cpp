@@ -85,27 +85,29 @@ BodyParts& body_parts() {
 // Reads the body and runs the command; on the worker, or on the main loop for
 // the shell's own commands (which never come in parts).
 Answer run_pending(PendingCommand& pending) {
-  const bool in_parts = pending.part.has_value();
-  const bool leading_part = in_parts && !pending.args_beside_body;
   // The stream is the request's own and nothing else reads it meanwhile.
   auto body = read_request_body(pending.body);
-  if (!body) {
-    if (in_parts) body_parts().drop();
-    // Nothing runs on a part of the arguments.
-    if (pending.args_beside_body || in_parts) return std::unexpected(file_unreadable_text(body.error()));
-    return std::unexpected("request refused: the request body could not be read: " + body.error());
-  }
-  if (leading_part) {
-    auto kept = body_parts().add(*pending.part, std::move(*body));
-    if (!kept) return std::unexpected(kept.error());
-    return std::string("null");
-  }
-  if (in_parts) {
-    auto whole = body_parts().finish(*pending.part, std::move(*body));
-    if (!whole) return std::unexpected(whole.error());
-    body = std::move(*whole);
-  } else if (!pending.command.starts_with(kShellCommandPrefix)) {
-    body_parts().drop();
+  if (pending.part) {
+    if (!body) {
+      body_parts().drop();
+      return std::unexpected(file_unreadable_text(body.error()));
+    }
+    // A part before the last is only kept; the last one runs the command on
+    // the whole file.
+    if (!pending.args_beside_body) {
+      auto kept = body_parts().add(*pending.part, std::move(*body));
+      if (!kept) return std::unexpected(kept.error());
+      return std::string("null");
+    }
+    body = body_parts().finish(*pending.part, std::move(*body));
+    if (!body) return std::unexpected(body.error());
+  } else {
+    if (!pending.command.starts_with(kShellCommandPrefix)) body_parts().drop();
+    if (!body) {
+      // Nothing runs on a part of the arguments.
+      if (pending.args_beside_body) return std::unexpected(file_unreadable_text(body.error()));
+      return std::unexpected("request refused: the request body could not be read: " + body.error());
+    }
   }
   ShellState& shell = shell_state();
   std::optional<Answer> answer;
