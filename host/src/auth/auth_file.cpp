@@ -11,6 +11,7 @@
 #include <string>
 
 #include "auth/code_text.h"
+#include "lib/files.h"
 
 namespace velmora {
 namespace {
@@ -21,8 +22,6 @@ constexpr const char* kWriteFailed = "Impossible d'enregistrer la protection : "
 constexpr const char* kNotUtf8 = "le fichier n'est pas un texte UTF-8 valide";
 constexpr const char* kDanglingLink = "le lien symbolique ne mène à aucun fichier";
 constexpr const char* kTemporarySuffix = ".tmp-";
-
-std::string cause(int error) { return strerror(error); }
 
 // Closes the descriptor when the scope ends.
 class Fd {
@@ -109,7 +108,7 @@ Result<std::optional<AuthRecord>> load_auth_record(const AppHandle& app) {
   if (fd.get() < 0) {
     const int error = errno;
     struct stat st;
-    if (error != ENOENT) return fail(kReadFailed + cause(error));
+    if (error != ENOENT) return fail(kReadFailed + system_text(error));
     // Only a name that is not there at all means "never configured"; a link
     // whose target is gone is a record that can't be read.
     if (::lstat(path->c_str(), &st) == 0) return fail(std::string(kReadFailed) + kDanglingLink);
@@ -122,7 +121,7 @@ Result<std::optional<AuthRecord>> load_auth_record(const AppHandle& app) {
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
-      return fail(kReadFailed + cause(errno));
+      return fail(kReadFailed + system_text(errno));
     }
     text.append(buffer, static_cast<size_t>(n));
   }
@@ -135,7 +134,7 @@ Result<std::optional<AuthRecord>> load_auth_record(const AppHandle& app) {
 Result<void> prepare_data_folder(const AppHandle& app) {
   auto path = auth_file_path(app);
   if (!path) return std::unexpected(path.error());
-  if (const int error = make_folders(path->parent_path())) return fail(kPrepareFailed + cause(error));
+  if (const int error = make_folders(path->parent_path())) return fail(kPrepareFailed + system_text(error));
   return {};
 }
 
@@ -147,13 +146,13 @@ Result<void> save_auth_record(const AppHandle& app, const AuthRecord& record) {
   if (!text) return fail(kWriteFailed + text.error());
 
   auto temporary = write_temporary(*path, *text);
-  if (!temporary) return fail(kWriteFailed + cause(temporary.error()));  // auth.json untouched
+  if (!temporary) return fail(kWriteFailed + system_text(temporary.error()));  // auth.json untouched
   // rename() replaces auth.json in one step; deleting it first would leave a
   // moment with no file, which reads as "never configured".
   if (::rename(temporary->c_str(), path->c_str()) != 0) {
     const int error = errno;
     ::unlink(temporary->c_str());
-    return fail(kWriteFailed + cause(error));
+    return fail(kWriteFailed + system_text(error));
   }
   flush_folder(path->parent_path());
   return {};
@@ -162,15 +161,7 @@ Result<void> save_auth_record(const AppHandle& app, const AuthRecord& record) {
 void remove_unfinished_auth_writes(const AppHandle& app) {
   auto path = auth_file_path(app);
   if (!path) return;
-  const std::string prefix = path->filename().string() + kTemporarySuffix;
-  std::error_code error;
-  for (std::filesystem::directory_iterator it(path->parent_path(), error), end; !error && it != end;
-       it.increment(error)) {
-    if (it->path().filename().string().starts_with(prefix)) {
-      std::error_code ignored;
-      std::filesystem::remove(it->path(), ignored);
-    }
-  }
+  remove_entries_with_prefix(path->parent_path(), path->filename().string() + kTemporarySuffix);
 }
 
 }  // namespace velmora

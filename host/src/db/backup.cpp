@@ -11,6 +11,7 @@
 
 #include "db/database.h"
 #include "db/statement.h"
+#include "lib/files.h"
 #include "lib/clock.h"
 
 namespace velmora {
@@ -41,8 +42,6 @@ bool entry_exists(const std::filesystem::path& path) {
 }
 
 std::string cannot_back_up(const std::string& text) { return "Sauvegarde impossible : " + text; }
-
-std::string system_text(int error) { return std::generic_category().message(error); }
 
 // fsync of a file or folder; 0 or the errno.
 int flush(const std::filesystem::path& path, int flags) {
@@ -123,14 +122,7 @@ Result<std::string> create_backup(sqlite3* conn, const std::filesystem::path& ba
 }
 
 void remove_unfinished_backups(const std::filesystem::path& backup_dir) {
-  std::error_code error;
-  for (std::filesystem::directory_iterator it(backup_dir, error), end; !error && it != end;
-       it.increment(error)) {
-    if (it->path().filename().string().starts_with(kUnfinishedPrefix)) {
-      std::error_code ignored;
-      std::filesystem::remove(it->path(), ignored);
-    }
-  }
+  remove_entries_with_prefix(backup_dir, kUnfinishedPrefix);
 }
 
 }  // namespace velmora

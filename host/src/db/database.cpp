@@ -10,6 +10,7 @@
 #include "db/schema.h"
 #include "db/seed.h"
 #include "db/statement.h"
+#include "lib/files.h"
 
 namespace velmora {
 namespace {
@@ -21,8 +22,6 @@ struct CloseConnection {
   void operator()(sqlite3* conn) const { sqlite3_close_v2(conn); }
 };
 using OwnedConnection = std::unique_ptr<sqlite3, CloseConnection>;
-
-std::string system_text(int error) { return std::generic_category().message(error); }
 
 Result<void> make_folder(const std::filesystem::path& folder) {
   if (::mkdir(folder.c_str(), 0700) == 0) return {};

@@ -47,7 +47,7 @@ constexpr uint32_t kEndOfChain = 0xFFFFFFFF;
 // those already there, so the same rows match the same patients again.
 void PatientIndex::add_key(Lookup& lookup, std::string_view key, int64_t id) {
   const auto link = static_cast<uint32_t>(links_.size());
-  auto [chain, added] = lookup.try_emplace(key, Chain{link, link});
+  auto [chain, added] = lookup.try_emplace(key, Chain{link});
   if (!added) {
     uint32_t before = kEndOfChain;  // the last link with a smaller id
     for (uint32_t at = chain->head; at != kEndOfChain; at = links_[at].next) {
@@ -62,7 +62,6 @@ void PatientIndex::add_key(Lookup& lookup, std::string_view key, int64_t id) {
     }
     links_.push_back(Link{id, links_[before].next});
     links_[before].next = link;
-    if (before == chain->tail) chain->tail = link;
     return;
   }
   links_.push_back(Link{id, kEndOfChain});

@@ -56,7 +56,6 @@ class PatientIndex {
   // The patients under one key, in the order they were added.
   struct Chain {
     uint32_t head = 0;
-    uint32_t tail = 0;
   };
   struct Link {
     int64_t id;

@@ -41,6 +41,11 @@ const std::string kPatientListRow = "SELECT " + kListColumns + " FROM patients W
 // by latest change (see recent_patient_ids).
 Result<std::vector<PatientListItem>> recent_page(const DbLock& lock, int64_t limit,
                                                  int64_t offset) {
+  // One snapshot for the ids and their rows: the file is shared with any
+  // other program that opens it, and a row deleted between the two reads
+  // would leave an id without its patient.
+  auto snapshot = Transaction::begin(lock.conn());
+  if (!snapshot) return std::unexpected(snapshot.error());
   auto ids = recent_patient_ids(lock, limit, offset);
   if (!ids) return std::unexpected(ids.error());
   auto row = Statement::prepare(lock.conn(), kPatientListRow);
@@ -51,7 +56,7 @@ Result<std::vector<PatientListItem>> recent_page(const DbLock& lock, int64_t lim
     row->bind(1, id);
     auto found = row->step();
     if (!found) return std::unexpected(found.error());
-    // The ids were read under this same lock.
+    // The ids were read in this same snapshot.
     if (!*found) std::abort();
     auto item = PatientListItem::from_row(*row);
     if (!item) return std::unexpected(item.error());

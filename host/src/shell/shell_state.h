@@ -32,6 +32,8 @@ struct ShellState {
   std::unique_ptr<DbState> db;
   CommandContext context;  // points at `db` and `app`
   bool setup_done = false;
+  // This copy holds the data folder's lock (see claim_data_folder).
+  bool data_folder_claimed = false;
   GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;
 };

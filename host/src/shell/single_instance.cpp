@@ -22,7 +22,11 @@ constexpr const char* kPresentRequest = "present ";
 constexpr const char* kPresentedAnswer = "presented";
 constexpr size_t kMaxRequestBytes = 1024;
 // How long either side waits on the other before giving up on the exchange.
-constexpr int kExchangeSeconds = 3;
+// A later copy waits this long for the running one's answer; the running one
+// gives a caller only a moment to send its line, since it reads it on the
+// window's main loop.
+constexpr timeval kAnswerWait{3, 0};
+constexpr timeval kRequestWait{0, 200 * 1000};
 // A copy that has just taken the lock binds its socket at once; a later copy
 // that comes in between retries this many times, 100 ms apart.
 constexpr int kConnectTries = 30;
@@ -38,8 +42,7 @@ std::optional<sockaddr_un> socket_address(const std::filesystem::path& data_dir)
   return address;
 }
 
-void set_exchange_timeout(int fd) {
-  timeval limit{kExchangeSeconds, 0};
+void set_exchange_timeout(int fd, timeval limit) {
   setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
   setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
 }
@@ -76,7 +79,7 @@ gboolean on_later_copy(gint listener, GIOCondition, gpointer) {
   // short line sent at once.
   const int flags = fcntl(fd, F_GETFL);
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  set_exchange_timeout(fd);
+  set_exchange_timeout(fd, kRequestWait);
   if (auto line = read_line(fd); line && line->starts_with(kPresentRequest)) {
     present_callback(line->substr(std::strlen(kPresentRequest)));
     write_all(fd, std::string(kPresentedAnswer) + "\n");
@@ -132,7 +135,7 @@ bool ask_running_copy_to_present(const std::filesystem::path& data_dir,
       if (error == ENOENT || error == ECONNREFUSED) continue;  // not serving yet
       return false;
     }
-    set_exchange_timeout(fd);
+    set_exchange_timeout(fd, kAnswerWait);
     std::string request = kPresentRequest;
     for (char c : startup_id) request.push_back(c == '\n' ? ' ' : c);
     request.push_back('\n');

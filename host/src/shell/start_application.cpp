@@ -123,9 +123,9 @@ gboolean run_setup_step(gpointer) {
   if (!db) {
     show_start_failure({db.error().message, setup_failure_file(shell.app.data_dir)});
   }
-  // Only this copy can be writing the data folder now (it holds the folder's
-  // lock), so any temporary protection file is the remains of a killed write.
-  remove_unfinished_auth_writes(shell.app);
+  // When this copy holds the folder's lock, no other can be writing there, so
+  // any temporary protection file is the remains of a killed write.
+  if (shell.data_folder_claimed) remove_unfinished_auth_writes(shell.app);
   shell.db = std::move(*db);
   shell.context.db = shell.db.get();
   shell.setup_done = true;
@@ -162,6 +162,7 @@ void start_application(const ShellOptions& options) {
     case Claim::taken:
       hand_over_to_running_copy(shell.app.data_dir);
     case Claim::sole:
+      shell.data_folder_claimed = true;
       if (!serve_later_copies(shell.app.data_dir, present_front_window)) {
         trace("later copies cannot reach this one");
       }
