@@ -13,17 +13,15 @@
 // - the window's answer to a trivial WebDriver script while an import runs.
 //
 // The dump reaches the page as a File (an <input type=file> filled through
-// WebDriver). When the bridge takes a request body it goes as the import
-// dialog sends it: read once with file.arrayBuffer() when the preview starts
-// (counted in the preview's time) and those bytes handed to both commands
-// (`invoke(command, args, { body: bytes })`); else as before: read with
-// file.text() and sent as the `sql` argument. The road used is printed.
+// WebDriver) and goes as the import dialog sends it: read once with
+// file.arrayBuffer() when the preview starts (counted in the preview's time)
+// and those bytes handed to both commands (`invoke(command, args, { body })`).
 //
 // Run by bench/run-all under xvfb-run:
 //   node bench/page_road.mjs --test-build build/test --release-build build/release [--mib 100]
 //     [--cases imports,liveness,lists]
 // Exits 1 when a target was missed, 2 when the set-up failed.
-import { spawn, spawnSync } from "node:child_process";
+import { spawnSync } from "node:child_process";
 import { closeSync, copyFileSync, existsSync, mkdirSync, mkdtempSync, openSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync, writeSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -248,37 +246,23 @@ async function choose(app, path) {
   if (size !== statSync(path).size) fail(`the page's file has ${size} bytes, ${path} ${statSync(path).size}`);
 }
 
-// The call on the chosen file by the given road, as the page script's text.
+// The call of `command` on the chosen file, as the page script's text.
 const CALL = `const file = document.getElementById("bench-file").files[0];
-  const bytes = () => window.benchBytes && command !== "preview_patients_sql"
+  const bytes = window.benchBytes && command !== "preview_patients_sql"
     ? Promise.resolve(window.benchBytes)
     : file.arrayBuffer().then((read) => (window.benchBytes = read));
-  const call = road === "body"
-    ? bytes().then((body) => window.velmoraBridge.invoke(command, {}, { body }))
-    : file.text().then((sql) => window.velmoraBridge.invoke(command, { sql }));`;
+  const call = bytes.then((body) => window.velmoraBridge.invoke(command, {}, { body }));`;
 
-async function timedCall(app, command, road) {
+async function timedCall(app, command) {
   const answer = await app.evaluate(
-    `const [command, road] = arguments;
+    `const [command] = arguments;
      const t0 = performance.now();
      ${CALL}
      return call.then((value) => ({ ms: performance.now() - t0, value }));`,
     command,
-    road,
   );
   if (!answer.ok) fail(`${command}: ${answer.error}`);
   return answer.value;
-}
-
-// "body" when the bridge carries a file as the request body, else "text".
-async function roadOf(app, work) {
-  const tiny = join(work, "tiny.sql");
-  run(join(RELEASE_BUILD, "make_dump"), ["--rows", "1", "--output", tiny]);
-  await choose(app, tiny);
-  const answer = await app.evaluate(
-    `return window.velmoraBridge.invoke("preview_patients_sql", {}, { body: document.getElementById("bench-file").files[0] });`,
-  );
-  return answer.ok ? "body" : "text";
 }
 
 const numbers = (value) =>
@@ -289,7 +273,7 @@ const numbers = (value) =>
 
 // ---- the cases ----
 
-async function importCases(work, road, report) {
+async function importCases(work, report) {
   for (const perInsert of [1, 1000]) {
     const dump = join(work, `dump-${perInsert}.sql`);
     const made = run(join(RELEASE_BUILD, "make_dump"), ["--mib", String(MIB), "--rows-per-insert", String(perInsert), "--output", dump]);
@@ -306,7 +290,7 @@ async function importCases(work, road, report) {
       let worst = { mib: 0, name: "?" };
       for (const command of IMPORT_COMMANDS) {
         resetPeaks(app);
-        const { ms, value } = await timedCall(app, command, road);
+        const { ms, value } = await timedCall(app, command);
         const p = peak(app);
         if (p.mib > worst.mib) worst = p;
         report.ratio(`${command}, ${perInsert} row(s)/INSERT (${rows} rows)`, ms / 1000, "s", reference, GOALS[command], numbers(value));
@@ -321,14 +305,14 @@ async function importCases(work, road, report) {
 }
 
 // The longest wait for a trivial script while an import of the dump runs.
-async function liveness(work, road, report) {
+async function liveness(work, report) {
   const dump = join(work, "dump-1.sql");
   if (!existsSync(dump)) run(join(RELEASE_BUILD, "make_dump"), ["--mib", String(MIB), "--rows-per-insert", "1", "--output", dump]);
   const app = await openApp();
   try {
     await choose(app, dump);
     await app.execute(
-      `const [command, road] = arguments;
+      `const [command] = arguments;
        window.benchImport = { done: false };
        ${CALL}
        call.then(() => (window.benchImport.done = true), (e) => {
@@ -337,7 +321,6 @@ async function liveness(work, road, report) {
        });
        return true;`,
       "import_patients_sql",
-      road,
     );
     let longest = 0;
     let pings = 0;
@@ -424,23 +407,9 @@ class Report {
 
 const work = mkdtempSync(join(tmpdir(), "velmora-page-road-"));
 try {
-  let road;
-  {
-    const app = await openApp();
-    try {
-      road = await roadOf(app, work);
-    } finally {
-      await app.quit();
-    }
-  }
-  console.log(
-    road === "body"
-      ? "road: the file's bytes as the request body, read once at the preview (invoke(command, args, { body: bytes }))"
-      : "road: file.text(), then invoke(command, { sql }) (the bridge takes no body yet)",
-  );
   const report = new Report();
-  if (CASES.has("imports")) await importCases(work, road, report);
-  if (CASES.has("liveness")) await liveness(work, road, report);
+  if (CASES.has("imports")) await importCases(work, report);
+  if (CASES.has("liveness")) await liveness(work, report);
   if (CASES.has("lists")) await listCases(work, report);
   process.exitCode = report.missed.length ? 1 : 0;
 } catch (e) {

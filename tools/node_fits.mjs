@@ -25,8 +25,8 @@ function compare(a, b) {
 function bounds(partial) {
   const low = partial.map((n) => n ?? 0);
   const known = partial.findIndex((n) => n === null);
-  if (known === -1) return [low, null];
-  if (known === 0) return [low, null];
+  // A whole version, or none at all ("*"), has no first version past it.
+  if (known <= 0) return [low, null];
   const high = low.slice();
   high[known - 1] += 1;
   for (let i = known; i < 3; i++) high[i] = 0;

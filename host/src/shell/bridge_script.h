@@ -3,8 +3,10 @@
 //
 // It defines `window.velmoraBridge.invoke(command, args, options)`: a promise
 // that resolves with the command's JSON value, or rejects with the error text
-// as a plain string. With `options.body` (a Blob or File) the file is the
-// request's body, for the commands that take one; `args` then travel beside it. The key lives only inside the script's closure.
+// as a plain string. With `options.body` (a Blob, a File or an ArrayBuffer)
+// the file is the request's body, sent in parts, for the commands that take
+// one; `args` then travel beside it. The key lives only inside the script's
+// closure.
 #pragma once
 
 #include <string>
