@@ -3,10 +3,12 @@
 // the shell does.
 import { vi } from "vitest";
 
+import type { InvokeOptions } from "../src/api/invoke";
+
 export type Handler = (args: Record<string, unknown>) => unknown;
 
 export interface FakeBridge {
-  calls: Array<{ command: string; args: Record<string, unknown>; body?: Blob | ArrayBuffer }>;
+  calls: Array<{ command: string; args: Record<string, unknown>; body?: InvokeOptions["body"] }>;
   handlers: Record<string, Handler>;
   callsOf(command: string): Array<Record<string, unknown>>;
 }
@@ -19,7 +21,7 @@ export function installBridge(handlers: Record<string, Handler> = {}): FakeBridg
     callsOf: (command) => fake.calls.filter((c) => c.command === command).map((c) => c.args),
   };
   window.velmoraBridge = {
-    invoke: vi.fn((command: string, args: Record<string, unknown>, options?: { body?: Blob | ArrayBuffer }) => {
+    invoke: vi.fn((command: string, args: Record<string, unknown>, options?: InvokeOptions) => {
       fake.calls.push(options?.body === undefined ? { command, args } : { command, args, body: options.body });
       const handler = fake.handlers[command];
       if (!handler) return Promise.reject(`unknown command: ${command}`);

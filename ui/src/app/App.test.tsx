@@ -256,13 +256,17 @@ describe("print", () => {
 });
 
 describe("lockApp", () => {
+  async function enterPin() {
+    fireEvent.change(screen.getByLabelText("Code PIN"), { target: { value: "2580" } });
+    fireEvent.click(screen.getByRole("button", { name: "Déverrouiller" }));
+    await flush();
+  }
+
   async function unlocked(bridge?: FakeBridge) {
     const fake = bridge ?? protectedBridge(status(), { verify_auth: () => status() });
     render(<App />);
     await flush();
-    fireEvent.change(screen.getByLabelText("Code PIN"), { target: { value: "2580" } });
-    fireEvent.click(screen.getByRole("button", { name: "Déverrouiller" }));
-    await flush();
+    await enterPin();
     return fake;
   }
 
@@ -281,9 +285,7 @@ describe("lockApp", () => {
     expect(toastTexts()).toEqual(["Application verrouillée."]);
     expect(screen.getByText("Déverrouillez Velmora")).toBeTruthy();
     expect(screen.queryByRole("dialog")).toBeNull();
-    fireEvent.change(screen.getByLabelText("Code PIN"), { target: { value: "2580" } });
-    fireEvent.click(screen.getByRole("button", { name: "Déverrouiller" }));
-    await flush();
+    await enterPin();
     expect(screen.getByTestId("page").textContent).toBe("dashboard");
     expect(document.querySelector("#print-root")?.innerHTML).toBe("");
   });
@@ -319,9 +321,7 @@ describe("lockApp", () => {
     expect(screen.getByText("Déverrouillez Velmora")).toBeTruthy();
     expect(screen.queryByTestId("page")).toBeNull();
 
-    fireEvent.change(screen.getByLabelText("Code PIN"), { target: { value: "2580" } });
-    fireEvent.click(screen.getByRole("button", { name: "Déverrouiller" }));
-    await flush();
+    await enterPin();
     expect(screen.getByTestId("page").textContent).toBe("dashboard");
     expect(ctx.auth?.autoLockMinutes).toBe(10);
     act(() => ctx.applyAuthStatus(status({ autoLockMinutes: 30 })));

@@ -6,7 +6,7 @@ import { errorMessage } from "../api/errors";
 import type { Medication } from "../api/types";
 import { useApp } from "../app/AppContext";
 import { Button, Field, Input, Modal, Select } from "../ui";
-import { formToMedicationInput, medicationFormError, medicationToForm, type MedicationFormValues } from "./medicationForm";
+import { formToMedicationInput, isPriceText, medicationFormError, medicationToForm, type MedicationFormValues } from "./medicationForm";
 
 export interface MedicationFormModalProps {
   medication?: Medication | null;
@@ -14,7 +14,7 @@ export interface MedicationFormModalProps {
   onSaved: () => void;
 }
 
-type TextKey = "code" | "name" | "dci" | "category" | "ap" | "price" | "refPrice";
+type TextKey = keyof MedicationFormValues;
 
 export function MedicationFormModal({ medication, onClose, onSaved }: MedicationFormModalProps) {
   const { toast } = useApp();
@@ -36,7 +36,11 @@ export function MedicationFormModal({ medication, onClose, onSaved }: Medication
   const price = (key: "price" | "refPrice") => ({
     type: "text",
     inputMode: "decimal" as const,
-    ...text(key),
+    value: values[key],
+    onChange: (event: { target: { value: string } }) => {
+      const value = event.target.value;
+      if (isPriceText(value)) setValues((current) => ({ ...current, [key]: value }));
+    },
   });
 
   async function save() {

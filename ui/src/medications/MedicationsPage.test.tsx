@@ -180,6 +180,11 @@ describe("MedicationsPage", () => {
     fireEvent.change(refPrice, { target: { value: "12," } });
     expect(refPrice.value).toBe("12,");
     fireEvent.change(refPrice, { target: { value: "12,125" } });
+    // What would be read as 0 is not taken: the field keeps the last number.
+    fireEvent.change(refPrice, { target: { value: "12,125 DT" } });
+    expect(refPrice.value).toBe("12,125");
+    fireEvent.change(price, { target: { value: "5.5.1" } });
+    expect(price.value).toBe("5");
     fireEvent.click(within(dialog).getByRole("button", { name: "Enregistrer" }));
     await settle();
     expect(bridge.callsOf("update_medication").map((call) => call.input)).toEqual([

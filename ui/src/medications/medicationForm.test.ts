@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Medication } from "../api/types";
-import { formToMedicationInput, medicationFormError, medicationToForm, priceFromText, referencesLabel, resultsFootnote } from "./medicationForm";
+import { formToMedicationInput, isPriceText, medicationFormError, medicationToForm, priceFromText, referencesLabel, resultsFootnote } from "./medicationForm";
 
 const ADDED: Medication = {
   id: 4,
@@ -45,6 +45,24 @@ describe("medication form", () => {
     ["abc", 0],
   ])("priceFromText(%j) = %d", (text, expected) => {
     expect(priceFromText(text)).toBe(expected);
+  });
+
+  it.each([
+    ["", true],
+    ["12", true],
+    ["12,", true],
+    ["12,5", true],
+    [" 0.75 ", true],
+    [",5", true],
+    ["-2", true],
+    ["7.2 DT", false],
+    ["1 000", false],
+    ["12.5.1", false],
+    ["1,2,3", false],
+    ["1e3", false],
+    ["--2", false],
+  ])("isPriceText(%j) = %s", (text, expected) => {
+    expect(isPriceText(text)).toBe(expected);
   });
 
   it("should refuse a blank name only", () => {

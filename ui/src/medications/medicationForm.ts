@@ -35,6 +35,15 @@ export function medicationFormError(values: MedicationFormValues): string | null
   return values.name.trim() === "" ? "Le nom du médicament est obligatoire." : null;
 }
 
+/**
+ * Whether `text` may stand in a price field: a number being typed, with one
+ * decimal point or comma. Anything else ("7.2 DT", "1 000", "12.5.1") would
+ * be read as 0 when saving, so the field refuses it as a number field would.
+ */
+export function isPriceText(text: string): boolean {
+  return /^\s*-?\d*[.,]?\d*\s*$/.test(text);
+}
+
 /** The number typed in a price field, with a decimal point or comma; an emptied or unreadable field gives 0. */
 export function priceFromText(text: string): number {
   const trimmed = text.trim();
