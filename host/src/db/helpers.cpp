@@ -10,6 +10,8 @@ constexpr char32_t kInvalid = 0xFFFFFFFF;
 
 bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
+bool ascii_space(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+
 // Decodes the character that starts at `pos`; sets `length` to its byte count.
 // Malformed input decodes as kInvalid with length 1.
 char32_t decode_at(std::string_view s, size_t pos, size_t& length) {
@@ -34,23 +36,10 @@ char32_t decode_at(std::string_view s, size_t pos, size_t& length) {
     if (!is_continuation(b)) return kInvalid;
     c = (c << 6) | (b & 0x3F);
   }
-  if (c < min || c > 0x10FFFF) return kInvalid;
+  // An overlong form (C0 8C for a form feed) or a surrogate is no character.
+  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return kInvalid;
   length = n;
   return c;
-}
-
-// The start of the character that ends just before `end` (end > 0).
-size_t start_before(std::string_view s, size_t end) {
-  size_t start = end - 1;
-  // A character is at most 4 bytes: step back over at most 3 continuations.
-  while (start > 0 && end - start < 4 && is_continuation(static_cast<unsigned char>(s[start]))) {
-    --start;
-  }
-  size_t length = 0;
-  decode_at(s, start, length);
-  // When the bytes before `end` don't form one whole character, the last byte
-  // stands alone.
-  return start + length == end ? start : end - 1;
 }
 
 void append_two(std::string& out, int value) {
@@ -66,22 +55,41 @@ bool is_white_space(char32_t c) {
          c == 0x205F || c == 0x3000;
 }
 
-std::string trim(std::string_view text) {
+std::string_view trim_view(std::string_view text) {
   size_t begin = 0;
   while (begin < text.size()) {
+    const auto b = static_cast<unsigned char>(text[begin]);
+    if (b < 0x80) {
+      if (!ascii_space(b)) break;
+      ++begin;
+      continue;
+    }
     size_t length = 0;
     if (!is_white_space(decode_at(text, begin, length))) break;
     begin += length;
   }
   size_t end = text.size();
   while (end > begin) {
-    const size_t start = start_before(text, end);
+    const auto b = static_cast<unsigned char>(text[end - 1]);
+    if (b < 0x80) {
+      if (!ascii_space(b)) break;
+      --end;
+      continue;
+    }
+    size_t start = end - 1;
+    while (start > begin && is_continuation(static_cast<unsigned char>(text[start])) &&
+           end - start < 4) {
+      --start;
+    }
     size_t length = 0;
-    if (!is_white_space(decode_at(text, start, length))) break;
+    const char32_t cp = decode_at(text, start, length);
+    if (start + length != end || !is_white_space(cp)) break;
     end = start;
   }
-  return std::string(text.substr(begin, end - begin));
+  return text.substr(begin, end - begin);
 }
+
+std::string trim(std::string_view text) { return std::string(trim_view(text)); }
 
 std::string like_pattern(std::string_view text) {
   std::string out;

@@ -18,7 +18,9 @@ namespace velmora {
 // True for the 25 code points with the White_Space property.
 bool is_white_space(char32_t c);
 
-// `text` without leading and trailing White_Space characters.
+// `text` without leading and trailing White_Space characters: a view of it,
+// and a copy.
+std::string_view trim_view(std::string_view text);
 std::string trim(std::string_view text);
 
 // The LIKE pattern (ESCAPE '\') that finds `text` anywhere: backslash, percent

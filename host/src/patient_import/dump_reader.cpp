@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "db/helpers.h"
 #include "patient_import/patient_fields.h"
 
 namespace velmora {

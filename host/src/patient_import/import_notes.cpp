@@ -1,5 +1,6 @@
 #include "patient_import/import_notes.h"
 
+#include "db/helpers.h"
 #include "patient_import/patient_fields.h"
 
 namespace velmora {

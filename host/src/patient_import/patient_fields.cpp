@@ -32,36 +32,6 @@ bool equals_ascii_ci(std::string_view text, std::string_view lower_word) {
   return true;
 }
 
-// Decodes the code point that starts at `i` (a lone or broken byte as itself,
-// which is never White_Space) and gives its length in `length`.
-char32_t decode_at(std::string_view s, size_t i, size_t& length) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  const int len = b0 < 0x80 ? 1 : b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC0 ? 2 : 0;
-  if (len <= 1 || i + len > s.size()) {
-    length = 1;
-    return len == 1 ? b0 : 0xFFFFFFFF;
-  }
-  char32_t cp = b0 & (0x7F >> len);
-  for (int k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) {
-      length = 1;
-      return 0xFFFFFFFF;
-    }
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  // An overlong form (C0 8C for a form feed) is no character at all.
-  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kSmallest[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    length = 1;
-    return 0xFFFFFFFF;
-  }
-  length = len;
-  return cp;
-}
-
-bool ascii_space(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
-
 // Digits read from `s` at `i`: between 1 and `max_digits` of them.
 bool read_number(std::string_view s, size_t& i, int min_digits, int max_digits, int& value) {
   int n = 0;
@@ -107,40 +77,6 @@ void append_date(std::string& out, int year, int month, int day) {
 }  // namespace
 
 std::string_view legacy_column_name(LegacyColumn column) { return kColumnNames[column]; }
-
-std::string_view trim_view(std::string_view text) {
-  size_t begin = 0;
-  while (begin < text.size()) {
-    const auto b = static_cast<unsigned char>(text[begin]);
-    if (b < 0x80) {
-      if (!ascii_space(b)) break;
-      ++begin;
-      continue;
-    }
-    size_t length = 0;
-    if (!is_white_space(decode_at(text, begin, length))) break;
-    begin += length;
-  }
-  size_t end = text.size();
-  while (end > begin) {
-    const auto b = static_cast<unsigned char>(text[end - 1]);
-    if (b < 0x80) {
-      if (!ascii_space(b)) break;
-      --end;
-      continue;
-    }
-    size_t start = end - 1;
-    while (start > begin && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80 &&
-           end - start < 4) {
-      --start;
-    }
-    size_t length = 0;
-    const char32_t cp = decode_at(text, start, length);
-    if (start + length != end || !is_white_space(cp)) break;
-    end = start;
-  }
-  return text.substr(begin, end - begin);
-}
 
 std::string_view clean_field(DumpValue value, std::string& scratch) {
   if (value.is_null) return {};

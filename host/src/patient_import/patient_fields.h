@@ -44,8 +44,6 @@ enum LegacyColumn : int {
 // The column's name in the legacy table.
 std::string_view legacy_column_name(LegacyColumn column);
 
-// The text without White_Space characters at either end (a view of `text`).
-std::string_view trim_view(std::string_view text);
 
 // Absent for NULL; otherwise the value without any U+FEFF, trimmed, and absent
 // when that is empty or reads "null" in any ASCII case. `scratch` holds the

@@ -1,5 +1,6 @@
 #include "patient_import/patient_index.h"
 
+#include "db/helpers.h"
 #include "db/statement.h"
 #include "patient_import/import_notes.h"
 #include "patient_import/patient_fields.h"
