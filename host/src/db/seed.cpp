@@ -62,9 +62,9 @@ Result<void> seed_with(sqlite3* conn, List&& load) {
   // A filled catalogue needs no write lock: asking for one at every start
   // would make a start wait for, and then fail behind, a long write of
   // another program (an import).
-  auto filled = catalogue_is_empty(conn);
-  if (!filled) return std::unexpected(filled.error());
-  if (!*filled) return {};
+  auto empty_before = catalogue_is_empty(conn);
+  if (!empty_before) return std::unexpected(empty_before.error());
+  if (!*empty_before) return {};
   // Counting again inside the write transaction keeps a second program that
   // starts at the same moment from filling the table twice.
   auto tx = Transaction::begin(conn, "BEGIN IMMEDIATE");

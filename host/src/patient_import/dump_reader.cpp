@@ -89,7 +89,9 @@ void skip_quoted(const char*& p, const char* end, char quote, bool escapes) {
   }
 }
 
-void skip_line_comment(const char*& p, const char* end) {
+// To just past the next line feed (a -- comment, a psql command, a line of
+// COPY data), or to the end.
+void skip_line(const char*& p, const char* end) {
   const void* nl = std::memchr(p, '\n', static_cast<size_t>(end - p));
   p = nl ? static_cast<const char*>(nl) + 1 : end;
 }
@@ -187,7 +189,7 @@ void Reader::skip_between_statements() {
   for (;;) {
     skip_space();
     if (end_ - p_ >= 2 && p_[0] == '-' && p_[1] == '-') {
-      skip_line_comment(p_, end_);
+      skip_line(p_, end_);
     } else if (end_ - p_ >= 2 && p_[0] == '/' && p_[1] == '*') {
       skip_block_comment(p_, end_);
     } else {
@@ -224,7 +226,7 @@ void Reader::pass_over_statement(bool starts_with_copy) {
       ++p_;
       skip_quoted(p_, end_, '"', false);
     } else if (c == '-' && p_ + 1 < end_ && p_[1] == '-') {
-      skip_line_comment(p_, end_);
+      skip_line(p_, end_);
     } else if (c == '/' && p_ + 1 < end_ && p_[1] == '*') {
       skip_block_comment(p_, end_);
     } else if (c == '$' && !continues_identifier(before) && skip_dollar_quoted(p_, end_)) {
@@ -274,10 +276,9 @@ void Reader::pass_over_statement(bool starts_with_copy) {
 // The rows of a COPY ... FROM stdin statement: every line up to the one that
 // reads "\." alone.
 void Reader::pass_over_copy_data() {
-  const void* nl = std::memchr(p_, '\n', static_cast<size_t>(end_ - p_));
-  p_ = nl ? static_cast<const char*>(nl) + 1 : end_;
+  skip_line(p_, end_);
   while (p_ < end_) {
-    nl = std::memchr(p_, '\n', static_cast<size_t>(end_ - p_));
+    const void* nl = std::memchr(p_, '\n', static_cast<size_t>(end_ - p_));
     const char* line_end = nl ? static_cast<const char*>(nl) : end_;
     std::string_view line(p_, static_cast<size_t>(line_end - p_));
     if (line.ends_with('\r')) line.remove_suffix(1);
@@ -327,8 +328,7 @@ Result<PatientDump> Reader::run() {
     const char* statement = p_;
     if (*p_ == '\\') {
       // A psql command (\connect, \restrict) runs to the end of its line.
-      const void* nl = std::memchr(p_, '\n', static_cast<size_t>(end_ - p_));
-      p_ = nl ? static_cast<const char*>(nl) + 1 : end_;
+      skip_line(p_, end_);
       continue;
     }
     if (starts_with_ci(p_, end_, "set client_encoding")) {
