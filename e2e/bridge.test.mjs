@@ -11,7 +11,7 @@ import { after, before, describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
 import { startApp } from "./driver.mjs";
-import { clickButton, rendered } from "./screen.mjs";
+import { clickButton, protectWithPin, rendered } from "./screen.mjs";
 
 const MAKE_DUMP = join(dirname(process.env.VELMORA_BINARY ?? "."), "make_dump");
 
@@ -133,11 +133,7 @@ describe("the import dialog", () => {
   });
 
   async function openDialog() {
-    await app.waitForText("Protégez l'accès à Velmora");
-    const fields = await app.findAll(".credentials-form .form-grid input");
-    for (const field of fields) await field.type("482915");
-    await clickButton(app, "Activer la protection");
-    await app.waitForElement(".app-shell .sidebar");
+    await protectWithPin(app, "482915");
     await clickButton(app, "Patients", ".sidebar button");
     await clickButton(app, "Importer un dump SQL", ".page-header-actions button");
     await app.waitForText("Importer des patients depuis un dump SQL");

@@ -8,7 +8,7 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { startApp } from "./driver.mjs";
-import { clickButton, fieldByLabel, rendered, textOf, typeInto, waitForTextOf } from "./screen.mjs";
+import { clickButton, fieldByLabel, protectWithPin, rendered, textOf, typeInto, waitForTextOf } from "./screen.mjs";
 
 const GOOD_PIN = "482915";
 const FIRST_NAME = "Yasmine";
@@ -46,11 +46,7 @@ describe("a first day at the practice", () => {
   after(() => app?.quit());
 
   test("chooses a PIN, then the frame opens on the dashboard", async () => {
-    await app.waitForText("Protégez l'accès à Velmora");
-    const [code, again] = await app.findAll(".credentials-form .form-grid input");
-    for (const field of [code, again]) await typeInto(field, GOOD_PIN);
-    await clickButton(app, "Activer la protection");
-    await app.waitForElement(".app-shell .sidebar");
+    await protectWithPin(app, GOOD_PIN);
     assert.equal(await textOf(app, ".nav-item-active"), "Tableau de bord");
   });
 

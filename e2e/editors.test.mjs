@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
 import { startApp } from "./driver.mjs";
-import { clickButton, textOf, waitForTextOf } from "./screen.mjs";
+import { clickButton, commandValue, protectWithPin, rendered, textOf, waitForTextOf } from "./screen.mjs";
 
 const PIN = "582047";
 const FIRST = { firstName: "Amel", lastName: "Ben Salah" };
@@ -19,12 +19,6 @@ const ENTER = "\uE007";
 /** The texts of the editor's line titles, in order. */
 function lineNames(app) {
   return app.execute("return [...document.querySelectorAll('.editor-item .editor-item-title strong')].map((s) => s.textContent.trim());");
-}
-
-async function answer(app, command, args) {
-  const result = await app.invoke(command, args);
-  assert.equal(result.ok, true, `${command}: ${result.error}`);
-  return result.value;
 }
 
 /** Chooses `patient` in the editor's patient picker by typing part of the name. */
@@ -71,15 +65,9 @@ describe("the editors of a busy morning", () => {
   const year = new Date().getFullYear();
   before(async () => {
     app = await startApp();
-    await app.waitFor(() => app.execute("return document.getElementById('root')?.children.length > 0"), {
-      what: "the page to render",
-    });
-    await app.waitForText("Protégez l'accès à Velmora");
-    const [code, again] = await app.findAll(".credentials-form .form-grid input");
-    for (const field of [code, again]) await field.type(PIN);
-    await clickButton(app, "Activer la protection");
-    await app.waitForElement(".app-shell .sidebar");
-    for (const patient of [FIRST, SECOND]) await answer(app, "create_patient", { input: patient });
+    await rendered(app);
+    await protectWithPin(app, PIN);
+    for (const patient of [FIRST, SECOND]) await commandValue(app, "create_patient", { input: patient });
   });
   after(() => app?.quit());
 
@@ -102,12 +90,12 @@ describe("the editors of a busy morning", () => {
     await clickButton(app, "Enregistrer", ".page-header-actions button");
     await waitForTextOf(app, ".page-header h1", `ORD-${year}-0002`);
 
-    const stored = await answer(app, "list_prescriptions", { query: "", status: "", limit: 20, offset: 0 });
+    const stored = await commandValue(app, "list_prescriptions", { query: "", status: "", limit: 20, offset: 0 });
     assert.equal(stored.total, 2);
     const byNumber = Object.fromEntries(stored.items.map((p) => [p.number, p]));
     assert.equal(byNumber[`ORD-${year}-0001`]?.patientName, nameOf(FIRST));
     assert.equal(byNumber[`ORD-${year}-0002`]?.patientName, nameOf(SECOND));
-    const first = await answer(app, "get_prescription", { id: byNumber[`ORD-${year}-0001`].id });
+    const first = await commandValue(app, "get_prescription", { id: byNumber[`ORD-${year}-0001`].id });
     assert.deepEqual(
       first.items.map((i) => i.medicationName),
       ["Sirop maison"],
@@ -116,12 +104,12 @@ describe("the editors of a busy morning", () => {
 
   test("a catalogue code typed with Enter at once adds that medication", async () => {
     // A code that names one medication only, so that its answer has one entry.
-    const catalogue = await answer(app, "list_medications", { query: "", category: "", limit: 50, offset: 0 });
+    const catalogue = await commandValue(app, "list_medications", { query: "", category: "", limit: 50, offset: 0 });
     let scanned = null;
     // The first suggestion is left aside: it is what a wrong Enter would add.
     for (const medication of catalogue.items.slice(1)) {
       if (!medication.code) continue;
-      const found = await answer(app, "list_medications", { query: medication.code, category: "", limit: 18, offset: 0 });
+      const found = await commandValue(app, "list_medications", { query: medication.code, category: "", limit: 18, offset: 0 });
       if (found.total === 1) {
         scanned = medication;
         break;

@@ -12,7 +12,7 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { startApp } from "./driver.mjs";
-import { clickButton, fieldByLabel, rendered, textOf } from "./screen.mjs";
+import { clickButton, commandValue, fieldByLabel, protectWithPin, rendered, textOf } from "./screen.mjs";
 
 const GOOD_PIN = "482915";
 const MM = 72 / 25.4; // points per millimetre
@@ -24,12 +24,6 @@ const MARGINS = {
 // pdftotext's word boxes span the font's whole ascent and descent: on the
 // 15 pt letterhead they stand 1.7 mm above the line's own box.
 const TOLERANCE_MM = 2;
-
-async function commandValue(app, command, args) {
-  const answer = await app.invoke(command, args);
-  assert.ok(answer.ok, `${command}: ${answer.error}`);
-  return answer.value;
-}
 
 /**
  * The pages of a PDF as pdftotext reads them: each page's size in points and
@@ -89,14 +83,7 @@ describe("printing under an English system language", () => {
   before(async () => {
     app = await startApp({ env: { LANGUAGE: "en_US:en", LANG: "en_US.UTF-8", LC_ALL: "" } });
     await rendered(app);
-    await app.waitForText("Protégez l'accès à Velmora");
-    const [code, again] = await app.findAll(".credentials-form .form-grid input");
-    for (const field of [code, again]) {
-      await field.clear();
-      await field.type(GOOD_PIN);
-    }
-    await clickButton(app, "Activer la protection");
-    await app.waitForElement(".app-shell .sidebar");
+    await protectWithPin(app, GOOD_PIN);
   });
   after(() => app?.quit());
 

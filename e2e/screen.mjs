@@ -1,6 +1,8 @@
 // What the journeys do on the page as a user would: wait for it to render,
-// read an element's text, find a form field by its label, type, and press a
-// button by its text.
+// read an element's text, find a form field by its label, type, press a
+// button by its text and choose the first start's PIN; and a command's value
+// through the bridge.
+import assert from "node:assert/strict";
 
 /** Waits until the page has rendered its root. */
 export async function rendered(app) {
@@ -50,4 +52,20 @@ export async function typeInto(field, text) {
 export async function clickButton(app, text, css = "button") {
   const button = await app.waitFor(() => app.findByText(text, css), { what: `the button ${JSON.stringify(text)}` });
   await button.click();
+}
+
+/** Chooses `pin` on the first start's protection screen and waits for the frame to open. */
+export async function protectWithPin(app, pin) {
+  await app.waitForText("Protégez l'accès à Velmora");
+  const [code, again] = await app.findAll(".credentials-form .form-grid input");
+  for (const field of [code, again]) await typeInto(field, pin);
+  await clickButton(app, "Activer la protection");
+  await app.waitForElement(".app-shell .sidebar");
+}
+
+/** The value `command` answers through the bridge; a refusal fails the test. */
+export async function commandValue(app, command, args) {
+  const answer = await app.invoke(command, args);
+  assert.ok(answer.ok, `${command}: ${answer.error}`);
+  return answer.value;
 }
