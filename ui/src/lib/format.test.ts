@@ -147,8 +147,10 @@ describe("sexes, prices and sizes", () => {
     [400, "0 Ko"],
     [512, "1 Ko"],
     [1_048_575, "1024 Ko"],
-    [1_048_576, "1.0 Mo"],
-    [1_572_864, "1.5 Mo"],
+    [1_048_576, "1,0 Mo"],
+    [1_572_864, "1,5 Mo"],
+    [2_002_000, "1,9 Mo"],
+    [1_048_576 * 1536, "1\u202f536,0 Mo"],
   ])("formatFileSize(%j) = %j", (bytes, expected) => {
     expect(formatFileSize(bytes)).toBe(expected);
   });

@@ -8,6 +8,7 @@ const DAY_MS = 86_400_000;
 const LONG_DATE = new Intl.DateTimeFormat("fr-FR", { day: "2-digit", month: "long", year: "numeric" });
 const SHORT_DATE = new Intl.DateTimeFormat("fr-FR", { day: "2-digit", month: "2-digit", year: "numeric" });
 const PRICE = new Intl.NumberFormat("fr-TN", { minimumFractionDigits: 3, maximumFractionDigits: 3 });
+const MEGABYTES = new Intl.NumberFormat("fr-FR", { minimumFractionDigits: 1, maximumFractionDigits: 1 });
 
 export interface PersonName {
   firstName: string;
@@ -101,11 +102,11 @@ export function formatPrice(amount: number): string {
   return `${PRICE.format(amount)} DT`;
 }
 
-/** "N Ko" below one mebibyte, "N.N Mo" from there; "0 Ko" when missing. */
+/** "N Ko" below one mebibyte, "N,N Mo" from there (a French decimal comma); "0 Ko" when missing. */
 export function formatFileSize(bytes: number | null | undefined): string {
   if (!bytes) return "0 Ko";
   if (bytes < 1_048_576) return `${Math.round(bytes / 1024)} Ko`;
-  return `${(bytes / 1_048_576).toFixed(1)} Mo`;
+  return `${MEGABYTES.format(bytes / 1_048_576)} Mo`;
 }
 
 /** How long ago a last visit was, in French. */

@@ -6,7 +6,14 @@ import { errorMessage } from "../api/errors";
 import type { Medication } from "../api/types";
 import { useApp } from "../app/AppContext";
 import { Button, Field, Input, Modal, Select } from "../ui";
-import { formToMedicationInput, isPriceText, medicationFormError, medicationToForm, type MedicationFormValues } from "./medicationForm";
+import {
+  PRICE_REFUSED,
+  formToMedicationInput,
+  isPriceText,
+  medicationFormError,
+  medicationToForm,
+  type MedicationFormValues,
+} from "./medicationForm";
 
 export interface MedicationFormModalProps {
   medication?: Medication | null;
@@ -15,6 +22,7 @@ export interface MedicationFormModalProps {
 }
 
 type TextKey = keyof MedicationFormValues;
+type PriceKey = "price" | "refPrice";
 
 export function MedicationFormModal({ medication, onClose, onSaved }: MedicationFormModalProps) {
   const { toast } = useApp();
@@ -22,6 +30,8 @@ export function MedicationFormModal({ medication, onClose, onSaved }: Medication
   const [values, setValues] = useState<MedicationFormValues>(() => medicationToForm(medication));
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState<string | null>(null);
+  // The price field whose last key was refused: it says why until a key is taken.
+  const [refusedPrice, setRefusedPrice] = useState<PriceKey | null>(null);
 
   const text = (key: TextKey) => ({
     value: values[key],
@@ -33,15 +43,24 @@ export function MedicationFormModal({ medication, onClose, onSaved }: Medication
   // A number input hides what it cannot read ("12,5" under most locales) and
   // answers an empty value for it: a text field with a decimal keypad keeps
   // what was typed, and the price is read from it when saving.
-  const price = (key: "price" | "refPrice") => ({
+  const price = (key: PriceKey) => ({
     type: "text",
     inputMode: "decimal" as const,
+    spellCheck: false,
     value: values[key],
+    "aria-invalid": refusedPrice === key || undefined,
     onChange: (event: { target: { value: string } }) => {
       const value = event.target.value;
-      if (isPriceText(value)) setValues((current) => ({ ...current, [key]: value }));
+      if (!isPriceText(value)) {
+        setRefusedPrice(key);
+        return;
+      }
+      setRefusedPrice(null);
+      setValues((current) => ({ ...current, [key]: value }));
     },
   });
+  const priceHint = (key: PriceKey) =>
+    refusedPrice === key ? <span className="field-refusal" aria-live="polite">{PRICE_REFUSED}</span> : undefined;
 
   async function save() {
     const refusal = medicationFormError(values);
@@ -87,13 +106,13 @@ export function MedicationFormModal({ medication, onClose, onSaved }: Medication
     >
       <div className="form-grid">
         <Field label="Nom commercial / présentation" required className="span-2">
-          <Input type="text" autoFocus placeholder="AMOXICILLINE 500 mg Gélule Bt 20" {...text("name")} />
+          <Input type="text" autoFocus spellCheck={false} placeholder="AMOXICILLINE 500 mg Gélule Bt 20" {...text("name")} />
         </Field>
         <Field label="DCI (principe actif)" className="span-2">
-          <Input type="text" placeholder="AMOXICILLINE" {...text("dci")} />
+          <Input type="text" spellCheck={false} placeholder="AMOXICILLINE" {...text("dci")} />
         </Field>
         <Field label="Code PCT">
-          <Input type="text" placeholder="300000" {...text("code")} />
+          <Input type="text" spellCheck={false} placeholder="300000" {...text("code")} />
         </Field>
         <Field label="Catégorie">
           <Select {...text("category")}>
@@ -103,10 +122,10 @@ export function MedicationFormModal({ medication, onClose, onSaved }: Medication
             <option value="V">V</option>
           </Select>
         </Field>
-        <Field label="Prix public (DT)">
+        <Field label="Prix public (DT)" hint={priceHint("price")}>
           <Input {...price("price")} />
         </Field>
-        <Field label="Tarif de référence (DT)">
+        <Field label="Tarif de référence (DT)" hint={priceHint("refPrice")}>
           <Input {...price("refPrice")} />
         </Field>
         <Field label="AP">

@@ -123,6 +123,8 @@ describe("MedicationsPage", () => {
     await settle();
     fireEvent.click(screen.getByRole("button", { name: "Ajouter un médicament" }));
     const dialog = screen.getByRole("dialog");
+    const prices = ["Prix public (DT)", "Tarif de référence (DT)"].map((label) => (within(dialog).getByLabelText(label) as HTMLInputElement).value);
+    expect(prices).toEqual(["", ""]);
     fireEvent.click(within(dialog).getByRole("button", { name: "Ajouter" }));
     expect(dialog.querySelector(".form-error")?.textContent).toBe("Le nom du médicament est obligatoire.");
     expect(bridge.callsOf("create_medication")).toEqual([]);
@@ -149,7 +151,7 @@ describe("MedicationsPage", () => {
     const dialog = screen.getByRole("dialog");
     expect(within(dialog).getByRole("heading", { name: "Modifier le médicament" })).toBeTruthy();
     const price = within(dialog).getByLabelText("Prix public (DT)") as HTMLInputElement;
-    expect([price.type, price.inputMode, price.value]).toEqual(["text", "decimal", "7.2"]);
+    expect([price.type, price.inputMode, price.value]).toEqual(["text", "decimal", "7,2"]);
     fireEvent.change(price, { target: { value: "" } });
     expect(price.value).toBe("");
     fireEvent.click(within(dialog).getByRole("button", { name: "Enregistrer" }));
@@ -180,15 +182,22 @@ describe("MedicationsPage", () => {
     fireEvent.change(refPrice, { target: { value: "12," } });
     expect(refPrice.value).toBe("12,");
     fireEvent.change(refPrice, { target: { value: "12,125" } });
-    // What would be read as 0 is not taken: the field keeps the last number.
+    // What would be read as 0 is not taken: the field keeps the last number and says why.
     fireEvent.change(refPrice, { target: { value: "12,125 DT" } });
     expect(refPrice.value).toBe("12,125");
+    expect([refPrice.getAttribute("aria-invalid"), dialog.querySelector(".field-refusal")?.textContent]).toEqual([
+      "true",
+      "Saisissez un montant en chiffres, par exemple 1 234,5.",
+    ]);
     fireEvent.change(price, { target: { value: "5.5.1" } });
     expect(price.value).toBe("5");
+    expect(dialog.querySelectorAll(".field-refusal")).toHaveLength(1);
+    fireEvent.change(price, { target: { value: "1 234,5" } });
+    expect([price.value, dialog.querySelector(".field-refusal")]).toEqual(["1 234,5", null]);
     fireEvent.click(within(dialog).getByRole("button", { name: "Enregistrer" }));
     await settle();
     expect(bridge.callsOf("update_medication").map((call) => call.input)).toEqual([
-      expect.objectContaining({ price: 5, refPrice: 12.125 }),
+      expect.objectContaining({ price: 1234.5, refPrice: 12.125 }),
     ]);
   });
 

@@ -1,6 +1,15 @@
 import { describe, expect, it } from "vitest";
 import type { Medication } from "../api/types";
-import { formToMedicationInput, isPriceText, medicationFormError, medicationToForm, priceFromText, referencesLabel, resultsFootnote } from "./medicationForm";
+import {
+  formToMedicationInput,
+  isPriceText,
+  medicationFormError,
+  medicationToForm,
+  priceFromText,
+  priceToText,
+  referencesLabel,
+  resultsFootnote,
+} from "./medicationForm";
 
 const ADDED: Medication = {
   id: 4,
@@ -15,17 +24,18 @@ const ADDED: Medication = {
 };
 
 describe("medication form", () => {
-  it("should start from the row's values, or from empty texts and zero prices", () => {
+  it("should start from the row's values with decimal commas, or from empty fields", () => {
     expect(medicationToForm(ADDED)).toEqual({
       code: "",
       name: "AMOXICILLINE 500 mg Gélule Bt 20",
       dci: "AMOXICILLINE",
       category: "I",
-      price: "4.5",
-      refPrice: "3.95",
+      price: "4,5",
+      refPrice: "3,95",
       ap: "",
     });
-    expect(medicationToForm()).toEqual({ code: "", name: "", dci: "", category: "", price: "0", refPrice: "0", ap: "" });
+    expect(medicationToForm()).toEqual({ code: "", name: "", dci: "", category: "", price: "", refPrice: "", ap: "" });
+    expect(medicationToForm({ ...ADDED, price: 0, refPrice: 1234.125 })).toMatchObject({ price: "0", refPrice: "1234,125" });
   });
 
   it("should read the prices from their fields' texts when saving", () => {
@@ -43,6 +53,13 @@ describe("medication form", () => {
     ["12,", 12],
     ["1,2,3", 0],
     ["abc", 0],
+    ["1 234,5", 1234.5],
+    ["12 500", 12500],
+    ["1\u00a0234,5", 1234.5],
+    ["1\u202f234,5", 1234.5],
+    ["1 234 567.25", 1234567.25],
+    ["1 ", 1],
+    ["7.2 DT", 0],
   ])("priceFromText(%j) = %d", (text, expected) => {
     expect(priceFromText(text)).toBe(expected);
   });
@@ -55,8 +72,15 @@ describe("medication form", () => {
     [" 0.75 ", true],
     [",5", true],
     ["-2", true],
+    ["1 ", true],
+    ["1 2", true],
+    ["1 234,5", true],
+    ["12 500", true],
+    ["1\u00a0234", true],
+    ["1\u202f234,5", true],
     ["7.2 DT", false],
-    ["1 000", false],
+    ["1 234,5 6", false],
+    ["1,5 000", false],
     ["12.5.1", false],
     ["1,2,3", false],
     ["1e3", false],
@@ -71,8 +95,17 @@ describe("medication form", () => {
   });
 
   it.each([
-    [0, "0 références disponibles", "0 résultat pour votre recherche."],
-    [1, "1 références disponibles", "1 résultat pour votre recherche."],
+    [12.5, "12,5"],
+    [0, "0"],
+    [null, ""],
+  ])("priceToText(%j) = %j", (price, text) => {
+    expect(priceToText(price)).toBe(text);
+  });
+
+  it.each([
+    [0, "0 référence disponible", "0 résultat pour votre recherche."],
+    [1, "1 référence disponible", "1 résultat pour votre recherche."],
+    [2, "2 références disponibles", "2 résultats pour votre recherche."],
     [3345, "3\u202f345 références disponibles", "3345 résultats pour votre recherche."],
   ])("a total of %i reads %j and %j", (total, banner, footnote) => {
     expect([referencesLabel(total), resultsFootnote(total)]).toEqual([banner, footnote]);

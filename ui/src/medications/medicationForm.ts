@@ -17,15 +17,23 @@ export interface MedicationFormValues {
   ap: string;
 }
 
-/** The dialog's values for a medication (or a new one): "" and "0" for what is missing. */
+/**
+ * A stored price as the field shows it: with a decimal comma, as the list
+ * writes it; a missing price leaves the field empty, which reads as 0 again.
+ */
+export function priceToText(price: number | null | undefined): string {
+  return price === null || price === undefined ? "" : String(price).replace(".", ",");
+}
+
+/** The dialog's values for a medication (or a new one): "" for a missing text, and empty price fields for a new one. */
 export function medicationToForm(medication?: Medication | null): MedicationFormValues {
   return {
     code: medication?.code ?? "",
     name: medication?.name ?? "",
     dci: medication?.dci ?? "",
     category: medication?.category ?? "",
-    price: String(medication?.price ?? 0),
-    refPrice: String(medication?.refPrice ?? 0),
+    price: medication ? priceToText(medication.price ?? 0) : "",
+    refPrice: medication ? priceToText(medication.refPrice ?? 0) : "",
     ap: medication?.ap ?? "",
   };
 }
@@ -36,21 +44,27 @@ export function medicationFormError(values: MedicationFormValues): string | null
 }
 
 /**
- * Whether `text` may stand in a price field: a number being typed, with one
- * decimal point or comma. Anything else ("7.2 DT", "1 000", "12.5.1") would
- * be read as 0 when saving, so the field refuses it as a number field would.
+ * Whether `text` may stand in a price field: a number being typed, its
+ * thousands parted by spaces as French writes them ("1 234,5", also with a
+ * no-break or narrow no-break space), with one decimal point or comma.
+ * Anything else ("7.2 DT", "12.5.1") would be read as 0 when saving, so the
+ * field refuses it, and says so.
  */
 export function isPriceText(text: string): boolean {
-  return /^\s*-?\d*[.,]?\d*\s*$/.test(text);
+  return /^\s*-?\d*(?:\s+\d+)*\s*(?:[.,]\d*)?\s*$/.test(text);
 }
 
-/** The number typed in a price field, with a decimal point or comma; an emptied or unreadable field gives 0. */
+/** The number typed in a price field, with a decimal point or comma and spaces between digit groups; an emptied or unreadable field gives 0. */
 export function priceFromText(text: string): number {
-  const trimmed = text.trim();
-  if (trimmed === "") return 0;
-  const value = Number(trimmed.replace(",", "."));
+  if (!isPriceText(text)) return 0;
+  const digits = text.replace(/\s/g, "");
+  if (digits === "") return 0;
+  const value = Number(digits.replace(",", "."));
   return Number.isFinite(value) ? value : 0;
 }
+
+/** What a price field says when it refuses a key. */
+export const PRICE_REFUSED = "Saisissez un montant en chiffres, par exemple 1 234,5.";
 
 /** The input sent: the texts as held (`api` turns the blank optional ones into null), the prices read from their fields. */
 export function formToMedicationInput(values: MedicationFormValues): MedicationInput {
@@ -59,9 +73,9 @@ export function formToMedicationInput(values: MedicationFormValues): MedicationI
 
 const COUNT = new Intl.NumberFormat("fr-FR");
 
-/** "N références disponibles", with French digit grouping. */
+/** "N référence(s) disponible(s)", with French digit grouping; singular up to one, as French counts. */
 export function referencesLabel(total: number): string {
-  return `${COUNT.format(total)} références disponibles`;
+  return total > 1 ? `${COUNT.format(total)} références disponibles` : `${COUNT.format(total)} référence disponible`;
 }
 
 /** "N résultat(s) pour votre recherche.", the number in plain digits. */

@@ -126,7 +126,7 @@ describe("ImportDialog", () => {
     pick(sized(new File([DUMP], "dump.sql"), MAX_IMPORT_BYTES));
     await flush();
     expect(bridge.callsOf("preview_patients_sql")).toHaveLength(1);
-    expect(picker()).toBe("dump.sql100.0 Mo · dump PostgreSQL");
+    expect(picker()).toBe("dump.sql100,0 Mo · dump PostgreSQL");
   });
 
   it("should show the host's refusal of an empty dump and keep the import disabled", async () => {

@@ -22,7 +22,7 @@ describe("import texts", () => {
     [500, "< 1 Ko"],
     [1023, "< 1 Ko"],
     [1024, "1 Ko"],
-    [1_572_864, "1.5 Mo"],
+    [1_572_864, "1,5 Mo"],
   ])("should write a dump of %i bytes as %j", (size, text) => {
     expect(dumpSizeText(size)).toBe(text);
   });

@@ -157,7 +157,7 @@ describe("SettingsPage, data card", () => {
     await flush();
     const stats = [...document.querySelectorAll(".data-stats > div")].map((d) => d.textContent);
     expect(stats).toEqual(["12patients", "40ordonnances", "3certificats", "3345médicaments"]);
-    expect(screen.getByText("1.5 Mo")).toBeTruthy();
+    expect(screen.getByText("1,5 Mo")).toBeTruthy();
     expect(screen.getByText(INFO.dbPath)).toBeTruthy();
 
     fireEvent.click(screen.getByRole("button", { name: "Sauvegarder maintenant" }));
