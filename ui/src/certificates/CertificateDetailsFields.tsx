@@ -1,11 +1,14 @@
 // The certificate's details: its date, and for a rest the period with its
 // computed length and the quick durations; then the reason and the notes,
 // whose labels follow the kind.
+import type { DateGuard } from "../lib/useDateGuard";
 import { Field, Input, Textarea } from "../ui";
 import { QUICK_DURATIONS, daysLabel, type CertificateFields } from "./certificateModel";
 
 export interface CertificateDetailsFieldsProps {
   fields: CertificateFields;
+  /** Knows the date fields, so that the editor refuses a half-typed date. */
+  dates: DateGuard;
   days: number;
   onDate: (date: string) => void;
   onStart: (start: string) => void;
@@ -17,6 +20,7 @@ export interface CertificateDetailsFieldsProps {
 
 export function CertificateDetailsFields({
   fields,
+  dates,
   days,
   onDate,
   onStart,
@@ -26,18 +30,19 @@ export function CertificateDetailsFields({
   onNotes,
 }: CertificateDetailsFieldsProps) {
   const rest = fields.kind === "repos";
+  const dateLabel = rest ? "Date d'établissement" : "Date de la consultation";
   return (
     <div className="form-grid">
-      <Field label={rest ? "Date d'établissement" : "Date de la consultation"} required>
-        <Input type="date" value={fields.date} onChange={(event) => onDate(event.target.value)} />
+      <Field label={dateLabel} required>
+        <Input type="date" ref={dates.field(dateLabel)} value={fields.date} onChange={(event) => onDate(event.target.value)} />
       </Field>
       {rest ? (
         <>
           <Field label="Début du repos" required>
-            <Input type="date" value={fields.startDate} onChange={(event) => onStart(event.target.value)} />
+            <Input type="date" ref={dates.field("Début du repos")} value={fields.startDate} onChange={(event) => onStart(event.target.value)} />
           </Field>
           <Field label="Fin du repos" required>
-            <Input type="date" value={fields.endDate} onChange={(event) => onEnd(event.target.value)} />
+            <Input type="date" ref={dates.field("Fin du repos")} value={fields.endDate} onChange={(event) => onEnd(event.target.value)} />
           </Field>
           <Field label="Durée calculée">
             <div className={`cert-duration-readout${days === 0 ? " is-invalid" : ""}`} aria-live="polite">

@@ -6,6 +6,7 @@ import type { CertificateDetail, CertificateInput, Patient, PatientDetail, Profi
 import { renderWithApp, settle } from "../../test/renderWithApp";
 import { CertificateEditor } from "./CertificateEditor";
 import { EMPTY_PATIENT } from "../documents/documentDraft";
+import { halfTypeDate } from "../../test/halfTypedDate";
 
 const PATIENT: Patient = { ...EMPTY_PATIENT, id: 5, firstName: "Amel", lastName: "Ben Salah", sex: "F" };
 const PROFILE: Profile = { ...DEFAULT_PROFILE, doctorName: "Dr Karim Haddad", logo: "data:image/png;base64,AA" };
@@ -167,6 +168,23 @@ describe("CertificateEditor, new", () => {
     fireEvent.click(button("Enregistrer"));
     await settle();
     expect(app.toasts).toEqual([["error", message]]);
+    expect(fake.callsOf("save_certificate")).toEqual([]);
+  });
+
+  it.each([
+    ["Date d'établissement", "repos"],
+    ["Début du repos", "repos"],
+    ["Fin du repos", "repos"],
+    ["Date de la consultation", "presence"],
+  ])("should refuse a half-typed %s by its name and send nothing", async (label, kind) => {
+    const fake = bridge();
+    const app = await openWith();
+    choosePatient();
+    if (kind === "presence") fireEvent.click(screen.getByRole("radio", { name: /Présence/ }));
+    halfTypeDate(dateInput(new RegExp(`^${label}`)));
+    fireEvent.click(button("Enregistrer"));
+    await settle();
+    expect(app.toasts).toEqual([["error", `La date « ${label} » est incomplète : saisissez le jour, le mois et l'année.`]]);
     expect(fake.callsOf("save_certificate")).toEqual([]);
   });
 

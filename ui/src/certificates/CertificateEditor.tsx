@@ -10,6 +10,7 @@ import { useApp } from "../app/AppContext";
 import { CertificateSheet } from "../documents/CertificateSheet";
 import { useDocumentEditor } from "../documents/useDocumentEditor";
 import { ageInYears, fullName, todayIso } from "../lib/format";
+import { useDateGuard } from "../lib/useDateGuard";
 import { PatientFormModal } from "../patients/PatientFormModal";
 import { PatientPicker } from "../pickers/PatientPicker";
 import { PreviewCanvas } from "../pickers/PreviewCanvas";
@@ -49,6 +50,7 @@ export function CertificateEditor({ id, initialPatientId, onStored }: Certificat
     onPatient: (patient) => setFields((current) => ({ ...current, patient })),
   });
   const { stored, saving, patientDialog, setPatientDialog } = editor;
+  const dates = useDateGuard();
 
   const back = () => navigate({ page: "certificates" });
 
@@ -74,7 +76,8 @@ export function CertificateEditor({ id, initialPatientId, onStored }: Certificat
   const setPatient = (patient: Patient | null) => change({ patient });
 
   const save = (mode: SaveMode) =>
-    editor.save(mode, saveCheck(fields), {
+    // A half-typed date empties the field's value: said as such rather than as a missing date.
+    editor.save(mode, dates.incomplete() ?? saveCheck(fields), {
       write: () => api.saveCertificate(buildCertificateInput(fields, profile)),
       saved: (detail) => {
         // What was typed while the save ran is newer than the answer: it stays,
@@ -177,6 +180,7 @@ export function CertificateEditor({ id, initialPatientId, onStored }: Certificat
             </div>
             <CertificateDetailsFields
               fields={fields}
+              dates={dates}
               days={days}
               onDate={(date) => change({ date })}
               onStart={(start) => setFields((current) => withStart(current, start))}

@@ -4,6 +4,7 @@ import { deferred, installBridge, removeBridge } from "../../test/fakeBridge";
 import type { Patient } from "../api/types";
 import { PatientFormModal } from "./PatientFormModal";
 import { renderWithApp, settle } from "../../test/renderWithApp";
+import { halfTypeDate } from "../../test/halfTypedDate";
 
 afterEach(removeBridge);
 
@@ -96,6 +97,25 @@ describe("PatientFormModal", () => {
     await settle();
     expect(bridge.calls).toEqual([]);
     expect(document.querySelector(".form-error")?.textContent).toBe("Le prénom et le nom sont obligatoires.");
+  });
+
+  it("should refuse a half-typed birth date by its name, and save once it is whole", async () => {
+    const bridge = installBridge({ create_patient: () => ({ ...STORED, birthDate: "1988-04-12" }) });
+    renderWithApp(<PatientFormModal onClose={() => {}} onSaved={() => {}} />);
+    type("Prénom", "Amel");
+    type("Nom", "Ben Salah");
+    halfTypeDate(control("Date de naissance"));
+    fireEvent.click(screen.getByRole("button", { name: "Créer le patient" }));
+    await settle();
+    expect(bridge.calls).toEqual([]);
+    expect(document.querySelector(".form-error")?.textContent).toBe(
+      "La date « Date de naissance » est incomplète : saisissez le jour, le mois et l'année.",
+    );
+    Object.defineProperty(control("Date de naissance"), "validity", { configurable: true, value: { badInput: false, valid: true } });
+    type("Date de naissance", "1988-04-12");
+    fireEvent.click(screen.getByRole("button", { name: "Créer le patient" }));
+    await settle();
+    expect(bridge.callsOf("create_patient")).toEqual([{ input: expect.objectContaining({ birthDate: "1988-04-12" }) }]);
   });
 
   it("should keep the dialog open with the host's message and no toast when the save fails", async () => {

@@ -1,12 +1,14 @@
 // The one dialog that creates or edits a patient. It checks only that both
-// names are filled, hands the host's answer back to its opener and leaves
-// every other check to the host. Its opener unmounts it in onClose/onSaved.
+// names are filled and that the birth date field holds no half-typed date,
+// hands the host's answer back to its opener and leaves every other check to
+// the host. Its opener unmounts it in onClose/onSaved.
 import { useState } from "react";
 import { Save, UserPlus } from "lucide-react";
 import { api } from "../api/api";
 import { errorMessage } from "../api/errors";
 import type { Patient, PatientListItem } from "../api/types";
 import { useApp } from "../app/AppContext";
+import { useDateGuard } from "../lib/useDateGuard";
 import { Button, Field, Input, Modal, Textarea } from "../ui";
 import { formToPatientInput, patientFormError, patientToForm, type PatientFormKey, type PatientFormValues } from "./patientForm";
 
@@ -22,6 +24,7 @@ export function PatientFormModal({ patient, onClose, onSaved }: PatientFormModal
   const [values, setValues] = useState<PatientFormValues>(() => patientToForm(patient));
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState<string | null>(null);
+  const dates = useDateGuard();
 
   const bind = (key: PatientFormKey) => ({
     value: values[key],
@@ -32,7 +35,7 @@ export function PatientFormModal({ patient, onClose, onSaved }: PatientFormModal
   });
 
   async function save() {
-    const refusal = patientFormError(values);
+    const refusal = patientFormError(values) ?? dates.incomplete();
     if (refusal) {
       setError(refusal);
       return;
@@ -87,13 +90,13 @@ export function PatientFormModal({ patient, onClose, onSaved }: PatientFormModal
     >
       <div className="form-grid">
         <Field label="Prénom" required>
-          <Input type="text" autoFocus placeholder="Amel" {...bind("firstName")} />
+          <Input type="text" autoFocus spellCheck={false} placeholder="Amel" {...bind("firstName")} />
         </Field>
         <Field label="Nom" required>
-          <Input type="text" placeholder="Ben Salah" {...bind("lastName")} />
+          <Input type="text" spellCheck={false} placeholder="Ben Salah" {...bind("lastName")} />
         </Field>
         <Field label="Date de naissance">
-          <Input type="date" max="2100-12-31" {...bind("birthDate")} />
+          <Input type="date" max="2100-12-31" ref={dates.field("Date de naissance")} {...bind("birthDate")} />
         </Field>
         <Field label="Sexe">
           <select className="input select" {...bind("sex")}>
@@ -103,19 +106,19 @@ export function PatientFormModal({ patient, onClose, onSaved }: PatientFormModal
           </select>
         </Field>
         <Field label="Téléphone">
-          <Input type="text" placeholder="+216 20 000 000" {...bind("phone")} />
+          <Input type="text" spellCheck={false} placeholder="+216 20 000 000" {...bind("phone")} />
         </Field>
         <Field label="E-mail">
-          <Input type="email" placeholder="amel.bensalah@exemple.tn" {...bind("email")} />
+          <Input type="email" spellCheck={false} placeholder="amel.bensalah@exemple.tn" {...bind("email")} />
         </Field>
         <Field label="Adresse" className="span-2">
           <Input type="text" placeholder="Rue, ville, code postal" {...bind("address")} />
         </Field>
         <Field label="Assurance / CNAM">
-          <Input type="text" placeholder="Numéro d'affiliation ou type d'assurance" {...bind("insurance")} />
+          <Input type="text" spellCheck={false} placeholder="Numéro d'affiliation ou type d'assurance" {...bind("insurance")} />
         </Field>
         <Field label="Fiche clinique" hint="Numéro d'ancien dossier ou numéro interne.">
-          <Input type="text" placeholder="Ex. 9265" {...bind("clinicalRecord")} />
+          <Input type="text" spellCheck={false} placeholder="Ex. 9265" {...bind("clinicalRecord")} />
         </Field>
         <Field label="Allergies et contre-indications" className="span-2" hint="Ces informations apparaîtront sur la fiche du patient.">
           <Input type="text" placeholder="Pénicilline, arachides…" {...bind("allergies")} />

@@ -4,6 +4,7 @@ import { deferred, installBridge, removeBridge, type Handler } from "../../test/
 import { DEFAULT_PROFILE } from "../api/profile";
 import type { Medication, Patient, PrescriptionDetail, PrescriptionInput, Profile } from "../api/types";
 import { EMPTY_PATIENT } from "../documents/documentDraft";
+import { halfTypeDate } from "../../test/halfTypedDate";
 import { PrescriptionEditor } from "./PrescriptionEditor";
 import { renderWithApp, settle } from "../../test/renderWithApp";
 
@@ -116,6 +117,17 @@ describe("PrescriptionEditor, new", () => {
     fireEvent.click(button("Enregistrer"));
     await settle();
     expect(harness.toasts).toEqual([["error", message]]);
+    expect(fake.callsOf("save_prescription")).toEqual([]);
+  });
+
+  it("should refuse a half-typed date by its name rather than as a missing one", async () => {
+    const fake = bridge();
+    const harness = await openWith();
+    await choosePatient();
+    halfTypeDate(screen.getByLabelText(/Date de l'ordonnance/) as HTMLInputElement);
+    fireEvent.click(button("Brouillon"));
+    await settle();
+    expect(harness.toasts).toEqual([["error", "La date « Date de l'ordonnance » est incomplète : saisissez le jour, le mois et l'année."]]);
     expect(fake.callsOf("save_prescription")).toEqual([]);
   });
 

@@ -9,6 +9,7 @@ import { useApp } from "../app/AppContext";
 import { PrescriptionSheet } from "../documents/PrescriptionSheet";
 import { useDocumentEditor } from "../documents/useDocumentEditor";
 import { ageInYears, fullName, todayIso } from "../lib/format";
+import { useDateGuard } from "../lib/useDateGuard";
 import { PatientFormModal } from "../patients/PatientFormModal";
 import { MedicationPicker } from "../pickers/MedicationPicker";
 import { PatientPicker } from "../pickers/PatientPicker";
@@ -47,6 +48,7 @@ export function PrescriptionEditor({ id, initialPatientId, onStored }: Prescript
   const [notes, setNotes] = useState("");
   const [status, setStatus] = useState("final");
   const [items, setItems] = useState<EditorItem[]>([]);
+  const dates = useDateGuard();
   const editor = useDocumentEditor<PrescriptionDetail, SaveMode>({
     id,
     initialPatientId,
@@ -93,7 +95,8 @@ export function PrescriptionEditor({ id, initialPatientId, onStored }: Prescript
   const removeLine = (key: string) => setItems((list) => list.filter((item) => item.key !== key));
 
   const save = (mode: SaveMode) =>
-    editor.save(mode, saveCheck(mode, patient, date, items), {
+    // A half-typed date empties the field's value: said as such rather than as a missing date.
+    editor.save(mode, dates.incomplete() ?? saveCheck(mode, patient, date, items), {
       write: () => api.savePrescription(buildPrescriptionInput(fields, mode, profile)),
       saved: (detail) => {
         setCurrentId(detail.prescription.id);
@@ -204,7 +207,7 @@ export function PrescriptionEditor({ id, initialPatientId, onStored }: Prescript
             </div>
             <div className="form-grid">
               <Field label="Date de l'ordonnance" required>
-                <Input type="date" value={date} onChange={(event) => setDate(event.target.value)} />
+                <Input type="date" ref={dates.field("Date de l'ordonnance")} value={date} onChange={(event) => setDate(event.target.value)} />
               </Field>
               <Field label="Diagnostic / motif">
                 <Input
