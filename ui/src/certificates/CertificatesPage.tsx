@@ -9,6 +9,7 @@ import { useApp } from "../app/AppContext";
 import { formatDateShort } from "../lib/format";
 import { usePagedList } from "../lib/usePagedList";
 import { useRowAction } from "../lib/useRowAction";
+import { useCertificatePrint } from "./useCertificatePrint";
 import { Button, EmptyState, LoadFailedAlert, PageHeader, Pagination, SearchField, Spinner } from "../ui";
 import { CertificateRow } from "./CertificateRow";
 import { CERTIFICATES_PAGE_SIZE } from "./certificateModel";
@@ -20,9 +21,10 @@ const KIND_FILTERS: ReadonlyArray<{ value: string; label: string }> = [
 ];
 
 export function CertificatesPage() {
-  const { navigate, profile, print, toast, confirm, refresh, refreshKey } = useApp();
+  const { navigate, toast, confirm, refresh, refreshKey } = useApp();
   const [kind, setKind] = useState("");
   const { busyId, run } = useRowAction();
+  const printCertificate = useCertificatePrint();
 
   const { search, setSearch, query, page, setPage, list, items, total, firstLoad, failed } = usePagedList({
     pageSize: CERTIFICATES_PAGE_SIZE,
@@ -36,11 +38,7 @@ export function CertificatesPage() {
   const newCertificate = () => navigate({ page: "certificate" });
   const open = (row: CertificateSummary) => navigate({ page: "certificate", id: row.id });
 
-  const printOne = (row: CertificateSummary) =>
-    run(row.id, async () => {
-      const detail = await api.getCertificate(row.id);
-      print({ type: "certificate", detail, profile });
-    });
+  const printOne = (row: CertificateSummary) => run(row.id, () => printCertificate(row.id));
 
   const duplicate = (row: CertificateSummary) =>
     run(row.id, async () => {

@@ -108,15 +108,19 @@ export function withQuickDuration(fields: CertificateFields, n: number, today: s
   return { ...fields, endDate: addDays(fields.startDate || today, n - 1) };
 }
 
+/** What is wrong with a rest's period (missing, or ending before it starts), or null; a presence has none. */
+export function periodProblem(kind: string, startDate: string | null, endDate: string | null): string | null {
+  if (kind !== "repos") return null;
+  if (!startDate || !endDate) return "Renseignez la période de repos.";
+  if (restDays(kind, startDate, endDate) === 0) return "La date de fin doit être postérieure à la date de début.";
+  return null;
+}
+
 /** The toast that stops a save, or null when it may go. */
 export function saveCheck(fields: CertificateFields): string | null {
   if (!fields.patient) return "Sélectionnez un patient avant d'enregistrer le certificat.";
   if (fields.date === "") return "Renseignez la date du certificat.";
-  if (fields.kind === "repos") {
-    if (fields.startDate === "" || fields.endDate === "") return "Renseignez la période de repos.";
-    if (fieldsDays(fields) === 0) return "La date de fin doit être postérieure à la date de début.";
-  }
-  return null;
+  return periodProblem(fields.kind, fields.startDate, fields.endDate);
 }
 
 /** Whether "Imprimer" may be pressed: a patient, a printable kind, and no save running. */

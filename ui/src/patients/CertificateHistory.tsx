@@ -6,6 +6,7 @@ import type { CertificateSummary } from "../api/types";
 import { useApp } from "../app/AppContext";
 import { formatDateLong } from "../lib/format";
 import { useRowAction } from "../lib/useRowAction";
+import { useCertificatePrint } from "../certificates/useCertificatePrint";
 import { Badge, Button, EmptyState, IconButton } from "../ui";
 import { certificateMeta } from "./patientText";
 
@@ -17,15 +18,12 @@ export interface CertificateHistoryProps {
 }
 
 export function CertificateHistory({ patientId, certificates, onChanged }: CertificateHistoryProps) {
-  const { navigate, print, profile, toast, confirm } = useApp();
+  const { navigate, toast, confirm } = useApp();
   const { busyId, run } = useRowAction();
+  const printCertificate = useCertificatePrint();
   const newCertificate = () => navigate({ page: "certificate", patientId });
 
-  const printOne = (row: CertificateSummary) =>
-    run(row.id, async () => {
-      const detail = await api.getCertificate(row.id);
-      print({ type: "certificate", detail, profile });
-    });
+  const printOne = (row: CertificateSummary) => run(row.id, () => printCertificate(row.id));
 
   const duplicate = (row: CertificateSummary) =>
     run(row.id, async () => {

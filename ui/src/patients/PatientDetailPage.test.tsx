@@ -154,6 +154,18 @@ describe("PatientDetailPage", () => {
     expect(app.ctx.print).toHaveBeenCalledWith({ type: "prescription", detail, profile: app.ctx.profile });
   });
 
+  it("should open a rest certificate without a period instead of printing it", async () => {
+    const stored = { certificate: { ...certificate(3), startDate: null, endDate: null, days: 0, notes: null }, patient: PATIENT };
+    installBridge({ get_patient: () => DETAIL, get_certificate: () => stored });
+    const app = renderWithApp(<PatientDetailPage id={7} />);
+    await settle();
+    fireEvent.click(within(historyRows(".certificate-history-card")[0]).getByRole("button", { name: "Imprimer" }));
+    await settle();
+    expect(app.ctx.print).not.toHaveBeenCalled();
+    expect(app.toasts).toEqual([["error", "Renseignez la période de repos."]]);
+    expect(app.ctx.navigate).toHaveBeenCalledWith({ page: "certificate", id: 3 });
+  });
+
   it("should duplicate a certificate, reload, refresh and open the copy", async () => {
     const bridge = installBridge({
       get_patient: () => DETAIL,
