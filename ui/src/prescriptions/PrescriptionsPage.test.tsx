@@ -6,6 +6,7 @@ import type { PrescriptionSummary } from "../api/types";
 import { EMPTY_PATIENT } from "../documents/documentDraft";
 import { PrescriptionsPage } from "./PrescriptionsPage";
 import { renderWithApp, settle } from "../../test/renderWithApp";
+import { installStyleSheets } from "../../test/styleSheet";
 
 function summary(id: number, over: Partial<PrescriptionSummary> = {}): PrescriptionSummary {
   return {
@@ -55,6 +56,30 @@ afterEach(() => {
 });
 
 describe("PrescriptionsPage", () => {
+  it("should keep its actions reachable in a card that scrolls sideways, and each count pill in one line", async () => {
+    const removeSheets = installStyleSheets("layout.css");
+    try {
+      bridge([summary(1, { itemCount: 5 })]);
+      renderWithApp(<PrescriptionsPage />);
+      await settle();
+      const card = document.querySelector(".table-card") as HTMLElement;
+      const pill = card.querySelector(".count-pill") as HTMLElement;
+      expect([getComputedStyle(card).overflowX, getComputedStyle(pill).whiteSpace, pill.textContent]).toEqual([
+        "auto",
+        "nowrap",
+        "5 médicaments",
+      ]);
+      expect(within(card).getAllByRole("button").map((b) => b.getAttribute("aria-label"))).toEqual([
+        "Ouvrir",
+        "Imprimer",
+        "Dupliquer",
+        "Supprimer",
+      ]);
+    } finally {
+      removeSheets();
+    }
+  });
+
   it("should list fifteen a page and show each row's cells", async () => {
     const fake = bridge([summary(1, { itemCount: 3, diagnosis: "Angine", status: "draft" }), summary(2, { patientName: "Sami" })]);
     renderWithApp(<PrescriptionsPage />);

@@ -1,7 +1,8 @@
 import { describe, expect, it, vi } from "vitest";
 import { fireEvent, render, screen } from "@testing-library/react";
 import { useState } from "react";
-import { Avatar, Button, Field, Input, Modal, Pagination, PrescriptionStatusBadge, SearchField } from "./index";
+import { installStyleSheets } from "../../test/styleSheet";
+import { Alert, Avatar, Button, Field, Input, Modal, Pagination, PrescriptionStatusBadge, SearchField } from "./index";
 
 describe("Button", () => {
   it("should be disabled while loading and show the spinner in place of its icon, keeping its text", () => {
@@ -15,6 +16,23 @@ describe("Button", () => {
     expect(button.className).toBe("btn btn-primary btn-md");
     expect(screen.queryByTestId("own-icon")).toBeNull();
     expect(container.querySelector("svg.spin")).not.toBeNull();
+  });
+});
+
+describe("Alert", () => {
+  it("should set its title on a line of its own and keep a strong word of the message in its sentence", () => {
+    const removeSheets = installStyleSheets("kit.css");
+    try {
+      render(
+        <Alert tone="warning" title="Trop de tentatives">
+          Réessayez dans <strong>0:56</strong>.
+        </Alert>,
+      );
+      const [title, countdown] = [...document.querySelectorAll(".alert-content strong")];
+      expect([getComputedStyle(title).display, getComputedStyle(countdown).display]).toEqual(["block", "inline"]);
+    } finally {
+      removeSheets();
+    }
   });
 });
 
