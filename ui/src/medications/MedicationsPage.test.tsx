@@ -125,6 +125,10 @@ describe("MedicationsPage", () => {
     const dialog = screen.getByRole("dialog");
     const prices = ["Prix public (DT)", "Tarif de référence (DT)"].map((label) => (within(dialog).getByLabelText(label) as HTMLInputElement).value);
     expect(prices).toEqual(["", ""]);
+    const checked = [/^Nom commercial/, /^DCI/, "Code PCT", "Prix public (DT)", "Tarif de référence (DT)"].map(
+      (label) => within(dialog).getByLabelText(label).getAttribute("spellcheck"),
+    );
+    expect(checked).toEqual(["false", "false", "false", "false", "false"]);
     fireEvent.click(within(dialog).getByRole("button", { name: "Ajouter" }));
     expect(dialog.querySelector(".form-error")?.textContent).toBe("Le nom du médicament est obligatoire.");
     expect(bridge.callsOf("create_medication")).toEqual([]);

@@ -137,6 +137,23 @@ describe("PatientFormModal", () => {
     expect(onSaved).not.toHaveBeenCalled();
   });
 
+  it.each([
+    ["Prénom", false],
+    ["Nom", false],
+    ["Téléphone", false],
+    ["E-mail", false],
+    ["Adresse", false],
+    ["Assurance / CNAM", false],
+    ["Fiche clinique", false],
+    ["Allergies et contre-indications", true],
+    ["Antécédents / notes", true],
+  ])("should spell-check %s: %s", (label, checked) => {
+    installBridge({});
+    renderWithApp(<PatientFormModal onClose={() => {}} onSaved={() => {}} />);
+    const field = screen.getByLabelText(new RegExp(`^${label.replace("/", "\\/")}`));
+    expect(field.getAttribute("spellcheck") !== "false").toBe(checked);
+  });
+
   it("should offer dates up to 2100-12-31 with no earliest date", () => {
     installBridge({});
     renderWithApp(<PatientFormModal onClose={() => {}} onSaved={() => {}} />);

@@ -112,7 +112,7 @@ export function PatientFormModal({ patient, onClose, onSaved }: PatientFormModal
           <Input type="email" spellCheck={false} placeholder="amel.bensalah@exemple.tn" {...bind("email")} />
         </Field>
         <Field label="Adresse" className="span-2">
-          <Input type="text" placeholder="Rue, ville, code postal" {...bind("address")} />
+          <Input type="text" spellCheck={false} placeholder="Rue, ville, code postal" {...bind("address")} />
         </Field>
         <Field label="Assurance / CNAM">
           <Input type="text" spellCheck={false} placeholder="Numéro d'affiliation ou type d'assurance" {...bind("insurance")} />

@@ -43,16 +43,16 @@ export function EditorItemPanel({ item, index, count, onChange, onChip, onMove, 
       </div>
       <div className="item-fields">
         <Field label="Dosage">
-          <Input type="text" placeholder="500 mg" {...bind("dosage")} />
+          <Input type="text" spellCheck={false} placeholder="500 mg" {...bind("dosage")} />
         </Field>
         <Field label="Posologie" className="span-2">
           <Input type="text" placeholder="1 comprimé matin et soir" {...bind("posology")} />
         </Field>
         <Field label="Durée">
-          <Input type="text" placeholder="7 jours" {...bind("duration")} />
+          <Input type="text" spellCheck={false} placeholder="7 jours" {...bind("duration")} />
         </Field>
         <Field label="Quantité">
-          <Input type="text" placeholder="14 comprimés" {...bind("quantity")} />
+          <Input type="text" spellCheck={false} placeholder="14 comprimés" {...bind("quantity")} />
         </Field>
       </div>
       <div className="posology-chips">

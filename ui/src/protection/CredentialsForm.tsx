@@ -143,6 +143,7 @@ export function CredentialsForm({ mode, initialMethod, submitLabel, onSaved, onC
           <div className="auth-secret-field">
             <Input
               type={secretType}
+              spellCheck={false}
               inputMode={isPin ? "numeric" : undefined}
               autoComplete="new-password"
               placeholder={isPin ? "••••" : "Votre nouveau mot de passe"}
@@ -172,6 +173,7 @@ export function CredentialsForm({ mode, initialMethod, submitLabel, onSaved, onC
           <div className="auth-secret-field">
             <Input
               type={secretType}
+              spellCheck={false}
               inputMode={isPin ? "numeric" : undefined}
               autoComplete="new-password"
               placeholder={isPin ? "••••" : "Confirmez le mot de passe"}

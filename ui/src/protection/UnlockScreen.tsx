@@ -154,6 +154,7 @@ export function UnlockScreen({ status, profile, onUnlocked, onStatusChange }: Un
             <Input
               ref={codeInput}
               type={showSecret ? "text" : "password"}
+              spellCheck={false}
               autoComplete="current-password"
               autoFocus
               placeholder="Votre mot de passe"

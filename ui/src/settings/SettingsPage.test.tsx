@@ -38,6 +38,22 @@ const logoInput = () => screen.getByTestId("logo-file") as HTMLInputElement;
 afterEach(() => removeBridge());
 
 describe("SettingsPage, profile", () => {
+  it.each([
+    ["Dr Nadia Belhaj", false],
+    ["Médecine générale", true],
+    ["Cabinet médical El Menzah", false],
+    ["12345", false],
+    ["12 avenue de la Liberté, Tunis", false],
+    ["+216 71 000 000", false],
+    ["cabinet@exemple.tn", false],
+    ["Ordonnance valable pour la durée indiquée.", true],
+    ["Boire beaucoup d'eau, respecter les horaires des repas…", true],
+  ])("should spell-check the field shown as %j: %s", async (placeholder, checked) => {
+    setup(profile());
+    await flush();
+    expect(screen.getByPlaceholderText(placeholder).getAttribute("spellcheck") !== "false").toBe(checked);
+  });
+
   it("should show the banner and enable saving only while the working copy differs", async () => {
     setup(profile({ doctorName: "Karim" }));
     await flush();

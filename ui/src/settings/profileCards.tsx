@@ -22,9 +22,11 @@ const IDENTITY_FIELDS: ReadonlyArray<{
   hint?: string;
   wide?: boolean;
   type?: string;
+  /** Free wording is spell-checked; names, codes and contacts are not. */
+  spellCheck?: boolean;
 }> = [
   { key: "doctorName", label: "Nom du praticien", placeholder: "Dr Nadia Belhaj", required: true },
-  { key: "specialty", label: "Spécialité", placeholder: "Médecine générale" },
+  { key: "specialty", label: "Spécialité", placeholder: "Médecine générale", spellCheck: true },
   { key: "clinic", label: "Cabinet / établissement", placeholder: "Cabinet médical El Menzah" },
   { key: "license", label: "Code médecin / identifiant", placeholder: "12345", hint: "Affiché en petit sur l'ordonnance." },
   { key: "address", label: "Adresse", placeholder: "12 avenue de la Liberté, Tunis", wide: true },
@@ -46,6 +48,7 @@ export function IdentityCard({ working, onChange }: CardProps) {
           <Field key={f.key} label={f.label} required={f.required} hint={f.hint} className={f.wide ? "span-2" : ""}>
             <Input
               type={f.type ?? "text"}
+              spellCheck={f.spellCheck ?? false}
               placeholder={f.placeholder}
               value={working[f.key]}
               onChange={(e) => onChange(f.key, e.target.value)}
