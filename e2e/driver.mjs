@@ -190,6 +190,14 @@ class App {
     return this.evaluate("return window.velmoraBridge.invoke(arguments[0], arguments[1]);", command, args);
   }
 
+  /** Resizes the window to `width` × `height` and waits until the page has the new size. */
+  async setWindowSize(width, height) {
+    await this.cmd("POST", "/window/rect", { width, height });
+    await this.waitFor(() => this.execute("return window.innerWidth === arguments[0] && window.innerHeight === arguments[1];", width, height), {
+      what: `the window to be ${width} × ${height}`,
+    });
+  }
+
   /** A PNG of the view, after two animation frames so the last change is painted. */
   async screenshot(file) {
     await this.executeAsync("const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done(true)));");
