@@ -1,17 +1,18 @@
 // What the window costs when nobody touches it: the processor time of the
 // application and its web processes while a screen sits idle with a field
-// focused (its caret blinking), as a locked window does for hours. Each
-// screen is shown, its field focused, left to settle, then measured over a
-// quiet stretch with nothing sent to the window; the figure is the share of
-// one core, against a target of 1 %.
+// focused, as a locked window does for hours. Each screen is shown, its field
+// focused, left alone past the caret's blink timeout (the desktop's 10 s,
+// after which the caret stands still), then measured over a quiet stretch
+// with nothing sent to the window; the figure is the share of one core,
+// against a target of 1 %.
 //
 // Run by bench/run-all under xvfb-run:
-//   node bench/idle_window.mjs --test-build build/test [--seconds 20]
+//   node bench/idle_window.mjs --test-build build/test [--seconds 15]
 // Exits 1 when a screen missed the target, 2 when the set-up failed.
 import { readdirSync, readFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 
-const options = { "--test-build": "build/test", "--seconds": "20" };
+const options = { "--test-build": "build/test", "--seconds": "15" };
 for (let i = 2; i + 1 < process.argv.length; i += 2) {
   if (!(process.argv[i] in options)) {
     console.error(`idle_window: unknown option ${process.argv[i]}`);
@@ -22,7 +23,8 @@ for (let i = 2; i + 1 < process.argv.length; i += 2) {
 process.env.VELMORA_BINARY = join(resolve(options["--test-build"]), "velmora");
 const SECONDS = Number(options["--seconds"]);
 const TARGET_PERCENT = 1;
-const SETTLE_MS = 3000;
+// Past GTK's default blink timeout of 10 s, with the page's own settling.
+const SETTLE_MS = 12000;
 const { startApp } = await import("../e2e/driver.mjs");
 const { clickButton, protectWithPin, rendered } = await import("../e2e/screen.mjs");
 

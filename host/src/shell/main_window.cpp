@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "shell/automation.h"
+#include "shell/caret_blink.h"
 #include "shell/invoke_request.h"
 #include "shell/opener.h"
 #include "shell/print_hook.h"
@@ -167,6 +168,7 @@ std::expected<void, std::string> create_main_window(const AppContext& ctx,
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(view, "close", G_CALLBACK(on_close_requested), nullptr);
   install_print_hook(WEBKIT_WEB_VIEW(view));
+  follow_caret_blink_timeout(view);
 
   gtk_container_add(GTK_CONTAINER(window), view);
   shell.window = window;
