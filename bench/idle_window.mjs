@@ -9,7 +9,7 @@
 // Run by bench/run-all under xvfb-run:
 //   node bench/idle_window.mjs --test-build build/test [--seconds 15]
 // Exits 1 when a screen missed the target, 2 when the set-up failed.
-import { readdirSync, readFileSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 
 const options = { "--test-build": "build/test", "--seconds": "15" };
@@ -27,34 +27,10 @@ const TARGET_PERCENT = 1;
 const SETTLE_MS = 12000;
 const { startApp } = await import("../e2e/driver.mjs");
 const { clickButton, protectWithPin, rendered } = await import("../e2e/screen.mjs");
+const { appProcesses } = await import("./app_processes.mjs");
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 const TICKS_PER_SECOND = 100;
-
-// Every process below the driver: the application and its web processes.
-function appProcesses(app) {
-  const parents = new Map();
-  for (const name of readdirSync("/proc")) {
-    if (!/^\d+$/.test(name)) continue;
-    try {
-      const stat = readFileSync(`/proc/${name}/stat`, "utf8");
-      const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
-      if (!parents.has(ppid)) parents.set(ppid, []);
-      parents.get(ppid).push(Number(name));
-    } catch {
-      // gone meanwhile
-    }
-  }
-  const found = [];
-  const walk = (pid) => {
-    for (const child of parents.get(pid) ?? []) {
-      found.push(child);
-      walk(child);
-    }
-  };
-  walk(app.driver.pid);
-  return found;
-}
 
 // User and system ticks of each process, by name.
 function ticks(pids) {

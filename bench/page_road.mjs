@@ -22,7 +22,7 @@
 //     [--cases imports,liveness,lists]
 // Exits 1 when a target was missed, 2 when the set-up failed.
 import { spawnSync } from "node:child_process";
-import { closeSync, copyFileSync, existsSync, mkdirSync, mkdtempSync, openSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync, writeSync } from "node:fs";
+import { closeSync, copyFileSync, existsSync, mkdirSync, mkdtempSync, openSync, readFileSync, rmSync, statSync, writeFileSync, writeSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { performance } from "node:perf_hooks";
@@ -41,6 +41,7 @@ const MIB = Number(options["--mib"]);
 const CASES = new Set(options["--cases"].split(","));
 process.env.VELMORA_BINARY = join(TEST_BUILD, "velmora");
 const { startApp } = await import("../e2e/driver.mjs");
+const { appProcesses } = await import("./app_processes.mjs");
 
 const IMPORT_COMMANDS = ["preview_patients_sql", "import_patients_sql"];
 const GOALS = { preview_patients_sql: 0.35, import_patients_sql: 1.0 };
@@ -162,36 +163,6 @@ function onePassMs(dbPath, countSql, query, runs = 15) {
 }
 
 // ---- the application's processes ----
-
-function children() {
-  const parents = new Map();
-  for (const name of readdirSync("/proc")) {
-    if (!/^\d+$/.test(name)) continue;
-    try {
-      const stat = readFileSync(`/proc/${name}/stat`, "utf8");
-      const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
-      if (!parents.has(ppid)) parents.set(ppid, []);
-      parents.get(ppid).push(Number(name));
-    } catch {
-      // gone meanwhile
-    }
-  }
-  return parents;
-}
-
-// Every process below the driver: the application and its web processes.
-function appProcesses(app) {
-  const parents = children();
-  const found = [];
-  const walk = (pid) => {
-    for (const child of parents.get(pid) ?? []) {
-      found.push(child);
-      walk(child);
-    }
-  };
-  walk(app.driver.pid);
-  return found;
-}
 
 function resetPeaks(app) {
   for (const pid of appProcesses(app)) {

@@ -218,10 +218,11 @@ describe("CertificatesPage", () => {
   });
 
   it.each([
-    ["no period, as a fresh duplicate", { startDate: null, endDate: null, days: 0 }, "Renseignez la période de repos."],
-    ["no end", { endDate: null, days: 0 }, "Renseignez la période de repos."],
-    ["an end before the start", { endDate: "2025-03-01", days: 0 }, "La date de fin doit être postérieure à la date de début."],
-  ])("should not print a rest with %s but open its editor with what is missing", async (_name, period, message) => {
+    ["a rest without a period, as a fresh duplicate", { startDate: null, endDate: null, days: 0 }, "Renseignez la période de repos."],
+    ["a rest without an end", { endDate: null, days: 0 }, "Renseignez la période de repos."],
+    ["a rest ending before its start", { endDate: "2025-03-01", days: 0 }, "La date de fin doit être postérieure à la date de début."],
+    ["a presence, which has no period", { kind: "presence", startDate: null, endDate: null, days: 0 }, null],
+  ])("should print %s only when its period is valid, else open its editor with what is missing", async (_name, period, message) => {
     const row = summary(4, period);
     const bridge = practice([row]);
     bridge.handlers.get_certificate = () => detailOf(row);
@@ -229,21 +230,14 @@ describe("CertificatesPage", () => {
     await settle();
     fireEvent.click(iconButton("Imprimer", rowsShown()[0]));
     await settle();
-    expect(app.ctx.print).not.toHaveBeenCalled();
-    expect(app.toasts).toEqual([["error", message]]);
-    expect(app.ctx.navigate).toHaveBeenCalledWith({ page: "certificate", id: 4 });
-  });
-
-  it("should print a presence, which has no period", async () => {
-    const row = summary(4, { kind: "presence", startDate: null, endDate: null, days: 0 });
-    const bridge = practice([row]);
-    bridge.handlers.get_certificate = () => detailOf(row);
-    const app = renderWithApp(<CertificatesPage />);
-    await settle();
-    fireEvent.click(iconButton("Imprimer", rowsShown()[0]));
-    await settle();
-    expect(app.ctx.print).toHaveBeenCalledWith({ type: "certificate", detail: detailOf(row), profile: DEFAULT_PROFILE });
-    expect(app.toasts).toEqual([]);
+    if (message === null) {
+      expect(app.ctx.print).toHaveBeenCalledWith({ type: "certificate", detail: detailOf(row), profile: DEFAULT_PROFILE });
+      expect(app.toasts).toEqual([]);
+    } else {
+      expect(app.ctx.print).not.toHaveBeenCalled();
+      expect(app.toasts).toEqual([["error", message]]);
+      expect(app.ctx.navigate).toHaveBeenCalledWith({ page: "certificate", id: 4 });
+    }
   });
 
   it("should duplicate a certificate and open the copy's editor", async () => {
