@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +13,7 @@
 #include <sstream>
 
 #include "testing/file_writes_fail.h"
+#include "testing/finishes_within.h"
 #include "testing/test_support.h"
 
 namespace velmora {
@@ -120,7 +122,8 @@ TEST(AuthFile, FailuresOtherThanAMissingFileAreReported) {
   fs::create_directory(dir.path() / "auth.json");
   const auto record = load_auth_record(AppHandle{dir.path()});
   ASSERT_FALSE(record);
-  EXPECT_EQ(record.error().message, "Impossible de lire la protection : Is a directory");
+  EXPECT_EQ(record.error().message,
+            "Impossible de lire la protection : ce n'est pas un fichier ordinaire");
 
   write_file(dir.path() / "file", "");
   const auto below_file = load_auth_record(AppHandle{dir.path() / "file"});
@@ -134,6 +137,55 @@ TEST(AuthFile, FailuresOtherThanAMissingFileAreReported) {
   ASSERT_FALSE(dangling);
   EXPECT_EQ(dangling.error().message,
             "Impossible de lire la protection : le lien symbolique ne mène à aucun fichier");
+}
+
+// Only a regular file of a record's size is read; the reading neither
+// blocks on a FIFO nor reads a device without end.
+TEST(AuthFile, ReadsOnlyARegularFileOfARecordsSize) {
+  enum class Kind { kFifo, kLinkToDevZero, kText };
+  struct Case {
+    const char* what;
+    Kind kind;
+    std::string text;
+    const char* error;  // nullptr: read as a record
+  };
+  const std::string record = *sample_record().to_json();
+  const Case cases[] = {
+      {"a FIFO", Kind::kFifo, "", "Impossible de lire la protection : ce n'est pas un fichier ordinaire"},
+      {"a link to /dev/zero", Kind::kLinkToDevZero, "",
+       "Impossible de lire la protection : ce n'est pas un fichier ordinaire"},
+      {"a record padded to 64 KiB", Kind::kText, record + std::string(64 * 1024 - record.size(), ' '),
+       nullptr},
+      {"one byte more", Kind::kText, record + std::string(64 * 1024 + 1 - record.size(), ' '),
+       "Impossible de lire la protection : le fichier dépasse 64 Kio"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir dir;
+    const fs::path file = dir.path() / "auth.json";
+    switch (c.kind) {
+      case Kind::kFifo:
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        break;
+      case Kind::kLinkToDevZero:
+        fs::create_symlink("/dev/zero", file);
+        break;
+      case Kind::kText:
+        write_file(file, c.text);
+        break;
+    }
+    const AppHandle app{dir.path()};
+    const auto loaded = testing::finishes_within(10, [app] { return load_auth_record(app); });
+    ASSERT_TRUE(loaded) << "the reading did not return";
+    if (c.error) {
+      ASSERT_FALSE(*loaded);
+      EXPECT_EQ(loaded->error().message, c.error);
+    } else {
+      ASSERT_TRUE(*loaded) << loaded->error().message;
+      ASSERT_TRUE(**loaded);
+      EXPECT_EQ(***loaded, sample_record());
+    }
+  }
 }
 
 TEST(AuthFile, ReadingRefusesBytesThatAreNotUtf8) {

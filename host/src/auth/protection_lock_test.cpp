@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "auth/auth_file.h"
+#include "testing/finishes_within.h"
 #include "testing/test_support.h"
 
 namespace velmora {
@@ -31,8 +33,9 @@ TEST(ProtectionLock, HeldUntilTheHolderGoes) {
   testing::TempDir dir;
   const AppHandle app{dir.path()};
   {
-    const ProtectionLock lock = ProtectionLock::hold(app);
-    EXPECT_TRUE(lock.held());
+    const auto lock = ProtectionLock::hold(app);
+    ASSERT_TRUE(lock);
+    EXPECT_TRUE(lock->held());
     EXPECT_FALSE(free_for_another_copy(dir.path()));
   }
   EXPECT_TRUE(free_for_another_copy(dir.path()));
@@ -41,9 +44,43 @@ TEST(ProtectionLock, HeldUntilTheHolderGoes) {
 TEST(ProtectionLock, AMissingDataFolderIsNotCreated) {
   testing::TempDir dir;
   const AppHandle app{dir.path() / "data"};
-  const ProtectionLock lock = ProtectionLock::hold(app);
-  EXPECT_FALSE(lock.held());
+  const auto lock = ProtectionLock::hold(app);
+  ASSERT_TRUE(lock);
+  EXPECT_FALSE(lock->held());
   EXPECT_FALSE(fs::exists(app.data_dir));
+}
+
+// An auth.lock that is no regular file is refused at once: waiting on a FIFO
+// would stop every protection change, and running unguarded would let two
+// copies lose each other's counts.
+TEST(ProtectionLock, ALockFileThatIsNoFileIsRefused) {
+  enum class Kind { kFifo, kLinkToDevZero, kFolder };
+  const std::pair<const char*, Kind> cases[] = {
+      {"a FIFO", Kind::kFifo}, {"a link to /dev/zero", Kind::kLinkToDevZero}, {"a folder", Kind::kFolder}};
+  for (const auto& [what, kind] : cases) {
+    SCOPED_TRACE(what);
+    testing::TempDir dir;
+    const fs::path path = dir.path() / kProtectionLockFileName;
+    switch (kind) {
+      case Kind::kFifo:
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        break;
+      case Kind::kLinkToDevZero:
+        fs::create_symlink("/dev/zero", path);
+        break;
+      case Kind::kFolder:
+        fs::create_directory(path);
+        break;
+    }
+    const AppHandle app{dir.path()};
+    const auto refusal = testing::finishes_within(10, [app]() -> std::string {
+      const auto lock = ProtectionLock::hold(app);
+      return lock ? "held" : lock.error().message;
+    });
+    ASSERT_TRUE(refusal) << "taking the lock did not return";
+    EXPECT_EQ(*refusal,
+              "Impossible de verrouiller la protection : auth.lock n'est pas un fichier ordinaire.");
+  }
 }
 
 }  // namespace
