@@ -3,17 +3,18 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/types.h>
 
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <optional>
 #include <thread>
 #include <vector>
 #include <sstream>
 
 #include "testing/file_writes_fail.h"
 #include "testing/finishes_within.h"
+#include "testing/not_a_file.h"
 #include "testing/test_support.h"
 
 namespace velmora {
@@ -142,37 +143,30 @@ TEST(AuthFile, FailuresOtherThanAMissingFileAreReported) {
 // Only a regular file of a record's size is read; the reading neither
 // blocks on a FIFO nor reads a device without end.
 TEST(AuthFile, ReadsOnlyARegularFileOfARecordsSize) {
-  enum class Kind { kFifo, kLinkToDevZero, kText };
   struct Case {
     const char* what;
-    Kind kind;
-    std::string text;
+    std::optional<testing::NotAFile> not_a_file;
+    std::string text;  // the file's text otherwise
     const char* error;  // nullptr: read as a record
   };
   const std::string record = *sample_record().to_json();
+  const char* not_a_file = "Impossible de lire la protection : ce n'est pas un fichier ordinaire";
   const Case cases[] = {
-      {"a FIFO", Kind::kFifo, "", "Impossible de lire la protection : ce n'est pas un fichier ordinaire"},
-      {"a link to /dev/zero", Kind::kLinkToDevZero, "",
-       "Impossible de lire la protection : ce n'est pas un fichier ordinaire"},
-      {"a record padded to 64 KiB", Kind::kText, record + std::string(64 * 1024 - record.size(), ' '),
-       nullptr},
-      {"one byte more", Kind::kText, record + std::string(64 * 1024 + 1 - record.size(), ' '),
+      {"a FIFO", testing::NotAFile::kFifo, "", not_a_file},
+      {"a link to /dev/zero", testing::NotAFile::kLinkToDevZero, "", not_a_file},
+      {"a record padded to 64 KiB", std::nullopt,
+       record + std::string(64 * 1024 - record.size(), ' '), nullptr},
+      {"one byte more", std::nullopt, record + std::string(64 * 1024 + 1 - record.size(), ' '),
        "Impossible de lire la protection : le fichier dépasse 64 Kio"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testing::TempDir dir;
     const fs::path file = dir.path() / "auth.json";
-    switch (c.kind) {
-      case Kind::kFifo:
-        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
-        break;
-      case Kind::kLinkToDevZero:
-        fs::create_symlink("/dev/zero", file);
-        break;
-      case Kind::kText:
-        write_file(file, c.text);
-        break;
+    if (c.not_a_file) {
+      ASSERT_TRUE(testing::make_not_a_file(file, *c.not_a_file));
+    } else {
+      write_file(file, c.text);
     }
     const AppHandle app{dir.path()};
     const auto loaded = testing::finishes_within(10, [app] { return load_auth_record(app); });

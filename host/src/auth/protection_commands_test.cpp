@@ -16,6 +16,7 @@
 #include "auth/protection_lock.h"
 #include "testing/file_writes_fail.h"
 #include "testing/finishes_within.h"
+#include "testing/not_a_file.h"
 #include "testing/test_support.h"
 
 namespace velmora {
@@ -418,10 +419,10 @@ TEST_F(ProtectionCommands, UnreadableRecordsAreNeverReplaced) {
           fs::create_symlink(app_.data_dir / "gone.json", file());
           break;
         case Kind::kFifo:
-          ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
+          ASSERT_TRUE(testing::make_not_a_file(file(), testing::NotAFile::kFifo));
           break;
         case Kind::kLinkToDevZero:
-          fs::create_symlink("/dev/zero", file());
+          ASSERT_TRUE(testing::make_not_a_file(file(), testing::NotAFile::kLinkToDevZero));
           break;
       }
       const auto answer = testing::finishes_within(
@@ -453,7 +454,8 @@ TEST_F(ProtectionCommands, UnreadableRecordsAreNeverReplaced) {
 // answers.
 TEST_F(ProtectionCommands, ALockFileThatIsAFifoFailsTheChanges) {
   store(active_pin_record());
-  ASSERT_EQ(::mkfifo((app_.data_dir / kProtectionLockFileName).c_str(), 0600), 0);
+  ASSERT_TRUE(testing::make_not_a_file(app_.data_dir / kProtectionLockFileName,
+                                       testing::NotAFile::kFifo));
   const std::string before = file_text();
   const std::string commands[][2] = {
       {"setup_auth", R"({"method":"pin","secret":"4711"})"},

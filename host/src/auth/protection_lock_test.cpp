@@ -3,13 +3,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "auth/auth_file.h"
 #include "testing/finishes_within.h"
+#include "testing/not_a_file.h"
 #include "testing/test_support.h"
 
 namespace velmora {
@@ -54,24 +55,15 @@ TEST(ProtectionLock, AMissingDataFolderIsNotCreated) {
 // would stop every protection change, and running unguarded would let two
 // copies lose each other's counts.
 TEST(ProtectionLock, ALockFileThatIsNoFileIsRefused) {
-  enum class Kind { kFifo, kLinkToDevZero, kFolder };
-  const std::pair<const char*, Kind> cases[] = {
-      {"a FIFO", Kind::kFifo}, {"a link to /dev/zero", Kind::kLinkToDevZero}, {"a folder", Kind::kFolder}};
+  const std::pair<const char*, testing::NotAFile> cases[] = {
+      {"a FIFO", testing::NotAFile::kFifo},
+      {"a link to /dev/zero", testing::NotAFile::kLinkToDevZero},
+      {"a folder", testing::NotAFile::kFolder},
+  };
   for (const auto& [what, kind] : cases) {
     SCOPED_TRACE(what);
     testing::TempDir dir;
-    const fs::path path = dir.path() / kProtectionLockFileName;
-    switch (kind) {
-      case Kind::kFifo:
-        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-        break;
-      case Kind::kLinkToDevZero:
-        fs::create_symlink("/dev/zero", path);
-        break;
-      case Kind::kFolder:
-        fs::create_directory(path);
-        break;
-    }
+    ASSERT_TRUE(testing::make_not_a_file(dir.path() / kProtectionLockFileName, kind));
     const AppHandle app{dir.path()};
     const auto refusal = testing::finishes_within(10, [app]() -> std::string {
       const auto lock = ProtectionLock::hold(app);
