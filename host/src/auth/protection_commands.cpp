@@ -90,6 +90,13 @@ Result<void> save_changes(const AppHandle& app, WorkingRecord& working, const Wa
     forget_unrecorded_changes(*file);
     return {};
   }
+  // The status reports an expired lock as cleared without writing; whatever
+  // writes next clears it on file.
+  if (lock_has_expired(after, now)) {
+    after.locked_until.reset();
+    after.failed_attempts = 0;
+    working.unrecorded_failures = 0;
+  }
   after.updated_at = format_utc_timestamp(now.unix_seconds);
   auto saved = save_auth_record(app, after);
   if (saved) {

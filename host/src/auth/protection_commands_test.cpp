@@ -272,7 +272,11 @@ TEST_F(ProtectionCommands, StatusReportsAnExpiredLockAsClearedButNotAnUnreadable
   EXPECT_EQ(cleared["failedAttempts"], 0);
   EXPECT_EQ(cleared["lockoutRemainingSeconds"], 0);
   EXPECT_EQ(file_text(), expired);
-  // The next check clears it on file.
+  // The next write clears it on file, whichever command makes it.
+  ok("set_auto_lock_minutes", R"({"minutes":15})");
+  EXPECT_FALSE(stored().locked_until);
+  EXPECT_EQ(stored().failed_attempts, 0u);
+  store(r);
   EXPECT_EQ(verify("1357"), "Code incorrect. 4 tentatives restantes.");
   EXPECT_FALSE(stored().locked_until);
   EXPECT_EQ(stored().failed_attempts, 1u);
