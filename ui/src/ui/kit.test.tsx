@@ -18,6 +18,37 @@ describe("Button", () => {
   });
 });
 
+describe("Button focus across its work", () => {
+  // The web view drops the focus of a button once it is disabled; jsdom keeps it, so the test drops it
+  // (before disabling it: jsdom does not blur a disabled button).
+  function Save({ busy, onPress = () => {} }: { busy: boolean; onPress?: () => void }) {
+    return (
+      <>
+        <Button type="button" loading={busy} onClick={onPress}>
+          Enregistrer
+        </Button>
+        <input aria-label="Ailleurs" />
+      </>
+    );
+  }
+
+  it.each([
+    ["pressed with focus, focus dropped while busy", true, () => (document.activeElement as HTMLElement).blur(), "Enregistrer"],
+    ["pressed with focus, the user moved on meanwhile", true, () => screen.getByLabelText("Ailleurs").focus(), "Ailleurs"],
+    ["pressed without focus", false, () => {}, null],
+  ])("%s", (_case, focused, meanwhile, expected) => {
+    const { rerender } = render(<Save busy={false} />);
+    const button = screen.getByRole("button", { name: "Enregistrer" });
+    if (focused) button.focus();
+    fireEvent.click(button);
+    meanwhile();
+    rerender(<Save busy />);
+    rerender(<Save busy={false} />);
+    const active = document.activeElement as HTMLElement;
+    expect(active === document.body ? null : (active.getAttribute("aria-label") ?? active.textContent)).toBe(expected);
+  });
+});
+
 describe("Pagination", () => {
   it.each([
     [0, 50, 0],
