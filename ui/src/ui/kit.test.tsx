@@ -285,13 +285,14 @@ describe("small parts", () => {
       </Field>,
     );
     expect(container.querySelector(".required")?.textContent).toBe("*");
+    expect(container.querySelector("input")?.getAttribute("aria-required")).toBe("true");
     expect(container.querySelector(".field-hint")).toBeNull();
   });
 
   it("should show the search clear button only while there is text, and clear through onChange", () => {
     function Harness() {
       const [value, setValue] = useState("");
-      return <SearchField value={value} onChange={setValue} placeholder="Rechercher" />;
+      return <SearchField value={value} onChange={setValue} label="Rechercher un patient" placeholder="Rechercher" />;
     }
     render(<Harness />);
     expect(screen.queryByRole("button", { name: "Effacer la recherche" })).toBeNull();
