@@ -31,12 +31,13 @@ export function MedicationPicker({ onSelect, onFreeText, autoFocus = false }: Me
   const [highlight, setHighlight] = useState(0);
   const root = useRef<HTMLDivElement>(null);
   const inputRow = useRef<HTMLDivElement>(null);
-  const { debounced, items, total, loading, error, settledQuery } = usePickerSearch<Medication>(
+  const search = usePickerSearch<Medication>(
     text,
     open,
     (query) => api.listMedications({ query, limit: MEDICATION_PICKER_LIMIT }),
     () => setHighlight(0),
   );
+  const { debounced, items, total, loading, error } = search;
   useOutsideMouseDown(root, open, () => setOpen(false));
   const placement = useMenuPlacement(inputRow, open);
   const trimmed = text.trim();
@@ -53,17 +54,13 @@ export function MedicationPicker({ onSelect, onFreeText, autoFocus = false }: Me
     setOpen(false);
   };
 
-  const listShown = !loading && !error && items.length > 0;
   const keys = usePickerKeys({
     text,
     open,
     setOpen,
-    items,
+    search,
     highlight,
     setHighlight,
-    answered: !loading && settledQuery === text,
-    failed: error !== null,
-    listShown,
     enterable: open && trimmed !== "",
     // The highlighted entry of the list shown, or a free line when it is empty.
     choose: (chosen) => (chosen ? choose(chosen) : addFree()),
@@ -86,13 +83,9 @@ export function MedicationPicker({ onSelect, onFreeText, autoFocus = false }: Me
         {items.map((medication, index) => (
           <button
             key={medication.id}
-            id={keys.optionId(index)}
             type="button"
-            role="option"
-            tabIndex={-1}
-            aria-selected={index === highlight}
+            {...keys.optionProps(index)}
             className={index === highlight ? "med-option med-option-active" : "med-option"}
-            onMouseEnter={() => setHighlight(index)}
             onClick={() => choose(medication)}
           >
             <span className="med-option-icon">

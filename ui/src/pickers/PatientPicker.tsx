@@ -81,12 +81,13 @@ function PatientSearch({ onSelect, onCreate }: Pick<PatientPickerProps, "onSelec
   const [open, setOpen] = useState(false);
   const [highlight, setHighlight] = useState(0);
   const root = useRef<HTMLDivElement>(null);
-  const { items, loading, error, settledQuery } = usePickerSearch<PatientListItem>(
+  const search = usePickerSearch<PatientListItem>(
     text,
     open,
     (query) => api.listPatients({ query, limit: PATIENT_PICKER_LIMIT }),
     () => setHighlight(0),
   );
+  const { items, loading, error } = search;
   useOutsideMouseDown(root, open, () => setOpen(false));
 
   const choose = (chosen: Patient) => {
@@ -98,12 +99,9 @@ function PatientSearch({ onSelect, onCreate }: Pick<PatientPickerProps, "onSelec
     text,
     open,
     setOpen,
-    items,
+    search,
     highlight,
     setHighlight,
-    answered: !loading && settledQuery === text,
-    failed: error !== null,
-    listShown: !loading && !error && items.length > 0,
     enterable: open,
     choose: (chosen) => {
       if (chosen) choose(chosen);
@@ -127,13 +125,9 @@ function PatientSearch({ onSelect, onCreate }: Pick<PatientPickerProps, "onSelec
         {items.map((item, index) => (
           <button
             key={item.id}
-            id={keys.optionId(index)}
             type="button"
-            role="option"
-            tabIndex={-1}
-            aria-selected={index === highlight}
+            {...keys.optionProps(index)}
             className={index === highlight ? "patient-option patient-option-active" : "patient-option"}
-            onMouseEnter={() => setHighlight(index)}
             onClick={() => choose(item)}
           >
             <Avatar initials={initialsOf(item)} tone={item.id} size="sm" />

@@ -10,19 +10,15 @@
 // barcode scanner types a code and Enter at once), it waits for that
 // text's answer.
 import { useEffect, useId, useRef, useState, type FocusEvent, type KeyboardEvent } from "react";
+import type { PickerSearch } from "./usePickerSearch";
 
 export interface PickerKeysOptions<T> {
   text: string;
   open: boolean;
   setOpen: (open: boolean) => void;
-  items: readonly T[];
+  search: PickerSearch<T>;
   highlight: number;
-  setHighlight: (update: (index: number) => number) => void;
-  /** Whether the list shown answers the text as it stands. */
-  answered: boolean;
-  failed: boolean;
-  /** Whether the options are on the screen (not a loader, an error or an empty state). */
-  listShown: boolean;
+  setHighlight: (update: number | ((index: number) => number)) => void;
   /** Whether an Enter on the text as it stands does anything. */
   enterable: boolean;
   /** Takes the highlighted entry, or undefined when the list is empty. */
@@ -34,7 +30,14 @@ export interface PickerKeys {
   /** For the picker's root: closes the menu when focus moves outside it. */
   onBlur: (event: FocusEvent<HTMLElement>) => void;
   listId: string;
-  optionId: (index: number) => string;
+  /** The attributes of the option at `index`. */
+  optionProps: (index: number) => {
+    id: string;
+    role: "option";
+    tabIndex: -1;
+    "aria-selected": boolean;
+    onMouseEnter: () => void;
+  };
   /** The combobox attributes of the search input. */
   inputProps: {
     role: "combobox";
@@ -46,7 +49,13 @@ export interface PickerKeys {
 }
 
 export function usePickerKeys<T>(options: PickerKeysOptions<T>): PickerKeys {
-  const { text, open, setOpen, items, highlight, setHighlight, answered, failed, listShown, enterable } = options;
+  const { text, open, setOpen, search, highlight, setHighlight, enterable } = options;
+  const { items, loading, error, settledQuery } = search;
+  // The list shown answers the text as it stands.
+  const answered = !loading && settledQuery === text;
+  const failed = error !== null;
+  // The options are on the screen, not a loader, an error or an empty state.
+  const listShown = !loading && !failed && items.length > 0;
   const chooseRef = useRef(options.choose);
   chooseRef.current = options.choose;
   const listId = useId();
@@ -111,7 +120,13 @@ export function usePickerKeys<T>(options: PickerKeysOptions<T>): PickerKeys {
     onKeyDown,
     onBlur,
     listId,
-    optionId,
+    optionProps: (index) => ({
+      id: optionId(index),
+      role: "option",
+      tabIndex: -1,
+      "aria-selected": index === highlight,
+      onMouseEnter: () => setHighlight(index),
+    }),
     inputProps: {
       role: "combobox",
       "aria-expanded": open,
