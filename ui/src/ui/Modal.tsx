@@ -50,6 +50,8 @@ export function Modal({ title, description, onClose, footer, size = "md", childr
     const box = dialog.current!;
     pushModal(layer);
     if (!box.contains(document.activeElement)) initialFocusOf(box).focus();
+    // A control hidden by a style does not take focus; the dialog itself then holds it.
+    if (!box.contains(document.activeElement)) box.focus();
     const onKey = (event: KeyboardEvent) => {
       if (event.key === "Escape" && isTopModal(layer)) onCloseRef.current();
     };
