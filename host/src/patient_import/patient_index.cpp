@@ -1,5 +1,7 @@
 #include "patient_import/patient_index.h"
 
+#include <algorithm>
+
 #include "db/helpers.h"
 #include "db/statement.h"
 #include "patient_import/duplicate_names.h"
@@ -85,6 +87,7 @@ void PatientIndex::add_stored(int64_t id, const std::optional<std::string>& lega
                               const std::optional<std::string>& clinical_record,
                               const std::optional<std::string>& notes,
                               std::string_view first_name, std::string_view last_name) {
+  ++stored_;
   const bool identified = legacy_id && !is_blank(*legacy_id);
   if (identified) {
     by_legacy_id_.try_emplace(texts_.store(*legacy_id), id);  // the first row read keeps a key
@@ -117,7 +120,7 @@ std::vector<PatientPlacement> PatientIndex::find_existing_patients(
   std::vector<bool> placed(patients.size(), false);
   std::vector<uint32_t> same_as(patients.size(), kNone);
   FlatMap<std::string_view, uint32_t> first_row_of_id;
-  taken_.reserve(patients.size());
+  taken_.reserve(std::min(patients.size(), stored_));
 
   for (size_t i = 0; i < patients.size(); ++i) {
     const LegacyPatient& p = patients[i];
@@ -135,6 +138,7 @@ std::vector<PatientPlacement> PatientIndex::find_existing_patients(
   // By the number: first the rows whose names agree with a stored patient's,
   // then every other.
   for (const bool by_names : {true, false}) {
+    if (links_.empty()) break;  // no stored patient has a number
     for (size_t i = 0; i < patients.size(); ++i) {
       const LegacyPatient& p = patients[i];
       if (placed[i] || same_as[i] != kNone || p.clinical_record.empty()) continue;

@@ -86,6 +86,7 @@ class PatientIndex {
   std::vector<Link> links_;
   FlatMap<int64_t, bool> taken_;
   FlatMap<int64_t, std::string_view> notes_by_id_;
+  size_t stored_ = 0;  // patients read from the table
   std::string key_;  // scratch for the composite keys
 };
 
