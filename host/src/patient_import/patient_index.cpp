@@ -12,7 +12,8 @@ namespace velmora {
 namespace {
 
 constexpr const char* kIndexSql =
-    "SELECT id, legacy_id, clinical_record, notes, first_name, last_name FROM patients ORDER BY id";
+    "SELECT id, legacy_id, clinical_record, notes, first_name, last_name, birth_date FROM patients "
+    "ORDER BY id";
 
 constexpr std::string_view kOldFileMarker = "Ancien dossier : ";
 
@@ -47,6 +48,14 @@ std::optional<std::string_view> old_file_number(std::string_view notes) {
 
 constexpr uint32_t kEndOfChain = 0xFFFFFFFF;
 
+// The number, then the names' key, into `key_`.
+void PatientIndex::names_key(std::string_view number, std::string_view first_name,
+                             std::string_view last_name) {
+  key_.assign(number);
+  key_ += '\0';
+  append_name_key(first_name, last_name, key_);
+}
+
 // The rows come in id order, so each list grows at its end. A patient whose
 // record and old file number are the same text stands once under it.
 void PatientIndex::add_key(Lookup& lookup, std::string_view key, int64_t id, bool identified) {
@@ -64,29 +73,34 @@ void PatientIndex::add_key(Lookup& lookup, std::string_view key, int64_t id, boo
   links_.push_back(Link{id, kEndOfChain});
 }
 
-// The first patient under `key` that no row took yet, marked as taken: one
-// without a legacy id first, then, when `identified_too`, one with it.
+// The patient under `key` with the smallest id that no row took yet, marked
+// as taken; one with a legacy id only when `identified_too`.
 std::optional<int64_t> PatientIndex::take(Lookup& lookup, std::string_view key,
                                           bool identified_too) {
   Chain* chain = lookup.find(key);
   if (!chain) return std::nullopt;
+  int best = -1;
   for (int list = 0; list < (identified_too ? 2 : 1); ++list) {
     uint32_t& at = chain->cursor[list];
     while (at != kEndOfChain && taken_.find(links_[at].id)) at = links_[at].next;
-    if (at != kEndOfChain) {
-      const int64_t id = links_[at].id;
-      taken_.try_emplace(id, true);
-      at = links_[at].next;
-      return id;
+    if (at != kEndOfChain &&
+        (best < 0 || links_[at].id < links_[chain->cursor[best]].id)) {
+      best = list;
     }
   }
-  return std::nullopt;
+  if (best < 0) return std::nullopt;
+  uint32_t& at = chain->cursor[best];
+  const int64_t id = links_[at].id;
+  taken_.try_emplace(id, true);
+  at = links_[at].next;
+  return id;
 }
 
 void PatientIndex::add_stored(int64_t id, const std::optional<std::string>& legacy_id,
                               const std::optional<std::string>& clinical_record,
                               const std::optional<std::string>& notes,
-                              std::string_view first_name, std::string_view last_name) {
+                              std::string_view first_name, std::string_view last_name,
+                              std::string_view birth_date) {
   ++stored_;
   const bool identified = legacy_id && !is_blank(*legacy_id);
   if (identified) {
@@ -97,14 +111,17 @@ void PatientIndex::add_stored(int64_t id, const std::optional<std::string>& lega
   if (notes) numbers[1] = old_file_number(*notes);
   first_name = trim_view(first_name);
   last_name = trim_view(last_name);
+  birth_date = trim_view(birth_date);
   for (const auto& number : numbers) {
     if (!number) continue;
     add_key(by_number_, texts_.store(*number), id, identified);
     if (first_name.empty() || last_name.empty()) continue;
-    key_.assign(*number);
-    key_ += '\0';
-    append_name_key(first_name, last_name, key_);
+    names_key(*number, first_name, last_name);
     add_key(by_number_and_names_, texts_.store(key_), id, identified);
+    if (birth_date.empty()) continue;
+    key_ += '\0';
+    key_ += birth_date;
+    add_key(by_number_names_and_birth_, texts_.store(key_), id, identified);
   }
   // The notes' rebuilding reads only their manual lines: notes made of
   // generated lines alone (those of every patient an import wrote) rebuild
@@ -135,23 +152,28 @@ std::vector<PatientPlacement> PatientIndex::find_existing_patients(
     if (!added) same_as[i] = *first;
   }
 
-  // By the number: first the rows whose names agree with a stored patient's,
-  // then every other.
-  for (const bool by_names : {true, false}) {
+  // By the number: first the rows whose names and birth date agree with a
+  // stored patient's, then those whose names agree, then every other.
+  enum Agreeing { kNamesAndBirth, kNames, kAny };
+  for (const Agreeing agreeing : {kNamesAndBirth, kNames, kAny}) {
     if (links_.empty()) break;  // no stored patient has a number
     for (size_t i = 0; i < patients.size(); ++i) {
       const LegacyPatient& p = patients[i];
       if (placed[i] || same_as[i] != kNone || p.clinical_record.empty()) continue;
       const bool identified_too = p.legacy_id.empty();
       std::optional<int64_t> id;
-      if (by_names) {
-        if (p.first_name.empty() || p.last_name.empty()) continue;
-        key_.assign(p.clinical_record);
-        key_ += '\0';
-        append_name_key(p.first_name, p.last_name, key_);
-        id = take(by_number_and_names_, key_, identified_too);
-      } else {
+      if (agreeing == kAny) {
         id = take(by_number_, p.clinical_record, identified_too);
+      } else {
+        if (p.first_name.empty() || p.last_name.empty()) continue;
+        names_key(p.clinical_record, p.first_name, p.last_name);
+        if (agreeing == kNames) {
+          id = take(by_number_and_names_, key_, identified_too);
+        } else if (!p.birth_date.empty()) {
+          key_ += '\0';
+          key_ += p.birth_date;
+          id = take(by_number_names_and_birth_, key_, identified_too);
+        }
       }
       if (id) {
         placements[i] = PatientPlacement{false, *id};
@@ -183,7 +205,7 @@ Result<PatientIndex> load_patient_index(sqlite3* conn) {
     if (!row) return std::unexpected(row.error());
     if (!*row) break;
     index.add_stored(stmt->int64(0), stmt->optional_text(1), stmt->optional_text(2),
-                     stmt->optional_text(3), stmt->text(4), stmt->text(5));
+                     stmt->optional_text(3), stmt->text(4), stmt->text(5), stmt->text(6));
   }
   return index;
 }

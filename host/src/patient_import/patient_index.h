@@ -41,10 +41,10 @@ class PatientIndex {
   // 2. a first row with an unknown legacy id, or one without a legacy id,
   //    takes by its clinical record a stored patient that carries the record
   //    or has it as old file number and that no other row took; a row with a
-  //    legacy id takes only a patient without one. Rows whose names agree
-  //    with such a patient's take it first; then the others, in dump order,
-  //    take the patients without a legacy id before those with one, each in
-  //    id order;
+  //    legacy id takes only a patient without one. Rows whose names and birth
+  //    date agree with such a patient's take it first, then those whose names
+  //    agree, then the others, each group in dump order and each row the
+  //    patient with the smallest id it may take;
   // 3. any other row is a new patient, shared by the later rows with its
   //    legacy id.
   // Call it once: it uses up the index's candidates.
@@ -58,11 +58,11 @@ class PatientIndex {
   void add_stored(int64_t id, const std::optional<std::string>& legacy_id,
                   const std::optional<std::string>& clinical_record,
                   const std::optional<std::string>& notes, std::string_view first_name,
-                  std::string_view last_name);
+                  std::string_view last_name, std::string_view birth_date);
 
  private:
   // The stored patients under one key, as two lists in id order: those
-  // without a legacy id, then those with one. Each list is read from its
+  // without a legacy id and those with one. Each list is read from its
   // cursor, which passes over the patients already taken (they stay taken).
   struct Chain {
     uint32_t cursor[2];
@@ -74,6 +74,8 @@ class PatientIndex {
   };
   using Lookup = FlatMap<std::string_view, Chain>;
 
+  void names_key(std::string_view number, std::string_view first_name,
+                 std::string_view last_name);
   void add_key(Lookup& lookup, std::string_view key, int64_t id, bool identified);
   std::optional<int64_t> take(Lookup& lookup, std::string_view key, bool identified_too);
 
@@ -81,8 +83,10 @@ class PatientIndex {
   FlatMap<std::string_view, int64_t> by_legacy_id_;
   // Clinical records and old file numbers alike.
   Lookup by_number_;
-  // The same numbers followed by the patient's name key.
+  // The same numbers followed by the patient's name key, and then by the
+  // birth date.
   Lookup by_number_and_names_;
+  Lookup by_number_names_and_birth_;
   std::vector<Link> links_;
   FlatMap<int64_t, bool> taken_;
   FlatMap<int64_t, std::string_view> notes_by_id_;

@@ -34,12 +34,14 @@ struct Stored {
   std::optional<std::string> notes;
   const char* first_name = "Jean";
   const char* last_name = "Dupont";
+  const char* birth_date = "";
 };
 
 PatientIndex index_of(const std::vector<Stored>& stored) {
   PatientIndex index;
   for (const Stored& s : stored) {
-    index.add_stored(s.id, s.legacy_id, s.clinical_record, s.notes, s.first_name, s.last_name);
+    index.add_stored(s.id, s.legacy_id, s.clinical_record, s.notes, s.first_name, s.last_name,
+                     s.birth_date);
   }
   return index;
 }
@@ -60,6 +62,7 @@ struct Row {
   std::string_view clinical_record;
   std::string_view first_name = "Jean";
   std::string_view last_name = "Dupont";
+  std::string_view birth_date = {};
 };
 
 std::vector<LegacyPatient> rows_of(const std::vector<Row>& rows) {
@@ -70,6 +73,7 @@ std::vector<LegacyPatient> rows_of(const std::vector<Row>& rows) {
     p.clinical_record = r.clinical_record;
     p.first_name = r.first_name;
     p.last_name = r.last_name;
+    p.birth_date = r.birth_date;
   }
   return patients;
 }
@@ -102,7 +106,7 @@ TEST(FindExistingPatients, MatchesOneRowByLegacyIdThenRecordThenOldFileNumber) {
       {"an unknown legacy id skips a patient with another legacy id", "L9", "C5", "#6"},
       {"an unknown legacy id never takes the file of another legacy id", "L9", "F7", "+0"},
       {"a blank stored legacy id counts as none", "L9", "F3", "#3"},
-      {"no legacy id: a patient without one before one with it", "", "C5", "#6"},
+      {"no legacy id: the first in id order, with a legacy id or not", "", "C5", "#5"},
       {"no legacy id: else the patient with a legacy id", "", "C1", "#1"},
       {"no legacy id: an old file number of a patient with a legacy id", "", "F5", "#5"},
   };
@@ -163,6 +167,20 @@ TEST(FindExistingPatients, PlacesTwoRowsOnOnePatientOnlyForOneLegacyId) {
        {{1, "L1", "A", std::nullopt, "Amel", "Trabelsi"},
         {2, std::nullopt, "A", std::nullopt, "Sami", "Gharbi"}},
        {{"L9", "A", "Amel", "Trabelsi"}}, "#2"},
+      // A row without legacy id that took a patient with one, beside a row
+      // with the same names, must take it again, not the other's patient.
+      {"names alike: the first import",
+       {{1, "L1", "A", std::nullopt, "Stored", "Patient"}},
+       {{"", "A", "Amel", "Gharbi", "1980-05-03"}, {"", "A", "Amel", "Gharbi"}}, "#1 +0"},
+      {"names alike: the second import",
+       {{1, "L1", "A", std::nullopt, "Amel", "Gharbi", "1980-05-03"},
+        {2, std::nullopt, "A", std::nullopt, "Amel", "Gharbi"}},
+       {{"", "A", "Amel", "Gharbi", "1980-05-03"}, {"", "A", "Amel", "Gharbi"}}, "#1 #2"},
+      {"names and birth date agreeing come before names alone",
+       {{1, std::nullopt, "A", std::nullopt, "Amel", "Gharbi", "1980-05-03"},
+        {2, std::nullopt, "A", std::nullopt, "Amel", "Gharbi", "1990-01-02"}},
+       {{"", "A", "Amel", "Gharbi", "1990-01-02"}, {"", "A", "Amel", "Gharbi", "1970-01-01"}},
+       "#2 #1"},
       {"clinical records and old file numbers are one list, in id order",
        {{1, std::nullopt, std::nullopt, "Ancien dossier : A"},
         {2, std::nullopt, "A", std::nullopt}, {3, std::nullopt, "A", "Ancien dossier : A"}},
