@@ -15,12 +15,13 @@ import { clickButton, protectWithPin, rendered } from "./screen.mjs";
 
 const MAKE_DUMP = join(dirname(process.env.VELMORA_BINARY ?? "."), "make_dump");
 
-// A dump of about `mib` MiB built in the page, one row per INSERT, kept as
+// A dump of just under `mib` MiB (a file the page sends is 100 MiB at most)
+// built in the page, one row per INSERT, kept as
 // window.bigDump (its text) and window.bigDumpBlob; answers its row count.
 function makeDumpInPage(app, mib) {
   return app.execute(
     `const row = "INSERT INTO public.e2_pat (pat_id, pat_lastname, pat_firstname, pat_birthdate) VALUES (1, 'Trabelsi', 'Amel', '1980-05-03');\\n";
-     const rows = Math.ceil((arguments[0] * 1048576) / row.length);
+     const rows = Math.floor((arguments[0] * 1048576) / row.length);
      window.bigDump = row.repeat(rows);
      window.bigDumpBlob = new Blob([window.bigDump]);
      return rows;`,
@@ -116,6 +117,44 @@ describe("the command bridge", () => {
     assert.equal(answer.ok, true, answer.error);
     for (const size of answer.value.sizes) assert.ok(size > 2 * 1048576, size);
     assert.deepEqual(answer.value.names, ["Éloi Noé", "Éloi Zoé"]);
+  });
+
+  test("no accessor a page script puts on Object.prototype sees the key", async () => {
+    // Setters for the headers the bridge writes and getters for what fetch
+    // reads of its options: each notes every object it meets that holds the
+    // key's header, or headers at all.
+    const answer = await app.evaluate(
+      `return (async () => {
+       const met = [];
+       const names = ["Content-Type", "X-Velmora-Key", "X-Velmora-Part", "X-Velmora-Args", "headers",
+         "signal", "mode", "credentials", "redirect", "referrer", "integrity", "keepalive", "window",
+         "duplex", "priority", "body", "method", Symbol.iterator];
+       const note = (self, name) => {
+         if (self !== null && typeof self === "object" && (Object.hasOwn(self, "X-Velmora-Key") || Object.hasOwn(self, "headers"))) {
+           met.push(String(name.toString()));
+         }
+       };
+       for (const name of names) {
+         Object.defineProperty(Object.prototype, name, {
+           configurable: true,
+           get() { note(this, name); return undefined; },
+           set(value) { note(this, name); Object.defineProperty(this, name, { value, writable: true, enumerable: true, configurable: true }); },
+         });
+       }
+       try {
+         const bridge = window.velmoraBridge;
+         const stats = await bridge.invoke("get_stats", {});
+         const row = "INSERT INTO public.e2_pat (pat_id, pat_lastname, pat_firstname) VALUES (1, 'Trabelsi', 'Amel');\\n";
+         const small = await bridge.invoke("preview_patients_sql", {}, { body: new Blob([row]) });
+         const parted = await bridge.invoke("preview_patients_sql", {}, { body: new Blob(["-- " + "x".repeat(5 * 1048576) + "\\n", row]) });
+         return { met, answered: [typeof stats.patientCount, small.total, parted.total] };
+       } finally {
+         for (const name of names) delete Object.prototype[name];
+       }
+       })();`,
+    );
+    assert.equal(answer.ok, true, answer.error);
+    assert.deepEqual(answer.value, { met: [], answered: ["number", 1, 1] });
   });
 });
 

@@ -13,6 +13,16 @@ import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 
 const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
+
+/** WebDriver's codes of the keys the journeys press. */
+export const KEYS = {
+  tab: "\uE004",
+  enter: "\uE007",
+  escape: "\uE00C",
+  arrowUp: "\uE013",
+  arrowDown: "\uE015",
+  shift: "\uE008",
+};
 const DRIVER = process.env.WEBKIT_WEBDRIVER ?? "/usr/bin/WebKitWebDriver";
 
 function freePort() {
@@ -122,6 +132,25 @@ class App {
       Promise.resolve().then(() => (function () { ${script} }).apply(null, args))
         .then((value) => done({ ok: true, value }), (error) => done({ ok: false, error: typeof error === "string" ? error : String(error && error.message || error) }));`;
     return this.executeAsync(wrapped, ...args);
+  }
+
+  /**
+   * Presses `keys` one after the other on whatever has focus, as W3C key
+   * actions: each a string of characters typed in turn, or one WebDriver key
+   * (KEYS). A key given as [modifier, key] is pressed while the modifier is held.
+   */
+  async press(...keys) {
+    const actions = [];
+    for (const key of keys) {
+      if (Array.isArray(key)) {
+        const [modifier, inner] = key;
+        actions.push({ type: "keyDown", value: modifier }, { type: "keyDown", value: inner }, { type: "keyUp", value: inner }, { type: "keyUp", value: modifier });
+      } else {
+        for (const character of key) actions.push({ type: "keyDown", value: character }, { type: "keyUp", value: character });
+      }
+    }
+    await this.cmd("POST", "/actions", { actions: [{ type: "key", id: "keyboard", actions }] });
+    await this.cmd("DELETE", "/actions");
   }
 
   async find(css) {

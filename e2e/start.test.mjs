@@ -1,15 +1,17 @@
 // Starts of the program itself: a start that cannot go on shows why in a
 // dialog and ends with status 1, leaving the files as they were; a second
 // start on the same data folder brings the first copy forward and ends
-// without opening the database; the window's frame stays light under a dark
-// theme.
+// without opening the database, and from a launcher brings its window over
+// the others; a page process that ends has its page loaded again, and one
+// that ends again at once ends the program with the dialog; the window's
+// frame stays light under a dark theme.
 //
 // The test build writes each dialog's texts to standard error once the dialog
 // is on screen, and a line when the setup step opens the database.
 import assert from "node:assert/strict";
 import { spawn, spawnSync } from "node:child_process";
 import { createHash, randomBytes } from "node:crypto";
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, symlinkSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { describe, test } from "node:test";
@@ -19,6 +21,7 @@ import { removeHome, startApp } from "./driver.mjs";
 const BINARY = process.env.VELMORA_BINARY;
 const DIALOG = /velmora: dialog shown: (.*)\n([^]*?)\nvelmora: end of dialog\n/;
 const OPENS_DATABASE = "velmora: setup step: opening the database";
+const PAGE_LOADED = "velmora: the page is loaded";
 
 const sha256 = (bytes) => createHash("sha256").update(bytes).digest("hex");
 
@@ -96,6 +99,27 @@ describe("a start that cannot go on", () => {
       },
       file: (dataDir) => dataDir,
     },
+    // Something in the lock file's place: the start cannot tell whether
+    // another copy runs, so it touches nothing, not even what looks like the
+    // remains of a killed backup (it may be another copy's, under way).
+    ...["a folder", "a link to a file"].map((kind) => ({
+      name: `the lock file being ${kind}`,
+      lay(dataDir) {
+        mkdirSync(join(dataDir, "backups"), { recursive: true });
+        const lock = join(dataDir, "velmora.lock");
+        if (kind === "a folder") mkdirSync(lock);
+        else {
+          writeFileSync(join(dataDir, "elsewhere.lock"), "");
+          symlinkSync(join(dataDir, "elsewhere.lock"), lock);
+        }
+        const copy = join(dataDir, "backups", ".unfinished-copy-s3cond");
+        writeFileSync(copy, "SQLite format 3\0");
+        return copy;
+      },
+      file: (dataDir) => join(dataDir, "velmora.lock"),
+      message: (m) => m === "Le fichier de verrouillage des données n'est pas un fichier ordinaire.",
+      opensNothing: true,
+    })),
     {
       name: "no data folder at all",
       lay() {
@@ -128,6 +152,7 @@ describe("a start that cannot go on", () => {
         assert.equal(parts.at(-1), "Vos données ont été laissées telles quelles.");
         assert.equal(parts.length, file ? 3 : 2, secondary);
         assert.ok(!run.stderr().includes("Aborted"), run.stderr());
+        if (c.opensNothing) assert.ok(!run.stderr().includes(OPENS_DATABASE), run.stderr());
 
         // Closing it (here as a session ending the process would) ends the
         // start with the failure's status.
@@ -183,15 +208,112 @@ describe("a second start on the same data folder", () => {
       await waitFor(() => first.stderr().includes(OPENS_DATABASE), "the first copy's setup step");
       first.child.kill("SIGKILL");
       await first.exited;
-      // What a kill during a change of the protection leaves behind.
+      // What a kill during a change of the protection, or during a backup,
+      // leaves behind.
       const unfinished = join(dataDir, "auth.json.tmp-k1LLed");
       writeFileSync(unfinished, '{"version":1,"enab');
+      const unfinishedCopy = join(dataDir, "backups", ".unfinished-copy-k1LLed");
+      writeFileSync(unfinishedCopy, "SQLite format 3\0");
       const next = launch(env);
       await waitFor(() => next.stderr().includes(OPENS_DATABASE), "the next copy's setup step");
       await waitFor(() => !existsSync(unfinished), "the unfinished write to be removed");
+      await waitFor(() => !existsSync(unfinishedCopy), "the unfinished backup to be removed");
       next.child.kill("SIGTERM");
       await next.exited;
     } finally {
+      removeHome(home);
+    }
+  });
+});
+
+/** The X ids of the visible windows named `name`, as xdotool finds them. */
+function windowsNamed(name) {
+  const run = spawnSync("xdotool", ["search", "--onlyvisible", "--name", `^${name}$`], { encoding: "utf8" });
+  return run.stdout.split("\n").filter(Boolean).map(Number);
+}
+
+/** The root's windows, top-most first. */
+function stackingOrder() {
+  const run = spawnSync("xwininfo", ["-root", "-children"], { encoding: "utf8" });
+  return [...run.stdout.matchAll(/^\s+(0x[0-9a-f]+) /gm)].map((m) => Number(m[1]));
+}
+
+describe("a second start from a desktop launcher", () => {
+  test("brings the window forward over a window that covers it", async () => {
+    const { home, env } = freshHome();
+    let cover;
+    const first = launch(env);
+    try {
+      await waitFor(() => first.stderr().includes(OPENS_DATABASE), "the first copy's setup step");
+      const window = await waitFor(() => windowsNamed("Velmora")[0], "the window");
+      cover = spawn("xmessage", ["-name", "velmora-cover", "-geometry", "3000x3000+0+0", "cover"], { stdio: "ignore" });
+      const covering = await waitFor(() => windowsNamed("velmora-cover")[0], "the covering window");
+      await waitFor(() => stackingOrder().indexOf(covering) < stackingOrder().indexOf(window), "the cover to be on top");
+
+      const second = launch({ ...env, DESKTOP_STARTUP_ID: "launcher-1234-host-velmora-0_TIME5000" });
+      assert.deepEqual(await second.exited, { code: 0, signal: null }, second.stderr());
+      await waitFor(() => {
+        const order = stackingOrder();
+        return order.indexOf(window) < order.indexOf(covering);
+      }, "the window to come over the cover", 5000);
+    } finally {
+      cover?.kill();
+      first.child.kill("SIGTERM");
+      await first.exited;
+      removeHome(home);
+    }
+  });
+});
+
+/** The web view's page process, by the name the system gives it (cut to 15 characters). */
+const PAGE_PROCESS = "WebKitWebProces";
+
+/** The pids of the processes whose parent is `parent` and whose name is `name`, read from /proc. */
+function childrenNamed(parent, name) {
+  const found = [];
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    let stat;
+    try {
+      stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+    } catch {
+      continue; // ended meanwhile
+    }
+    // "pid (comm) state ppid ...": the name may hold spaces, the last ")" ends it.
+    const close = stat.lastIndexOf(")");
+    const comm = stat.slice(stat.indexOf("(") + 1, close);
+    const ppid = Number(stat.slice(close + 2).split(" ")[1]);
+    if (ppid === parent && comm === name) found.push(Number(entry));
+  }
+  return found;
+}
+
+describe("a page process that ends", () => {
+  test("has its page loaded again; when it ends again at once, the program ends with the start failure's dialog", async () => {
+    const { home, env } = freshHome();
+    const run = launch(env);
+    try {
+      // A page process ended while it starts takes the web view down with
+      // it, so each is ended once its page is loaded.
+      const loads = () => run.stderr().split(PAGE_LOADED).length - 1;
+      const page = (except) => childrenNamed(run.child.pid, PAGE_PROCESS).find((pid) => pid !== except);
+      await waitFor(() => loads() === 1, "the page to load");
+      const first = page();
+      process.kill(first, "SIGKILL");
+      await waitFor(() => loads() === 2, "the page to load again");
+      assert.ok(!DIALOG.test(run.stderr()), run.stderr());
+      process.kill(page(first), "SIGKILL");
+      const [, title, text] = await waitFor(() => DIALOG.exec(run.stderr()), "the dialog");
+      assert.equal(title, "Velmora");
+      assert.equal(
+        text,
+        "Velmora n'a pas pu démarrer.\nL'affichage de la fenêtre s'est arrêté de nouveau aussitôt relancé." +
+          "\n\nVos données ont été laissées telles quelles.",
+      );
+      run.child.kill("SIGTERM");
+      assert.deepEqual(await run.exited, { code: 1, signal: null });
+    } finally {
+      run.child.kill("SIGKILL");
       removeHome(home);
     }
   });

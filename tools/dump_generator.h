@@ -164,7 +164,7 @@ inline void append_datetime(std::string& out, Random& r, uint32_t null_percent) 
               1 + static_cast<int>(r.below(28)));
   out += ' ';
   append_time(out, r);
-  if (form > 96) out += ".5";  // a fraction: the reader drops such times
+  if (form > 96) out += ".5";  // a fraction, which the reader drops (whole seconds kept)
   out += '\'';
 }
 

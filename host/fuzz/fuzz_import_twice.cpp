@@ -108,19 +108,11 @@ void store(sqlite3* conn, Bytes& in) {
   auto optional = [](const char* text) {
     return text ? std::optional<std::string>(text) : std::nullopt;
   };
+  // Any mix of the three keys: no row takes a patient that another row took,
+  // by its legacy id or by a number, so each finds its own one again.
   const char* legacy_id = pick(kStoredIds, in.next());
   const char* record = pick(kStoredRecords, in.next());
   const char* notes = pick(kStoredNotes, in.next());
-  // An old file number stands in the notes of a patient typed in by hand,
-  // without a record (the start-up moves it into the record otherwise) and
-  // without a legacy id. Two rows with different records that land on one
-  // patient (one by its record or old number, one by its legacy id) leave it
-  // with the second's record, and the first can no longer find it: the
-  // matching rule itself allows that, so such data is left out here.
-  if (notes && std::string_view(notes).find("Ancien dossier") != std::string_view::npos) {
-    record = nullptr;
-    legacy_id = nullptr;
-  }
   stmt->bind(1, optional(legacy_id)).bind(2, optional(record)).bind(3, optional(notes));
   // Two stored patients with one legacy id are refused by the table itself.
   (void)stmt->run();

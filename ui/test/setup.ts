@@ -10,3 +10,5 @@ afterEach(() => {
 // jsdom has no scrolling and no printing; the page calls both.
 window.scrollTo = () => {};
 window.print = () => {};
+// Nor does it lay anything out, so there is nothing to scroll into view.
+Element.prototype.scrollIntoView = () => {};

@@ -20,6 +20,10 @@ constexpr const char* kPrepareFailed = "Impossible de préparer le dossier de do
 constexpr const char* kWriteFailed = "Impossible d'enregistrer la protection : ";
 constexpr const char* kNotUtf8 = "le fichier n'est pas un texte UTF-8 valide";
 constexpr const char* kDanglingLink = "le lien symbolique ne mène à aucun fichier";
+constexpr const char* kNotAFile = "ce n'est pas un fichier ordinaire";
+constexpr const char* kTooLarge = "le fichier dépasse 64 Kio";
+// The record is a few hundred bytes; anything near this is not one.
+constexpr size_t kMaxRecordBytes = 64 * 1024;
 constexpr const char* kTemporarySuffix = ".tmp-";
 
 // Closes the descriptor when the scope ends.
@@ -103,7 +107,8 @@ Result<std::filesystem::path> auth_file_path(const AppHandle& app) {
 Result<std::optional<AuthRecord>> load_auth_record(const AppHandle& app) {
   auto path = auth_file_path(app);
   if (!path) return std::unexpected(path.error());
-  Fd fd(::open(path->c_str(), O_RDONLY | O_CLOEXEC));
+  // Without O_NONBLOCK, a FIFO in its place would stop every command in open().
+  Fd fd(::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) {
     const int error = errno;
     struct stat st;
@@ -112,6 +117,16 @@ Result<std::optional<AuthRecord>> load_auth_record(const AppHandle& app) {
     // whose target is gone is a record that can't be read.
     if (::lstat(path->c_str(), &st) == 0) return fail(std::string(kReadFailed) + kDanglingLink);
     return std::optional<AuthRecord>();
+  }
+  // Only a regular file of a record's size is read: a FIFO would block the
+  // reading and a device such as /dev/zero would never end it.
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0) return fail(kReadFailed + system_text(errno));
+  if (!S_ISREG(st.st_mode)) return fail(std::string(kReadFailed) + kNotAFile);
+  if (st.st_size > static_cast<off_t>(kMaxRecordBytes)) return fail(std::string(kReadFailed) + kTooLarge);
+  if (const int flags = ::fcntl(fd.get(), F_GETFL);
+      flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    return fail(kReadFailed + system_text(errno));
   }
   std::string text;
   char buffer[4096];
@@ -123,6 +138,8 @@ Result<std::optional<AuthRecord>> load_auth_record(const AppHandle& app) {
       return fail(kReadFailed + system_text(errno));
     }
     text.append(buffer, static_cast<size_t>(n));
+    // The file may be growing while it is read.
+    if (text.size() > kMaxRecordBytes) return fail(std::string(kReadFailed) + kTooLarge);
   }
   if (!is_valid_utf8(text)) return fail(std::string(kReadFailed) + kNotUtf8);
   auto record = parse_auth_record(text);

@@ -3,7 +3,8 @@
 // Only a missing file means "never configured"; any other trouble looking at
 // it is a reading failure, so that a file that exists but can't be read is
 // never mistaken for no protection (a symbolic link that leads nowhere is such
-// a failure too). A write replaces the file atomically: the text goes to a
+// a failure too, and so is anything but a regular file of at most 64 KiB: a
+// FIFO, a device, a folder). A write replaces the file atomically: the text goes to a
 // temporary file of its own beside it (auth.json.tmp-XXXXXX), is flushed and
 // renamed over auth.json, so a crash or a second copy writing at the same
 // time leaves either the old or the new record, never none and never a part.

@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <optional>
 #include <thread>
 #include <vector>
 #include <sstream>
 
 #include "testing/file_writes_fail.h"
+#include "testing/finishes_within.h"
+#include "testing/not_a_file.h"
 #include "testing/test_support.h"
 
 namespace velmora {
@@ -120,7 +123,8 @@ TEST(AuthFile, FailuresOtherThanAMissingFileAreReported) {
   fs::create_directory(dir.path() / "auth.json");
   const auto record = load_auth_record(AppHandle{dir.path()});
   ASSERT_FALSE(record);
-  EXPECT_EQ(record.error().message, "Impossible de lire la protection : Is a directory");
+  EXPECT_EQ(record.error().message,
+            "Impossible de lire la protection : ce n'est pas un fichier ordinaire");
 
   write_file(dir.path() / "file", "");
   const auto below_file = load_auth_record(AppHandle{dir.path() / "file"});
@@ -134,6 +138,48 @@ TEST(AuthFile, FailuresOtherThanAMissingFileAreReported) {
   ASSERT_FALSE(dangling);
   EXPECT_EQ(dangling.error().message,
             "Impossible de lire la protection : le lien symbolique ne mène à aucun fichier");
+}
+
+// Only a regular file of a record's size is read; the reading neither
+// blocks on a FIFO nor reads a device without end.
+TEST(AuthFile, ReadsOnlyARegularFileOfARecordsSize) {
+  struct Case {
+    const char* what;
+    std::optional<testing::NotAFile> not_a_file;
+    std::string text;  // the file's text otherwise
+    const char* error;  // nullptr: read as a record
+  };
+  const std::string record = *sample_record().to_json();
+  const char* not_a_file = "Impossible de lire la protection : ce n'est pas un fichier ordinaire";
+  const Case cases[] = {
+      {"a FIFO", testing::NotAFile::kFifo, "", not_a_file},
+      {"a link to /dev/zero", testing::NotAFile::kLinkToDevZero, "", not_a_file},
+      {"a record padded to 64 KiB", std::nullopt,
+       record + std::string(64 * 1024 - record.size(), ' '), nullptr},
+      {"one byte more", std::nullopt, record + std::string(64 * 1024 + 1 - record.size(), ' '),
+       "Impossible de lire la protection : le fichier dépasse 64 Kio"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir dir;
+    const fs::path file = dir.path() / "auth.json";
+    if (c.not_a_file) {
+      ASSERT_TRUE(testing::make_not_a_file(file, *c.not_a_file));
+    } else {
+      write_file(file, c.text);
+    }
+    const AppHandle app{dir.path()};
+    const auto loaded = testing::finishes_within(10, [app] { return load_auth_record(app); });
+    ASSERT_TRUE(loaded) << "the reading did not return";
+    if (c.error) {
+      ASSERT_FALSE(*loaded);
+      EXPECT_EQ(loaded->error().message, c.error);
+    } else {
+      ASSERT_TRUE(*loaded) << loaded->error().message;
+      ASSERT_TRUE(**loaded);
+      EXPECT_EQ(***loaded, sample_record());
+    }
+  }
 }
 
 TEST(AuthFile, ReadingRefusesBytesThatAreNotUtf8) {

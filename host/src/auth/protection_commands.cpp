@@ -7,6 +7,7 @@
 #include "auth/protection_lock.h"
 #include "auth/secret_hash.h"
 #include "auth/secret_rules.h"
+#include "auth/unrecorded_changes.h"
 #include "auth/utc_timestamp.h"
 #include "lib/clock.h"
 
@@ -39,12 +40,21 @@ bool lock_has_expired(const AuthRecord& record, const WallTime& now) {
   return until && !is_before(now, *until);
 }
 
-// The record, or the message for a missing file.
-Result<AuthRecord> load_existing(const AppHandle& app) {
+// The record as read, with what this process counted but could not write.
+Result<WorkingRecord> load_working(const AppHandle& app, const WallTime& now) {
+  auto file = auth_file_path(app);
+  if (!file) return std::unexpected(file.error());
   auto loaded = load_auth_record(app);
   if (!loaded) return std::unexpected(loaded.error());
-  if (!*loaded) return fail(kNotConfigured);
-  return std::move(**loaded);
+  return with_unrecorded_changes(*file, *loaded, now);
+}
+
+// The working record of an existing file, or the message for a missing one.
+Result<WorkingRecord> load_existing(const AppHandle& app, const WallTime& now) {
+  auto working = load_working(app, now);
+  if (!working) return working;
+  if (!working->record) return fail(kNotConfigured);
+  return working;
 }
 
 // The normalised code after the rules of `method`.
@@ -61,35 +71,64 @@ bool same_content(const AuthRecord& a, const AuthRecord& b) {
   return a_at_b == b;
 }
 
-// Writes `after` stamped with `now` when it differs from `before`, the record
-// as read; otherwise writes nothing and keeps the old stamp, so that a check
-// or a status with nothing to record still succeeds on a full disk.
-Result<void> save_changes(const AppHandle& app, const std::optional<AuthRecord>& before,
-                          AuthRecord& after, const WallTime& now) {
-  if (before && same_content(*before, after)) {
-    after.updated_at = before->updated_at;
+// What to do when the write of a change fails.
+enum class Unwritten {
+  kFails,  // the command fails with the write's message
+  kKept,   // the change is kept in memory and the command goes on
+};
+
+// Writes the working record stamped with `now` when it differs from the
+// record on file; otherwise writes nothing and keeps the old stamp, so that a
+// check or a status with nothing to record still succeeds on a full disk.
+Result<void> save_changes(const AppHandle& app, WorkingRecord& working, const WallTime& now,
+                          Unwritten unwritten) {
+  auto file = auth_file_path(app);
+  if (!file) return std::unexpected(file.error());
+  AuthRecord& after = *working.record;
+  if (working.on_file && same_content(*working.on_file, after)) {
+    after.updated_at = working.on_file->updated_at;
+    forget_unrecorded_changes(*file);
     return {};
   }
+  // The status reports an expired lock as cleared without writing; whatever
+  // writes next clears it on file.
+  if (lock_has_expired(after, now)) {
+    after.locked_until.reset();
+    after.failed_attempts = 0;
+    working.unrecorded_failures = 0;
+  }
   after.updated_at = format_utc_timestamp(now.unix_seconds);
-  return save_auth_record(app, after);
+  auto saved = save_auth_record(app, after);
+  if (saved) {
+    forget_unrecorded_changes(*file);
+    return {};
+  }
+  if (unwritten == Unwritten::kFails || !working.on_file) return saved;
+  keep_unrecorded_changes(*file, working);
+  return {};
 }
 
-Result<AuthStatus> save_and_report(const AppHandle& app, const std::optional<AuthRecord>& before,
-                                   AuthRecord& after) {
+Result<AuthStatus> save_and_report(const AppHandle& app, WorkingRecord& working) {
   const WallTime now = wall_now();
-  if (auto saved = save_changes(app, before, after, now); !saved) return std::unexpected(saved.error());
-  return AuthStatus::from_record(after, now);
+  if (auto saved = save_changes(app, working, now, Unwritten::kFails); !saved) {
+    return std::unexpected(saved.error());
+  }
+  return AuthStatus::from_record(*working.record, now);
 }
 
-// verify_secret with the protection lock already held by the caller.
-Result<AuthRecord> verify_secret_locked(const AppHandle& app, const std::string& secret) {
-  auto loaded = load_existing(app);
+// verify_secret with the protection lock already held by the caller. Gives
+// the working record after a right code. What the check must record (a
+// wrong code, a lock, a cleared counter) is kept in memory when it can't be
+// written, so that a full disk neither stops counting nor stops the right
+// code from unlocking.
+Result<WorkingRecord> verify_secret_locked(const AppHandle& app, const std::string& secret) {
+  const WallTime now = wall_now();
+  auto loaded = load_existing(app, now);
   if (!loaded) return loaded;
-  const AuthRecord before = *loaded;
-  AuthRecord record = std::move(*loaded);
+  WorkingRecord working = std::move(*loaded);
+  AuthRecord& record = *working.record;
   if (!is_protection_active(record)) return fail(kDisabled);
 
-  const WallTime now = wall_now();
   if (record.locked_until) {
     if (const auto until = parse_rfc3339(*record.locked_until)) {
       if (is_before(now, *until)) {
@@ -97,6 +136,7 @@ Result<AuthRecord> verify_secret_locked(const AppHandle& app, const std::string&
       }
       record.locked_until.reset();
       record.failed_attempts = 0;
+      working.unrecorded_failures = 0;
     }
   }
 
@@ -118,12 +158,15 @@ Result<AuthRecord> verify_secret_locked(const AppHandle& app, const std::string&
   if (matched) {
     record.failed_attempts = 0;
     record.locked_until.reset();
-    if (auto saved = save_changes(app, before, record, now); !saved) {
+    working.unrecorded_failures = 0;
+    if (auto saved = save_changes(app, working, now, Unwritten::kKept); !saved) {
       return std::unexpected(saved.error());
     }
-    return record;
+    return working;
   }
-  if (record.failed_attempts < std::numeric_limits<uint32_t>::max()) ++record.failed_attempts;
+  constexpr uint32_t kMost = std::numeric_limits<uint32_t>::max();
+  if (record.failed_attempts < kMost) ++record.failed_attempts;
+  if (working.unrecorded_failures < kMost) ++working.unrecorded_failures;
   std::string refusal;
   if (record.failed_attempts < MAX_FAILED_ATTEMPTS) {
     refusal = wrong_code_message(MAX_FAILED_ATTEMPTS - record.failed_attempts);
@@ -131,7 +174,7 @@ Result<AuthRecord> verify_secret_locked(const AppHandle& app, const std::string&
     record.locked_until = format_utc_timestamp(now.unix_seconds + LOCKOUT_SECONDS);
     refusal = kLockStarted;
   }
-  if (auto saved = save_changes(app, before, record, now); !saved) {
+  if (auto saved = save_changes(app, working, now, Unwritten::kKept); !saved) {
     return std::unexpected(saved.error());
   }
   return fail(refusal);
@@ -140,31 +183,25 @@ Result<AuthRecord> verify_secret_locked(const AppHandle& app, const std::string&
 }  // namespace
 
 Result<AuthRecord> verify_secret(const AppHandle& app, const std::string& secret) {
-  const ProtectionLock lock = ProtectionLock::hold(app);
-  return verify_secret_locked(app, secret);
+  const auto lock = ProtectionLock::hold(app);
+  if (!lock) return std::unexpected(lock.error());
+  auto working = verify_secret_locked(app, secret);
+  if (!working) return std::unexpected(working.error());
+  return std::move(*working->record);
 }
 
+// Writes nothing, so that it answers on a full disk too: an expired lock is
+// reported as cleared, and the next write that succeeds clears it on file.
 Result<AuthStatus> get_auth_status(const AppHandle& app) {
-  auto loaded = load_auth_record(app);
-  if (!loaded) return std::unexpected(loaded.error());
-  if (!*loaded) return AuthStatus::without_file();
-  if (const WallTime seen = wall_now(); !lock_has_expired(**loaded, seen)) {
-    return AuthStatus::from_record(**loaded, seen);
-  }
-
-  // Only clearing an expired lock writes, so only then is the lock taken and
-  // the record read again under it: another copy may have changed it since.
-  const ProtectionLock lock = ProtectionLock::hold(app);
-  loaded = load_auth_record(app);
-  if (!loaded) return std::unexpected(loaded.error());
-  if (!*loaded) return AuthStatus::without_file();
   const WallTime now = wall_now();
-  AuthRecord record = **loaded;
+  auto loaded = load_working(app, now);
+  if (!loaded) return std::unexpected(loaded.error());
+  if (!loaded->record) return AuthStatus::without_file();
+  AuthRecord record = std::move(*loaded->record);
   if (lock_has_expired(record, now)) {
     record.locked_until.reset();
     record.failed_attempts = 0;
   }
-  if (auto saved = save_changes(app, *loaded, record, now); !saved) return std::unexpected(saved.error());
   return AuthStatus::from_record(record, now);
 }
 
@@ -177,10 +214,12 @@ Result<AuthStatus> setup_auth(const AppHandle& app, const std::string& method_te
   // The folder first, so that the lock has a place even at the very first
   // configuration and two copies can't both configure a code.
   if (auto prepared = prepare_data_folder(app); !prepared) return std::unexpected(prepared.error());
-  const ProtectionLock lock = ProtectionLock::hold(app);
-  auto loaded = load_auth_record(app);
+  const auto lock = ProtectionLock::hold(app);
+  if (!lock) return std::unexpected(lock.error());
+  auto loaded = load_working(app, wall_now());
   if (!loaded) return std::unexpected(loaded.error());
-  if (*loaded && (*loaded)->enabled) return fail(kAlreadyConfigured);
+  const std::optional<AuthRecord>& old = loaded->record;
+  if (old && old->enabled) return fail(kAlreadyConfigured);
   auto hash = hash_secret(*code);
   if (!hash) return std::unexpected(hash.error());
 
@@ -191,9 +230,10 @@ Result<AuthStatus> setup_auth(const AppHandle& app, const std::string& method_te
   record.hash = std::move(*hash);
   record.failed_attempts = 0;
   record.locked_until.reset();
-  record.auto_lock_minutes = *loaded ? std::min((*loaded)->auto_lock_minutes, MAX_AUTO_LOCK_MINUTES)
-                                     : DEFAULT_AUTO_LOCK_MINUTES;
-  return save_and_report(app, *loaded, record);
+  record.auto_lock_minutes =
+      old ? std::min(old->auto_lock_minutes, MAX_AUTO_LOCK_MINUTES) : DEFAULT_AUTO_LOCK_MINUTES;
+  WorkingRecord working{loaded->on_file, std::move(record), 0};
+  return save_and_report(app, working);
 }
 
 Result<AuthStatus> verify_auth(const AppHandle& app, const std::string& secret) {
@@ -204,10 +244,10 @@ Result<AuthStatus> verify_auth(const AppHandle& app, const std::string& secret) 
 
 Result<AuthStatus> change_auth(const AppHandle& app, const std::string& current_secret,
                                const std::string& new_method, const std::string& new_secret) {
-  const ProtectionLock lock = ProtectionLock::hold(app);
-  auto record = verify_secret_locked(app, current_secret);
-  if (!record) return std::unexpected(record.error());
-  const AuthRecord verified = *record;
+  const auto lock = ProtectionLock::hold(app);
+  if (!lock) return std::unexpected(lock.error());
+  auto working = verify_secret_locked(app, current_secret);
+  if (!working) return std::unexpected(working.error());
   auto method = normalize_method(new_method);
   if (!method) return std::unexpected(method.error());
   auto code = acceptable_secret(*method, new_secret);
@@ -215,35 +255,37 @@ Result<AuthStatus> change_auth(const AppHandle& app, const std::string& current_
   auto hash = hash_secret(*code);
   if (!hash) return std::unexpected(hash.error());
 
-  record->method = *method;
-  record->hash = std::move(*hash);
-  record->enabled = true;
-  record->failed_attempts = 0;
-  record->locked_until.reset();
-  return save_and_report(app, verified, *record);
+  AuthRecord& record = *working->record;
+  record.method = *method;
+  record.hash = std::move(*hash);
+  record.enabled = true;
+  record.failed_attempts = 0;
+  record.locked_until.reset();
+  return save_and_report(app, *working);
 }
 
 Result<AuthStatus> disable_auth(const AppHandle& app, const std::string& secret) {
-  const ProtectionLock lock = ProtectionLock::hold(app);
-  auto record = verify_secret_locked(app, secret);
-  if (!record) return std::unexpected(record.error());
-  const AuthRecord verified = *record;
-  record->enabled = false;
-  record->method.reset();
-  record->hash.reset();
-  record->locked_until.reset();
-  record->failed_attempts = 0;
-  return save_and_report(app, verified, *record);
+  const auto lock = ProtectionLock::hold(app);
+  if (!lock) return std::unexpected(lock.error());
+  auto working = verify_secret_locked(app, secret);
+  if (!working) return std::unexpected(working.error());
+  AuthRecord& record = *working->record;
+  record.enabled = false;
+  record.method.reset();
+  record.hash.reset();
+  record.locked_until.reset();
+  record.failed_attempts = 0;
+  return save_and_report(app, *working);
 }
 
 Result<AuthStatus> set_auto_lock_minutes(const AppHandle& app, uint32_t minutes) {
   if (minutes > MAX_AUTO_LOCK_MINUTES) return fail(kDelayTooLong);
-  const ProtectionLock lock = ProtectionLock::hold(app);
-  auto record = load_existing(app);
-  if (!record) return std::unexpected(record.error());
-  const AuthRecord before = *record;
-  record->auto_lock_minutes = minutes;
-  return save_and_report(app, before, *record);
+  const auto lock = ProtectionLock::hold(app);
+  if (!lock) return std::unexpected(lock.error());
+  auto working = load_existing(app, wall_now());
+  if (!working) return std::unexpected(working.error());
+  working->record->auto_lock_minutes = minutes;
+  return save_and_report(app, *working);
 }
 
 }  // namespace velmora

@@ -3,7 +3,9 @@
 //
 // The host keeps no unlocked state: each command reads auth.json afresh,
 // writes it back whole only when its content changed, and answers the
-// resulting status. A command that may write holds the protection lock from
+// resulting status. What a check must record but can't write (a full disk, a
+// read-only folder) is kept in memory instead, so that the lockout fails
+// closed (unrecorded_changes.h). A command that may write holds the protection lock from
 // its reading to its writing, so that two copies of the program on one data
 // folder never lose each other's changes (five wrong codes lock, whichever
 // copy they went to). Five failed checks in a row lock every check for 60
@@ -23,10 +25,11 @@ namespace velmora {
 
 // Checks `secret` against the active protection, counting a wrong code (or
 // one that breaks the rules) and starting a lock at the fifth. Gives the
-// record as on file after a right code, with its counter and lock cleared.
+// record after a right code, with its counter and lock cleared (on file, or
+// in memory when the file can't be written).
 Result<AuthRecord> verify_secret(const AppHandle& app, const std::string& secret);
 
-// The status; an expired lock is cleared on file.
+// The status, an expired lock reported as cleared; writes nothing.
 Result<AuthStatus> get_auth_status(const AppHandle& app);
 
 // Switches the protection on with a new code, when it is not already on.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "auth/secret_hash.h"
 #include "auth/protection_lock.h"
 #include "testing/file_writes_fail.h"
+#include "testing/finishes_within.h"
+#include "testing/not_a_file.h"
 #include "testing/test_support.h"
 
 namespace velmora {
@@ -254,18 +257,29 @@ TEST_F(ProtectionCommands, LocksAfterFiveFailuresAndCountsAgainAfterTheLock) {
   EXPECT_EQ(stored().failed_attempts, 0u);
 }
 
-TEST_F(ProtectionCommands, StatusClearsAnExpiredLockButNotAnUnreadableOne) {
+// The status never writes, so that it answers on a full disk too: an expired
+// lock is reported as cleared and stays on file until the next write.
+TEST_F(ProtectionCommands, StatusReportsAnExpiredLockAsClearedButNotAnUnreadableOne) {
   AuthRecord r = active_pin_record();
   r.failed_attempts = 5;
   r.locked_until = "2025-03-10T10:00:30+01:00";  // 30 s from now, another offset
   store(r);
   EXPECT_EQ(ok("get_auth_status")["lockoutRemainingSeconds"], 30);
   clock_.advance_seconds(30);
+  const std::string expired = file_text();
   const Json cleared = ok("get_auth_status");
   EXPECT_EQ(cleared["lockedUntil"], nullptr);
   EXPECT_EQ(cleared["failedAttempts"], 0);
+  EXPECT_EQ(cleared["lockoutRemainingSeconds"], 0);
+  EXPECT_EQ(file_text(), expired);
+  // The next write clears it on file, whichever command makes it.
+  ok("set_auto_lock_minutes", R"({"minutes":15})");
   EXPECT_FALSE(stored().locked_until);
-  EXPECT_EQ(stored().updated_at, "2025-03-10T09:00:30Z");
+  EXPECT_EQ(stored().failed_attempts, 0u);
+  store(r);
+  EXPECT_EQ(verify("1357"), "Code incorrect. 4 tentatives restantes.");
+  EXPECT_FALSE(stored().locked_until);
+  EXPECT_EQ(stored().failed_attempts, 1u);
 
   r.failed_attempts = 2;
   r.locked_until = "bientôt";
@@ -360,27 +374,33 @@ TEST_F(ProtectionCommands, HandEditedRecordsAreTreatedSafely) {
 
 // Each command in front of a record that can't be used: the answer is the
 // reading failure (the page's error screen), never "switched off" or "never
-// configured", and the file stays as it is.
+// configured", and the file stays as it is. None of them blocks on a file
+// that is no file.
 TEST_F(ProtectionCommands, UnreadableRecordsAreNeverReplaced) {
+  enum class Kind { kText, kDanglingLink, kFifo, kLinkToDevZero };
   struct Case {
     const char* what;
-    std::string text;  // written as auth.json; empty: a link to nowhere
+    Kind kind;
+    std::string text;  // written as auth.json for kText
     std::string message;
   };
   const std::string record_tail =
       R"("failedAttempts": 0, "autoLockMinutes": 10, "updatedAt": "2025-03-01T08:00:00Z"})";
+  const std::string not_a_file = "Impossible de lire la protection : ce n'est pas un fichier ordinaire";
   const Case cases[] = {
-      {"an empty object", "{}", kUnreadableFile},
-      {"on with a null hash",
+      {"an empty object", Kind::kText, "{}", kUnreadableFile},
+      {"on with a null hash", Kind::kText,
        R"({"version": 1, "enabled": true, "method": "pin", "hash": null, )" + record_tail,
        kUnreadableFile},
-      {"on without a hash", R"({"version": 1, "enabled": true, "method": "pin", )" + record_tail,
-       kUnreadableFile},
-      {"on without a method",
+      {"on without a hash", Kind::kText,
+       R"({"version": 1, "enabled": true, "method": "pin", )" + record_tail, kUnreadableFile},
+      {"on without a method", Kind::kText,
        R"({"version": 1, "enabled": true, "hash": ")" + pin_hash() + R"(", )" + record_tail,
        kUnreadableFile},
-      {"a link that leads nowhere", "",
+      {"a link that leads nowhere", Kind::kDanglingLink, "",
        "Impossible de lire la protection : le lien symbolique ne mène à aucun fichier"},
+      {"a FIFO", Kind::kFifo, "", not_a_file},
+      {"a link to /dev/zero", Kind::kLinkToDevZero, "", not_a_file},
   };
   const std::string commands[][2] = {
       {"get_auth_status", "{}"},
@@ -395,26 +415,76 @@ TEST_F(ProtectionCommands, UnreadableRecordsAreNeverReplaced) {
       SCOPED_TRACE(std::string(c.what) + ", " + command);
       fs::remove_all(app_.data_dir);
       fs::create_directories(app_.data_dir);
-      if (c.text.empty()) {
-        fs::create_symlink(app_.data_dir / "gone.json", file());
-      } else {
-        std::ofstream(file()) << c.text;
+      switch (c.kind) {
+        case Kind::kText:
+          std::ofstream(file()) << c.text;
+          break;
+        case Kind::kDanglingLink:
+          fs::create_symlink(app_.data_dir / "gone.json", file());
+          break;
+        case Kind::kFifo:
+          ASSERT_TRUE(testing::make_not_a_file(file(), testing::NotAFile::kFifo));
+          break;
+        case Kind::kLinkToDevZero:
+          ASSERT_TRUE(testing::make_not_a_file(file(), testing::NotAFile::kLinkToDevZero));
+          break;
       }
-      EXPECT_EQ(refused(command, args), c.message);
-      if (c.text.empty()) {
-        EXPECT_TRUE(fs::is_symlink(file()));
-        EXPECT_FALSE(fs::exists(app_.data_dir / "gone.json"));
-      } else {
-        EXPECT_EQ(file_text(), c.text);
+      const auto answer = testing::finishes_within(
+          10, [app = app_, command, args] { return testing::call(app, command, args); });
+      ASSERT_TRUE(answer) << "the command did not return";
+      ASSERT_FALSE(*answer) << **answer;
+      EXPECT_EQ(answer->error(), c.message);
+      switch (c.kind) {
+        case Kind::kText:
+          EXPECT_EQ(file_text(), c.text);
+          break;
+        case Kind::kDanglingLink:
+          EXPECT_TRUE(fs::is_symlink(file()));
+          EXPECT_FALSE(fs::exists(app_.data_dir / "gone.json"));
+          break;
+        case Kind::kFifo:
+          EXPECT_TRUE(fs::is_fifo(file()));
+          break;
+        case Kind::kLinkToDevZero:
+          EXPECT_EQ(fs::read_symlink(file()), "/dev/zero");
+          break;
       }
     }
   }
 }
 
-// A check or a status with nothing to record leaves the file alone (same
-// inode, same text), so the right code still unlocks on a full disk; what
-// must be recorded fails with the write's message and leaves the file as it
-// was.
+// An auth.lock that is a FIFO fails every command that changes the record,
+// at once and with a message of its own; the status, which only reads, still
+// answers.
+TEST_F(ProtectionCommands, ALockFileThatIsAFifoFailsTheChanges) {
+  store(active_pin_record());
+  ASSERT_TRUE(testing::make_not_a_file(app_.data_dir / kProtectionLockFileName,
+                                       testing::NotAFile::kFifo));
+  const std::string before = file_text();
+  const std::string commands[][2] = {
+      {"setup_auth", R"({"method":"pin","secret":"4711"})"},
+      {"verify_auth", R"({"secret":"2580"})"},
+      {"verify_auth", R"({"secret":"1357"})"},
+      {"change_auth", R"({"currentSecret":"2580","newMethod":"pin","newSecret":"4711"})"},
+      {"disable_auth", R"({"secret":"2580"})"},
+      {"set_auto_lock_minutes", R"({"minutes":5})"},
+  };
+  for (const auto& [command, args] : commands) {
+    SCOPED_TRACE(command + " " + args);
+    const auto answer = testing::finishes_within(
+        10, [app = app_, command, args] { return testing::call(app, command, args); });
+    ASSERT_TRUE(answer) << "the command did not return";
+    ASSERT_FALSE(*answer) << **answer;
+    EXPECT_EQ(answer->error(),
+              "Impossible de verrouiller la protection : auth.lock n'est pas un fichier ordinaire.");
+  }
+  EXPECT_EQ(file_text(), before);
+  EXPECT_EQ(ok("get_auth_status")["enabled"], true);
+}
+
+// On a full disk a check or a status leaves the file alone (same inode, same
+// text): what a check must record is kept in memory and answered as usual;
+// a change the doctor asked for fails with the write's message.
 TEST_F(ProtectionCommands, WritesOnlyWhatChanges) {
   struct Case {
     const char* what;
@@ -436,20 +506,27 @@ TEST_F(ProtectionCommands, WritesOnlyWhatChanges) {
       {"a check during a lock", 5, "2025-03-10T09:00:30Z", "verify_auth", R"({"secret":"2580"})",
        "Trop de tentatives. Réessayez dans 30 secondes."},
       {"the right code with failures to clear", 2, std::nullopt, "verify_auth",
-       R"({"secret":"2580"})", kFull},
-      {"the status with an expired lock", 5, "2025-03-10T08:59:00Z", "get_auth_status", "{}", kFull},
-      {"a wrong code", 0, std::nullopt, "verify_auth", R"({"secret":"1357"})", kFull},
+       R"({"secret":"2580"})", nullptr},
+      {"the status with an expired lock", 5, "2025-03-10T08:59:00Z", "get_auth_status", "{}",
+       nullptr},
+      {"the right code after an expired lock", 5, "2025-03-10T08:59:00Z", "verify_auth",
+       R"({"secret":"2580"})", nullptr},
+      {"a wrong code", 0, std::nullopt, "verify_auth", R"({"secret":"1357"})",
+       "Code incorrect. 4 tentatives restantes."},
       {"another delay", 0, std::nullopt, "set_auto_lock_minutes", R"({"minutes":20})", kFull},
+      {"switching off", 0, std::nullopt, "disable_auth", R"({"secret":"2580"})", kFull},
   };
+  int index = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove_all(app_.data_dir);
+    // A folder of its own: what a failed write kept in memory stays with it.
+    app_.data_dir = dir_.path() / ("case" + std::to_string(index++));
     AuthRecord r = active_pin_record();
     r.failed_attempts = c.failed_attempts;
     r.locked_until = c.locked_until;
     store(r);
     // The lock file exists from the first configuration on.
-    { const ProtectionLock lock = ProtectionLock::hold(app_); }
+    ASSERT_TRUE(ProtectionLock::hold(app_));
     struct stat before_stat{};
     ASSERT_EQ(::stat(file().c_str(), &before_stat), 0);
     const std::string before = file_text();
@@ -476,6 +553,169 @@ TEST_F(ProtectionCommands, WritesOnlyWhatChanges) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"auth.json", "auth.lock"}));
   }
+}
+
+// The lockout fails closed when auth.json can't be written: each step runs on
+// a full disk unless it says otherwise, and answers as it would with a
+// working disk. A status step answers "status <failedAttempts>
+// <lockoutRemainingSeconds>".
+TEST_F(ProtectionCommands, LockoutHoldsWhenTheRecordCannotBeWritten) {
+  struct Step {
+    const char* secret;  // nullptr: get_auth_status
+    std::string answer;
+    int64_t advance_seconds = 0;  // before the step
+    bool disk_full = true;
+  };
+  struct Case {
+    const char* what;
+    uint32_t failed_attempts;
+    std::optional<std::string> locked_until;
+    std::vector<Step> steps;
+    std::optional<uint32_t> failures_on_file;  // std::nullopt: the file is untouched
+  };
+  const std::string locked = "Trop de tentatives. Réessayez dans 60 secondes.";
+  std::vector<Step> guesses = {
+      {"1357", "Code incorrect. 4 tentatives restantes."},
+      {"0000", "Code incorrect. 3 tentatives restantes."},
+      {"12", "Code incorrect. 2 tentatives restantes."},
+      {"9876", "Code incorrect. 1 tentative restante."},
+      {"1111", kLockStarted},
+  };
+  while (guesses.size() < 25) guesses.push_back({"4321", locked});
+  guesses.push_back({kPin, locked});
+  guesses.push_back({nullptr, "status 5 60"});
+
+  const Case cases[] = {
+      {"25 wrong codes lock as usual", 0, std::nullopt, guesses, std::nullopt},
+      {"a lock kept in memory runs out and counting starts again",
+       0,
+       std::nullopt,
+       {{"1357", "Code incorrect. 4 tentatives restantes."},
+        {"1357", "Code incorrect. 3 tentatives restantes."},
+        {"1357", "Code incorrect. 2 tentatives restantes."},
+        {"1357", "Code incorrect. 1 tentative restante."},
+        {"1357", kLockStarted},
+        {"1357", "Trop de tentatives. Réessayez dans 1 seconde.", 59},
+        {nullptr, "status 0 0", 1},
+        {"1357", "Code incorrect. 4 tentatives restantes."},
+        {nullptr, "status 1 0"}},
+       std::nullopt},
+      {"failures on file count on", 3, std::nullopt,
+       {{"1357", "Code incorrect. 1 tentative restante."}, {"1357", kLockStarted}}, std::nullopt},
+      {"the right code with nothing to clear unlocks", 0, std::nullopt, {{kPin, "ok"}},
+       std::nullopt},
+      {"the right code clears the failures kept in memory",
+       0,
+       std::nullopt,
+       {{"1357", "Code incorrect. 4 tentatives restantes."},
+        {"1357", "Code incorrect. 3 tentatives restantes."},
+        {kPin, "ok"},
+        {nullptr, "status 0 0"},
+        {"1357", "Code incorrect. 4 tentatives restantes."}},
+       std::nullopt},
+      {"the right code unlocks over failures on file it can't clear",
+       2,
+       std::nullopt,
+       {{kPin, "ok"}, {nullptr, "status 0 0"}, {"1357", "Code incorrect. 4 tentatives restantes."}},
+       std::nullopt},
+      {"an expired lock on file reads as cleared and the right code unlocks",
+       5,
+       "2025-03-10T08:59:00Z",
+       {{nullptr, "status 0 0"}, {kPin, "ok"}, {nullptr, "status 0 0"}},
+       std::nullopt},
+      {"an expired lock on file: a wrong code counts from zero", 5, "2025-03-10T08:59:00Z",
+       {{"1357", "Code incorrect. 4 tentatives restantes."}}, std::nullopt},
+      {"the next write that succeeds carries the failures",
+       1,
+       std::nullopt,
+       {{"1357", "Code incorrect. 3 tentatives restantes."},
+        {"1357", "Code incorrect. 2 tentatives restantes."},
+        {"1357", "Code incorrect. 1 tentative restante.", 0, false}},
+       4},
+      {"a lock kept in memory holds once the disk has room again",
+       4,
+       std::nullopt,
+       {{"1357", kLockStarted},
+        {kPin, "Trop de tentatives. Réessayez dans 50 secondes.", 10, false},
+        {nullptr, "status 5 50", 0, false}},
+       std::nullopt},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app_.data_dir = dir_.path() / ("case" + std::to_string(index++));
+    clock_.set(WallTime{kNow, 0, 3600});
+    AuthRecord r = active_pin_record();
+    r.failed_attempts = c.failed_attempts;
+    r.locked_until = c.locked_until;
+    store(r);
+    ASSERT_TRUE(ProtectionLock::hold(app_));
+    const std::string before = file_text();
+    int step_number = 0;
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE("step " + std::to_string(++step_number));
+      clock_.advance_seconds(step.advance_seconds);
+      std::optional<testing::FileWritesFail> full;
+      if (step.disk_full) full.emplace();
+      std::string answer;
+      if (step.secret) {
+        answer = verify(step.secret);
+      } else {
+        const Answer status = testing::call(app_, "get_auth_status");
+        answer = status ? "status " + Json::parse(*status)["failedAttempts"].dump() + " " +
+                              Json::parse(*status)["lockoutRemainingSeconds"].dump()
+                        : status.error();
+      }
+      full.reset();
+      EXPECT_EQ(answer, step.answer);
+    }
+    if (c.failures_on_file) {
+      EXPECT_EQ(stored().failed_attempts, *c.failures_on_file);
+    } else {
+      EXPECT_EQ(file_text(), before);
+    }
+  }
+}
+
+// Another copy wrote auth.json after this one kept failures it could not
+// write: they are added to the new record, and a lock kept here still runs.
+TEST_F(ProtectionCommands, KeptFailuresAddToARecordWrittenMeanwhile) {
+  store(active_pin_record());
+  {
+    testing::FileWritesFail full;
+    EXPECT_EQ(verify("1357"), "Code incorrect. 4 tentatives restantes.");
+    EXPECT_EQ(verify("1357"), "Code incorrect. 3 tentatives restantes.");
+  }
+  AuthRecord elsewhere = active_pin_record();
+  elsewhere.failed_attempts = 1;
+  elsewhere.updated_at = "2025-03-10T08:59:59Z";
+  store(elsewhere);
+  EXPECT_EQ(ok("get_auth_status")["failedAttempts"], 3);
+  {
+    testing::FileWritesFail full;
+    EXPECT_EQ(verify("1357"), "Code incorrect. 1 tentative restante.");
+    EXPECT_EQ(verify("1357"), kLockStarted);
+  }
+  elsewhere.updated_at = "2025-03-10T09:00:01Z";
+  store(elsewhere);  // a record without the lock
+  clock_.advance_seconds(20);
+  EXPECT_EQ(verify(kPin), "Trop de tentatives. Réessayez dans 40 secondes.");
+  // Once the kept lock has run out, the kept failures are spent.
+  clock_.advance_seconds(40);
+  EXPECT_EQ(ok("get_auth_status")["failedAttempts"], 1);
+  EXPECT_EQ(verify(kPin), "ok");
+  EXPECT_EQ(stored().failed_attempts, 0u);
+
+  // A lock kept in memory reaches the file with the next write that succeeds.
+  {
+    testing::FileWritesFail full;
+    for (int i = 0; i < 5; ++i) verify("1357");
+  }
+  ok("set_auto_lock_minutes", R"({"minutes":20})");
+  const AuthRecord written = stored();
+  EXPECT_EQ(written.failed_attempts, 5u);
+  EXPECT_EQ(written.locked_until, "2025-03-10T09:02:00Z");
+  EXPECT_EQ(written.auto_lock_minutes, 20u);
 }
 
 // Two copies of the program checking codes on one folder at the same time

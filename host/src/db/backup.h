@@ -32,7 +32,8 @@ Result<std::string> create_backup(sqlite3* conn, const std::filesystem::path& ba
 
 // Deletes what interrupted copies left in `backup_dir` (their temporary files
 // and SQLite's companions of them); backups themselves are never touched.
-// Runs at start, before any copy can be under way; what can't be deleted
+// Runs at start, once this copy holds the data folder (so no other copy can
+// have one under way), before any copy of its own; what can't be deleted
 // stays, as it harms nothing.
 void remove_unfinished_backups(const std::filesystem::path& backup_dir);
 

@@ -150,8 +150,12 @@ TEST_F(DataCommandsTest, AKilledCopyLeavesNoBackupAndTheStartClearsItsRemains) {
     EXPECT_EQ(names[i].rfind(".unfinished-copy-", 0), 0u) << names[i];
   }
 
+  // Opening the database leaves them: another copy's backup may be under
+  // way. The start removes them once it holds the data folder.
   sqlite3_close_v2(db_->conn);
   db_ = testing::open_test_database(tmp_.path());
+  EXPECT_EQ(backup_files(), names);
+  remove_unfinished_backups(db_->backup_dir);
   EXPECT_EQ(backup_files(), std::vector<std::string>{"velmora-20250303-090507.db"});
   EXPECT_EQ(count_in(db_->backup_dir / "velmora-20250303-090507.db",
                      "SELECT COUNT(*) FROM medications"),

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <system_error>
 
-#include "db/backup.h"
 #include "db/failure_text.h"
 #include "db/schema.h"
 #include "db/seed.h"
@@ -56,7 +55,6 @@ Result<std::unique_ptr<DbState>> open_database(const std::filesystem::path& data
   if (auto r = create_private_folders(data_dir); !r) return std::unexpected(r.error());
   std::filesystem::path backup_dir = data_dir / kBackupFolderName;
   if (auto r = create_private_folders(backup_dir); !r) return std::unexpected(r.error());
-  remove_unfinished_backups(backup_dir);
   std::filesystem::path db_path = data_dir / kDatabaseFileName;
 
   // The program's own lock serialises all use, so SQLite's mutex is off.

@@ -1,16 +1,24 @@
 #include "db/failure_text.h"
 
+#include <errno.h>
 #include <sqlite3.h>
 
 namespace velmora {
+namespace {
 
-std::string database_failure_text(int code, std::string_view sqlite_text) {
+constexpr const char* kDiskFull = "Le disque est plein : libérez de la place, puis réessayez.";
+
+}  // namespace
+
+std::string database_failure_text(int code, std::string_view sqlite_text, int system_error) {
   switch (code & 0xff) {  // extended codes carry the primary one in their low byte
     case SQLITE_FULL:
-      return "Le disque est plein : libérez de la place, puis réessayez.";
+      return kDiskFull;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
       return "La base de données est occupée par un autre programme. Réessayez dans un instant.";
+    // A conflict inside the program's own connection, never another program.
+    case SQLITE_LOCKED:
+      return "La base de données est occupée par une autre opération en cours. Réessayez.";
     case SQLITE_READONLY:
       return "La base de données est en lecture seule : aucune modification n'est possible.";
     case SQLITE_CORRUPT:
@@ -19,6 +27,9 @@ std::string database_failure_text(int code, std::string_view sqlite_text) {
     case SQLITE_CANTOPEN:
       return "Le fichier de la base de données ne peut pas être ouvert.";
     case SQLITE_IOERR:
+      // SQLite reports a full disk met while growing its shared-memory or
+      // journal files as an I/O error.
+      if (system_error == ENOSPC) return kDiskFull;
       return "Erreur de lecture ou d'écriture sur le disque.";
     default:
       return std::string(sqlite_text);

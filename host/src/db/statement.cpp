@@ -5,13 +5,15 @@
 namespace velmora {
 
 std::string db_error(sqlite3* conn) {
-  return database_failure_text(sqlite3_extended_errcode(conn), sqlite3_errmsg(conn));
+  return database_failure_text(sqlite3_extended_errcode(conn), sqlite3_errmsg(conn),
+                               sqlite3_system_errno(conn));
 }
 
 Result<void> exec_batch(sqlite3* conn, const char* sql) {
   char* message = nullptr;
   if (const int rc = sqlite3_exec(conn, sql, nullptr, nullptr, &message); rc != SQLITE_OK) {
-    std::string text = message ? database_failure_text(rc, message) : db_error(conn);
+    std::string text =
+        message ? database_failure_text(rc, message, sqlite3_system_errno(conn)) : db_error(conn);
     sqlite3_free(message);
     return fail(std::move(text));
   }

@@ -61,8 +61,8 @@ struct RequiredInt { const char* key; using type = int64_t; };
 struct OptionalInt { const char* key; using type = std::optional<int64_t>; };
 struct UnsignedInt32 { const char* key; using type = uint32_t; };
 // A required text that may also come as the request's body, a file's bytes
-// read as the page reads text (a 100 MiB dump need not travel as JSON). Sent
-// in the arguments, it is read like a required text.
+// as they are (a 100 MiB dump need not travel as JSON), which the command
+// checks itself. Sent in the arguments, it is read like a required text.
 struct BodyText { const char* key; using type = std::string; static constexpr bool from_body = true; };
 
 // A record read by its own reader, which returns the record or the reader's

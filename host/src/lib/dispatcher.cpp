@@ -2,7 +2,6 @@
 
 #include "lib/command_table.h"
 #include "lib/json_parse.h"
-#include "lib/utf8_decode.h"
 
 namespace velmora {
 
@@ -43,7 +42,9 @@ std::optional<Answer> dispatch_command(CommandContext& ctx, std::string_view nam
   std::expected<Json, std::string> parsed = parse_json_arguments(args_text);
   if (!parsed) return std::unexpected(invalid_argument_text(row->first_key, row->name, parsed.error()));
   Json args = parsed->is_object() ? std::move(*parsed) : Json::object();
-  args[std::string(row->body_key)] = decode_utf8_as_page(std::move(body));
+  // The bytes as they are: the command itself refuses a file that is not
+  // UTF-8, which it could not tell once malformed bytes were replaced.
+  args[std::string(row->body_key)] = std::move(body);
   return row->run(ctx, args);
 }
 

@@ -27,8 +27,8 @@ std::optional<Answer> dispatch_command(CommandContext& ctx, std::string_view nam
 Answer run_command(const CommandRow& row, CommandContext& ctx, std::string args_text);
 
 // The same for a request that carries a body besides its JSON argument text:
-// the body fills the argument that the command's row names (`BodyText`), read
-// as the page reads a file's text, whatever the arguments hold under that
+// the body fills the argument that the command's row names (`BodyText`), the
+// file's bytes as they are, whatever the arguments hold under that
 // key; arguments that are not an object count as none, and an unreadable
 // argument text is refused as above. A command whose row names no body
 // argument is refused without running.

@@ -42,27 +42,34 @@ class DispatchWithBody : public ::testing::Test {
   CommandContext ctx_;
 };
 
-// A file sent as bytes must answer exactly what its text, read by the page
-// and sent as JSON, answered.
-TEST_F(DispatchWithBody, AnswersWhatThePagesTextOfTheFileAnswers) {
+// A file sent as bytes must answer exactly what its text sent as JSON
+// answers; bytes that are not UTF-8 reach the command as they are, and it
+// refuses them (a replaced byte would read as a character the file holds).
+TEST_F(DispatchWithBody, AnswersWhatTheFilesTextAnswers) {
   const std::string fffd = "\xEF\xBF\xBD";
   struct Case {
     const char* what;
     std::string bytes;
-    std::string page_text;  // what the page's reading of the file as text gives
+    std::string text;  // the same file as text
   } cases[] = {
       {"a dump", kOneRow, kOneRow},
       {"a byte-order mark first", "\xEF\xBB\xBF" + kOneRow, kOneRow},
-      {"a Latin-1 name", "INSERT INTO e2_pat (pat_lastname, pat_firstname) VALUES ('Ga\xEFl', 'B');",
+      {"a replacement character in a name",
+       "INSERT INTO e2_pat (pat_lastname, pat_firstname) VALUES ('Ga" + fffd + "l', 'B');",
        "INSERT INTO e2_pat (pat_lastname, pat_firstname) VALUES ('Ga" + fffd + "l', 'B');"},
       {"a refused statement", "INSERT INTO public.e2_pat VALUES (1);",
        "INSERT INTO public.e2_pat VALUES (1);"},
       {"an empty file", "", ""},
   };
   for (const Case& c : cases) {
-    const Answer as_json = testing::call(*db_, "preview_patients_sql", sql_args(c.page_text));
+    const Answer as_json = testing::call(*db_, "preview_patients_sql", sql_args(c.text));
     EXPECT_EQ(with_body("preview_patients_sql", "{}", c.bytes), as_json) << c.what;
   }
+  const Answer latin1 = with_body(
+      "preview_patients_sql", "{}",
+      "INSERT INTO e2_pat (pat_lastname, pat_firstname) VALUES ('Ga\xEFl', 'B');");
+  ASSERT_FALSE(latin1);
+  EXPECT_EQ(latin1.error(), "Le dump n'est pas en UTF-8. Refaites-le en UTF-8 (pg_dump -E UTF8).");
 }
 
 TEST_F(DispatchWithBody, TheBodyFillsTheArgumentWhateverTheArgumentsHold) {

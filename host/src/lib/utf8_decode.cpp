@@ -89,4 +89,9 @@ std::string decode_utf8_as_page(std::string bytes) {
   return text;
 }
 
+bool is_well_formed_utf8(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  return first_malformed(p, bytes.size()) == bytes.size();
+}
+
 }  // namespace velmora

@@ -8,9 +8,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace velmora {
 
 std::string decode_utf8_as_page(std::string bytes);
+
+// True when `bytes` hold no malformed UTF-8 sequence (no overlong form, no
+// surrogate, nothing above U+10FFFF, no cut sequence).
+bool is_well_formed_utf8(std::string_view bytes);
 
 }  // namespace velmora

@@ -33,6 +33,7 @@ TEST(DecodeUtf8AsPage, GivesTheTextThePageWouldHaveRead) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(decode_utf8_as_page(c.bytes), c.text) << c.what;
+    EXPECT_EQ(is_well_formed_utf8(c.bytes), c.text.find(kFFFD) == std::string::npos) << c.what;
   }
 }
 

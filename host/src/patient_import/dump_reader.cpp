@@ -1,11 +1,15 @@
 #include "patient_import/dump_reader.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "db/helpers.h"
+#include "lib/utf8_decode.h"
 #include "patient_import/patient_fields.h"
 
 namespace velmora {
@@ -34,7 +38,32 @@ constexpr const char* kBadTupleSeparator = "s\xC3\xA9parateur inattendu apr\xC3\
 constexpr const char* kNotUtf8 =
     "Le dump n'est pas en UTF-8. Refaites-le en UTF-8 (pg_dump -E UTF8).";
 
-constexpr std::string_view kReplacementChar = "\xEF\xBF\xBD";
+// What pg_dump writes in other forms than the one read, and how to dump again.
+constexpr const char* kRedumpAdvice = " Refaites le dump avec pg_dump --column-inserts.";
+constexpr const char* kNotPlainText =
+    "Le fichier n'est pas un dump SQL en texte : c'est une archive pg_dump (-Fc ou -Ft) ou un "
+    "fichier compress\xC3\xA9.";
+constexpr const char* kCopyForm =
+    "Les patients du dump sont au format COPY (la forme par d\xC3\xA9" "faut de pg_dump), que "
+    "l'import ne lit pas.";
+constexpr const char* kNoColumnNames =
+    "Les INSERT du dump ne nomment pas leurs colonnes (pg_dump --inserts).";
+constexpr const char* kQuotedNames =
+    "Les noms de tables du dump sont entre guillemets (pg_dump --quote-all-identifiers).";
+constexpr const char* kIncomplete =
+    "Le dump est incomplet : il s'arr\xC3\xAAte avant la fin \xC3\xA9" "crite par pg_dump. "
+    "Refaites le dump, ou copiez \xC3\xA0 nouveau le fichier en entier.";
+
+// pg_dump's first and last comment lines in a plain dump.
+constexpr std::string_view kDumpHeader = "-- PostgreSQL database dump";
+constexpr std::string_view kDumpComplete = "-- PostgreSQL database dump complete";
+
+std::string with_advice(const char* message) { return std::string(message) + kRedumpAdvice; }
+
+std::string other_schema(std::string_view table) {
+  return "Le dump contient la table " + std::string(table) +
+         ", mais seule la table public.e2_pat est lue.";
+}
 
 std::string wrong_value_count(size_t values, size_t columns) {
   return "nombre de valeurs incorrect : " + std::to_string(values) + " au lieu de " +
@@ -130,13 +159,124 @@ bool skip_dollar_quoted(const char*& p, const char* end) {
   return true;
 }
 
-// U+FEFF and U+FFFD both begin with the byte EF, which most values lack.
+// U+FEFF begins with the byte EF, which most values lack.
 bool has_ef_byte(std::string_view raw) {
   return std::memchr(raw.data(), 0xEF, raw.size()) != nullptr;
 }
 
-bool holds_replacement_char(std::string_view raw) {
-  return raw.find(kReplacementChar) != std::string_view::npos;
+// pg_dump's archive forms (custom, tar) and gzip'd files: their first bytes
+// say so, whatever the rest holds.
+bool is_binary_archive(std::string_view dump) {
+  if (dump.starts_with("PGDMP") || dump.starts_with("\x1F\x8B")) return true;
+  return dump.size() >= 262 && dump.substr(257, 5) == "ustar";
+}
+
+// The line of `text` that starts at `from` (without its line feed, nor a
+// carriage return before it), and `from` moved to the next line.
+std::string_view next_line(std::string_view text, size_t& from) {
+  const size_t end = std::min(text.find('\n', from), text.size());
+  std::string_view line = text.substr(from, end - from);
+  from = end + 1;
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  return line;
+}
+
+bool is_space_only(std::string_view line) {
+  for (const char c : line) {
+    if (!is_space(c)) return false;
+  }
+  return true;
+}
+
+// The first line that is neither blank nor a bare "--" is pg_dump's title.
+bool begins_like_pg_dump(std::string_view text) {
+  for (size_t from = 0; from < text.size();) {
+    const std::string_view line = next_line(text, from);
+    if (is_space_only(line) || line == "--") continue;
+    return line == kDumpHeader;
+  }
+  return false;
+}
+
+// pg_dump's closing line, followed by nothing but blank lines, comments and
+// psql commands (\unrestrict).
+bool ends_like_pg_dump(std::string_view text) {
+  for (size_t at = text.rfind(kDumpComplete); at != std::string_view::npos;
+       at = at == 0 ? std::string_view::npos : text.rfind(kDumpComplete, at - 1)) {
+    if (at > 0 && text[at - 1] != '\n') continue;
+    size_t from = at;
+    if (!is_space_only(next_line(text, from).substr(kDumpComplete.size()))) continue;
+    bool rest_is_closing = true;
+    while (from < text.size() && rest_is_closing) {
+      const std::string_view line = next_line(text, from);
+      rest_is_closing = is_space_only(line) || line.starts_with("--") || line.starts_with('\\');
+    }
+    return rest_is_closing;
+  }
+  return false;
+}
+
+// Moves `p` past `lower_word` (ASCII letters in any case) when the text there
+// is that whole word, and past the white space after it.
+bool take_word(const char*& p, const char* end, std::string_view lower_word) {
+  if (!starts_with_ci(p, end, lower_word)) return false;
+  const char* q = p + lower_word.size();
+  if (q < end && continues_identifier(*q)) return false;
+  while (q < end && is_space(*q)) ++q;
+  p = q;
+  return true;
+}
+
+// A table name as a statement writes it: [schema.]table, each part bare or in
+// double quotes.
+struct TableName {
+  std::string_view written;  // the whole name as it stands
+  bool is_patients = false;  // the table is e2_pat
+  bool in_public = false;    // no schema, or public
+  bool quoted = false;       // a part stands in double quotes
+};
+
+// Reads one part of a name at `p`: its text (quotes off) and whether quoted.
+bool read_name_part(const char*& p, const char* end, std::string_view& part, bool& quoted) {
+  // Longer than PostgreSQL's names (63 bytes) is no name of a table to read.
+  constexpr size_t kLongest = 63;
+  const char* start = p;
+  if (p < end && *p == '"') {
+    const char* close = static_cast<const char*>(std::memchr(p + 1, '"', end - p - 1));
+    if (!close || close - p - 1 > static_cast<ptrdiff_t>(kLongest)) return false;
+    part = std::string_view(p + 1, static_cast<size_t>(close - p - 1));
+    quoted = true;
+    p = close + 1;
+    return true;
+  }
+  if (p >= end || !starts_identifier(*p)) return false;
+  while (p < end && continues_identifier(*p)) ++p;
+  if (static_cast<size_t>(p - start) > kLongest) return false;
+  part = std::string_view(start, static_cast<size_t>(p - start));
+  quoted = false;
+  return true;
+}
+
+std::optional<TableName> read_table_name(const char* p, const char* end) {
+  const char* start = p;
+  std::string_view first, second;
+  bool first_quoted = false, second_quoted = false;
+  if (!read_name_part(p, end, first, first_quoted)) return std::nullopt;
+  const bool has_schema = p < end && *p == '.';
+  if (has_schema) {
+    ++p;
+    if (!read_name_part(p, end, second, second_quoted)) return std::nullopt;
+  }
+  auto names = [](std::string_view part, bool quoted, std::string_view lower) {
+    return quoted ? part == lower : equals_ci(part, lower);
+  };
+  TableName name;
+  name.written = std::string_view(start, static_cast<size_t>(p - start));
+  name.quoted = first_quoted || second_quoted;
+  name.is_patients = has_schema ? names(second, second_quoted, "e2_pat")
+                                : names(first, first_quoted, "e2_pat");
+  name.in_public = !has_schema || names(first, first_quoted, "public");
+  return name;
 }
 
 // A column name as the statement writes it: trimmed, outer double quotes off.
@@ -159,7 +299,11 @@ class Reader {
   void skip_between_statements();
   void pass_over_statement(bool starts_with_copy);
   void pass_over_copy_data();
+  std::string set_value(const char* q) const;
   Result<void> check_encoding(const char* q) const;
+  void note_other_form(const char* name, bool copy);
+  std::string no_patient_message() const;
+  void skip_overriding();
   Result<void> read_statement();
   Result<void> read_columns(const char* open);
   Result<void> read_tuple();
@@ -175,6 +319,15 @@ class Reader {
   const char* end_;
   PatientDump result_;
   PatientMapper mapper_;
+
+  // After SET standard_conforming_strings = off, a backslash in a plain
+  // literal escapes the next character, as in E'...'.
+  bool plain_escapes_ = false;
+  // What the text holds of the patients' table in forms not read, to say
+  // why no patient was found.
+  bool saw_copy_ = false;
+  bool saw_quoted_ = false;
+  std::string_view table_elsewhere_;
 
   bool have_columns_ = false;
   std::vector<std::string> columns_;  // the first statement's column list
@@ -204,9 +357,12 @@ void Reader::skip_between_statements() {
 // whole, so nothing inside them is taken for the end of the statement or for
 // the start of another; a semicolon inside parentheses, or inside the
 // BEGIN ... END body of a function written in SQL, does not end it either.
+// In such a body BEGIN opens a block only where a statement starts: after a
+// point, or further in a statement, it is a column's name (SELECT t.begin).
 void Reader::pass_over_statement(bool starts_with_copy) {
   int parens = 0;
   int begins = 0;
+  bool body_statement_starts = false;  // the next word starts a statement of the body
   int words = 0;
   bool defines_routine = false;  // CREATE [OR REPLACE] FUNCTION|PROCEDURE
   bool after_create = false, after_or = false, after_replace = false;
@@ -221,7 +377,8 @@ void Reader::pass_over_statement(bool starts_with_copy) {
     }
     if (c == '\'') {
       ++p_;
-      skip_quoted(p_, end_, '\'', false);
+      skip_quoted(p_, end_, '\'', plain_escapes_);
+      body_statement_starts = false;
     } else if (c == '"') {
       ++p_;
       skip_quoted(p_, end_, '"', false);
@@ -255,8 +412,15 @@ void Reader::pass_over_statement(bool starts_with_copy) {
             after_create = false;
           }
         } else if (defines_routine && parens == 0) {
+          const bool starts = begins == 0 || body_statement_starts;
+          body_statement_starts = false;
           if (equals_ci(word, "begin")) {
-            ++begins;
+            if (starts && before != '.') {
+              ++begins;
+              body_statement_starts = true;
+            }
+          } else if (equals_ci(word, "atomic")) {
+            body_statement_starts = starts;  // BEGIN ATOMIC
           } else if (equals_ci(word, "case")) {
             if (begins > 0) ++begins;  // a CASE inside the body ends with END too
           } else if (equals_ci(word, "end")) {
@@ -267,6 +431,7 @@ void Reader::pass_over_statement(bool starts_with_copy) {
     } else {
       if (c == '(') ++parens;
       if (c == ')' && parens > 0) --parens;
+      if (!is_space(c)) body_statement_starts = c == ';' && parens == 0 && begins > 0;
       ++p_;
     }
     before = p_[-1];
@@ -287,10 +452,9 @@ void Reader::pass_over_copy_data() {
   }
 }
 
-// pg_dump names the dump's encoding near its top (`q` is just after
-// "set client_encoding"); any other than UTF-8 means the bytes are not the
-// text that the page read.
-Result<void> Reader::check_encoding(const char* q) const {
+// The value a SET statement gives (`q` is just after the parameter's name),
+// lower-cased, without its quotes; empty when it reads as none.
+std::string Reader::set_value(const char* q) const {
   while (q < end_ && is_space(*q)) ++q;
   if (q < end_ && *q == '=') {
     ++q;
@@ -302,23 +466,61 @@ Result<void> Reader::check_encoding(const char* q) const {
   while (q < end_ && is_space(*q)) ++q;
   const bool quoted = q < end_ && *q == '\'';
   if (quoted) ++q;
-  std::string name;
-  while (q < end_ && name.size() < 32) {
+  std::string value;
+  while (q < end_ && value.size() < 32) {
     const char c = *q;
     if (quoted ? c == '\'' : (c == ';' || is_space(c))) break;
-    if (c != '-' && c != '_') name += ascii_lower(c);
+    value += ascii_lower(c);
     ++q;
   }
+  return value;
+}
+
+// pg_dump names the dump's encoding near its top (`q` is just after
+// "set client_encoding"); any other than UTF-8 means the bytes are not the
+// text that the page read.
+Result<void> Reader::check_encoding(const char* q) const {
+  std::string name = set_value(q);
+  std::erase_if(name, [](char c) { return c == '-' || c == '_'; });
   if (name.empty() || name == "utf8" || name == "unicode") return {};
   return fail(kNotUtf8);
 }
 
+// Remembers a statement on the patients' table in a form that is not read
+// (`name` just after INSERT INTO or COPY), to say why nothing was found.
+void Reader::note_other_form(const char* name, bool copy) {
+  const auto table = read_table_name(name, end_);
+  if (!table || !table->is_patients) return;
+  if (!table->in_public) {
+    if (table_elsewhere_.empty()) table_elsewhere_ = table->written;
+  } else if (copy) {
+    saw_copy_ = true;
+  } else if (table->quoted) {
+    saw_quoted_ = true;
+  }
+}
+
+std::string Reader::no_patient_message() const {
+  if (saw_copy_) return with_advice(kCopyForm);
+  if (saw_quoted_) return with_advice(kQuotedNames);
+  if (!table_elsewhere_.empty()) return other_schema(table_elsewhere_);
+  return kNoPatient;
+}
+
 Result<PatientDump> Reader::run() {
+  if (is_binary_archive(dump_)) return fail(with_advice(kNotPlainText));
+  while (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;
+  if (end_ - p_ < 11) return fail(kNoPatient);
+  // A file cut short (a copy that stopped, a full disk) may end just after a
+  // complete statement and would read as a smaller dump: pg_dump's closing
+  // line tells. Files that lack pg_dump's title are read as they are.
+  const std::string_view text(p_, static_cast<size_t>(end_ - p_));
+  if (begins_like_pg_dump(text) && !ends_like_pg_dump(text)) return fail(kIncomplete);
+  // The file's bytes as they are: another encoding shows as malformed UTF-8.
+  if (!is_well_formed_utf8(text)) return fail(kNotUtf8);
   // Room for the patients up front: pg_dump's rows take 190 bytes and more,
   // and growing a vector of half a million records would copy them all again.
   result_.patients.reserve(dump_.size() / 160);
-  while (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;
-  if (end_ - p_ < 11) return fail(kNoPatient);
   // Statement by statement: only a statement that begins with the words
   // INSERT INTO is read, so the same words inside a function's body, a
   // string or a comment are never taken for one.
@@ -336,17 +538,28 @@ Result<PatientDump> Reader::run() {
       pass_over_statement(false);
       continue;
     }
+    if (starts_with_ci(p_, end_, "set standard_conforming_strings")) {
+      const std::string value = set_value(p_ + 31);
+      if (value == "off" || value == "false") plain_escapes_ = true;
+      if (value == "on" || value == "true" || value == "default") plain_escapes_ = false;
+      pass_over_statement(false);
+      continue;
+    }
     if (!starts_with_ci(p_, end_, "insert into")) {
-      pass_over_statement(starts_with_ci(p_, end_, "copy") && p_ + 4 < end_ &&
-                          !continues_identifier(p_[4]));
+      const bool copy = take_word(p_, end_, "copy");
+      if (copy) note_other_form(p_, true);
+      p_ = statement;
+      pass_over_statement(copy);
       continue;
     }
     p_ += 11;
     skip_space();
+    const char* name = p_;
     if (starts_with_ci(p_, end_, "public.")) p_ += 7;
     // Any other table, including one whose name only begins like the
     // patients' table (e2_pathology), is passed over.
     if (!starts_with_ci(p_, end_, "e2_pat") || (p_ + 6 < end_ && continues_identifier(p_[6]))) {
+      note_other_form(name, false);
       p_ = statement;
       pass_over_statement(false);
       continue;
@@ -354,15 +567,32 @@ Result<PatientDump> Reader::run() {
     p_ += 6;
     if (auto r = read_statement(); !r) return std::unexpected(r.error());
   }
-  if (result_.patients.empty()) return fail(kNoPatient);
+  if (result_.patients.empty()) return fail(no_patient_message());
   return std::move(result_);
+}
+
+// A key GENERATED ALWAYS AS IDENTITY makes pg_dump write OVERRIDING SYSTEM
+// VALUE before VALUES; moves past that clause when `p_` is at it.
+void Reader::skip_overriding() {
+  const char* q = p_;
+  if (take_word(q, end_, "overriding") &&
+      (take_word(q, end_, "system") || take_word(q, end_, "user")) &&
+      take_word(q, end_, "value")) {
+    p_ = q;
+  }
 }
 
 Result<void> Reader::read_statement() {
   skip_space();
-  if (p_ >= end_ || *p_ != '(') return fail(kColumnListExpected);
+  if (p_ >= end_ || *p_ != '(') {
+    // pg_dump --inserts writes no column list: say how to dump again.
+    skip_overriding();
+    if (starts_with_ci(p_, end_, "values")) return fail(with_advice(kNoColumnNames));
+    return fail(kColumnListExpected);
+  }
   if (auto r = read_columns(p_); !r) return r;
   skip_space();
+  skip_overriding();
   if (!starts_with_ci(p_, end_, "values")) return fail(kValuesExpected);
   p_ += 6;
   for (;;) {
@@ -386,6 +616,13 @@ Result<void> Reader::read_statement() {
     }
     if (p_ < end_ && *p_ == ';') {
       ++p_;
+      return {};
+    }
+    // pg_dump --on-conflict-do-nothing ends every statement so.
+    const char* q = p_;
+    if (take_word(q, end_, "on") && take_word(q, end_, "conflict") && take_word(q, end_, "do") &&
+        take_word(q, end_, "nothing") && q < end_ && *q == ';') {
+      p_ = q + 1;
       return {};
     }
     return fail(kBadTupleSeparator);
@@ -482,7 +719,7 @@ Result<void> Reader::read_value(size_t index) {
   const int slot = index < slot_of_position_.size() ? slot_of_position_[index] : -1;
   if (*p_ == '\'') {
     ++p_;
-    return read_string(false, slot);
+    return read_string(plain_escapes_, slot);
   }
   if ((*p_ == 'E' || *p_ == 'e') && p_ + 1 < end_ && p_[1] == '\'') {
     p_ += 2;
@@ -492,7 +729,6 @@ Result<void> Reader::read_value(size_t index) {
   while (p_ < end_ && *p_ != ',' && *p_ != ')') ++p_;
   const std::string_view token = trim_view(std::string_view(start, p_ - start));
   const bool ef = has_ef_byte(token);
-  if (ef && holds_replacement_char(token)) return fail(kNotUtf8);
   if (slot >= 0) {
     const bool is_null = token.size() == 4 && starts_with_ci(token.data(), token.data() + 4, "null");
     values_[slot] = is_null ? DumpValue{} : DumpValue{false, token, ef};
@@ -537,7 +773,6 @@ Result<void> Reader::read_string(bool escapes, int slot) {
   }
   const std::string_view raw(start, static_cast<size_t>(p_ - 1 - start));
   const bool ef = has_ef_byte(raw);
-  if (ef && holds_replacement_char(raw)) return fail(kNotUtf8);
   if (slot < 0) return {};
   if (!resolved) {
     values_[slot] = DumpValue{false, raw, ef};

@@ -16,6 +16,20 @@ namespace {
 const std::string kNoPatient =
     "Aucun patient trouvé. Le fichier doit être un dump pg_dump contenant la table e2_pat.";
 const std::string kNotUtf8 = "Le dump n'est pas en UTF-8. Refaites-le en UTF-8 (pg_dump -E UTF8).";
+const std::string kAdvice = " Refaites le dump avec pg_dump --column-inserts.";
+const std::string kCopyForm =
+    "Les patients du dump sont au format COPY (la forme par défaut de pg_dump), que l'import ne "
+    "lit pas." + kAdvice;
+const std::string kNoColumnNames =
+    "Les INSERT du dump ne nomment pas leurs colonnes (pg_dump --inserts)." + kAdvice;
+const std::string kQuotedNames =
+    "Les noms de tables du dump sont entre guillemets (pg_dump --quote-all-identifiers)." + kAdvice;
+const std::string kNotPlainText =
+    "Le fichier n'est pas un dump SQL en texte : c'est une archive pg_dump (-Fc ou -Ft) ou un "
+    "fichier compressé." + kAdvice;
+const std::string kIncomplete =
+    "Le dump est incomplet : il s'arrête avant la fin écrite par pg_dump. Refaites le dump, ou "
+    "copiez à nouveau le fichier en entier.";
 
 // One statement with the two required columns.
 std::string names_insert(const std::string& tuples) {
@@ -69,12 +83,25 @@ TEST(ParsePatientDump, ReadsOrRefusesStatementsAsWritten) {
       {"two statements with the same columns", ok + names_insert("('X', 'Bilel')"), "Amel|Bilel"},
       {"a statement with no tuple adds nothing",
        names_insert("('T', 'A')") + "INSERT INTO e2_pat (pat_lastname, pat_firstname) VALUES;", "A"},
-      {"COPY blocks are not read",
-       "COPY public.e2_pat (pat_lastname, pat_firstname) FROM stdin;\nT\tA\n\\.\n", kNoPatient},
+      {"COPY blocks are not read, and the dump must be made again",
+       "COPY public.e2_pat (pat_lastname, pat_firstname) FROM stdin;\nT\tA\n\\.\n", kCopyForm},
+      {"COPY blocks of another table say nothing",
+       "COPY public.e2_visit (note) FROM stdin;\nx\n\\.\n", kNoPatient},
+      {"quoted names only", "INSERT INTO \"public\".\"e2_pat\" (pat_lastname) VALUES ('T');",
+       kQuotedNames},
+      {"a quoted table name only", "INSERT INTO public.\"e2_pat\" (pat_lastname) VALUES ('T');",
+       kQuotedNames},
+      {"the patients' table in another schema only",
+       "INSERT INTO e2.e2_pat (pat_lastname) VALUES ('T');",
+       "Le dump contient la table e2.e2_pat, mais seule la table public.e2_pat est lue."},
       {"a text shorter than 11 bytes", "\xEF\xBB\xBFINSERT IN", kNoPatient},
       {"an empty tuple list only",
        "INSERT INTO e2_pat (pat_lastname, pat_firstname) VALUES ;", kNoPatient},
-      {"no column list", "INSERT INTO public.e2_pat VALUES ('T', 'A');",
+      {"no column list (pg_dump --inserts)", "INSERT INTO public.e2_pat VALUES ('T', 'A');",
+       kNoColumnNames},
+      {"no column list, with OVERRIDING SYSTEM VALUE",
+       "INSERT INTO public.e2_pat OVERRIDING SYSTEM VALUE VALUES ('T', 'A');", kNoColumnNames},
+      {"something else after the table name", "INSERT INTO public.e2_pat SELECT 'T', 'A';",
        "liste de colonnes attendue après INSERT INTO e2_pat."},
       {"the text ends after the table name", "INSERT INTO public.e2_pat  ",
        "liste de colonnes attendue après INSERT INTO e2_pat."},
@@ -119,11 +146,63 @@ TEST(ParsePatientDump, ReadsOrRefusesStatementsAsWritten) {
       {"a declared encoding other than UTF-8",
        "SET client_encoding = 'LATIN1';\n" + ok, kNotUtf8},
       {"UTF-8 declared in another spelling", "SET client_encoding TO 'utf-8';\n" + ok, "Amel"},
-      {"a replacement character in a value", names_insert("('Ben \xEF\xBF\xBD" "li', 'A')"),
-       kNotUtf8},
+      {"a replacement character is a character",
+       names_insert("('T', 'Ben \xEF\xBF\xBD" "li')"), "Ben \xEF\xBF\xBD" "li"},
       {"a replacement character in a column that is not read",
        "INSERT INTO e2_pat (pat_lastname, pat_firstname, other) VALUES ('T', 'A', '\xEF\xBF\xBD');",
+       "A"},
+      {"a Latin-1 byte in a value", names_insert("('T', 'Ga\xEFl')"), kNotUtf8},
+      {"a Latin-1 byte in a comment", "-- caf\xE9\n" + ok, kNotUtf8},
+      {"a cut UTF-8 sequence at the end", ok + "\xC3", kNotUtf8},
+      {"an overlong form of a form feed around a name", names_insert("('T', '\xC0\x8CSami\xC0\x8C')"),
        kNotUtf8},
+      {"OVERRIDING SYSTEM VALUE before VALUES",
+       "INSERT INTO e2_pat (pat_lastname, pat_firstname) OVERRIDING SYSTEM VALUE VALUES ('T', 'A');",
+       "A"},
+      {"overriding user value before VALUES, on several lines",
+       "INSERT INTO e2_pat (pat_lastname, pat_firstname) overriding user value\nVALUES\n\t('T', 'A'),\n"
+       "\t('U', 'B');",
+       "A|B"},
+      {"OVERRIDING without its words", 
+       "INSERT INTO e2_pat (pat_lastname, pat_firstname) OVERRIDING VALUES ('T', 'A');",
+       "mot-clé VALUES attendu."},
+      {"ON CONFLICT DO NOTHING before the semicolon",
+       "INSERT INTO e2_pat (pat_lastname, pat_firstname) VALUES ('T', 'A') ON CONFLICT DO NOTHING;\n"
+       "INSERT INTO e2_pat (pat_lastname, pat_firstname) VALUES ('U', 'B'), ('V', 'C')\n"
+       "  on conflict do nothing ;",
+       "A|B|C"},
+      {"another ON CONFLICT action",
+       "INSERT INTO e2_pat (pat_lastname, pat_firstname) VALUES ('T', 'A') ON CONFLICT DO UPDATE "
+       "SET x = 1;",
+       "séparateur inattendu après un tuple VALUES."},
+      {"ON CONFLICT DO NOTHING without the semicolon",
+       "INSERT INTO e2_pat (pat_lastname, pat_firstname) VALUES ('T', 'A') ON CONFLICT DO NOTHING",
+       "séparateur inattendu après un tuple VALUES."},
+      {"plain literals are escape strings while standard_conforming_strings is off",
+       "SET standard_conforming_strings = off;\n" + names_insert("('T', 'C:\\\\x O''N')") +
+           "SET standard_conforming_strings TO 'on';\n" + names_insert("('T', 'C:\\\\x')"),
+       "C:\\x O'N|C:\\\\x"},
+      {"a custom archive", "PGDMP\x01\x0e\x00\x04\x08\x01\x01\x01" + ok, kNotPlainText},
+      {"a gzip file", "\x1F\x8B\x08\x00" + ok, kNotPlainText},
+      {"a tar archive", std::string(257, '\0') + "ustar\x00" + "00" + ok, kNotPlainText},
+      {"pg_dump's title and closing line",
+       "--\n-- PostgreSQL database dump\n--\n\n" + ok +
+           "\n--\n-- PostgreSQL database dump complete\n--\n\n\\unrestrict K\n\n",
+       "Amel"},
+      {"pg_dump's title without the closing line",
+       "--\n-- PostgreSQL database dump\n--\n\n" + ok, kIncomplete},
+      {"pg_dump's title, Windows line ends",
+       "--\r\n-- PostgreSQL database dump\r\n--\r\n" + ok +
+           "--\r\n-- PostgreSQL database dump complete\r\n--\r\n",
+       "Amel"},
+      {"the closing line with statements after it",
+       "--\n-- PostgreSQL database dump\n--\n" + ok + "-- PostgreSQL database dump complete\n" + ok,
+       kIncomplete},
+      {"the closing line only inside a value",
+       "--\n-- PostgreSQL database dump\n--\n" +
+           names_insert("('T', '\n-- PostgreSQL database dump complete')"),
+       kIncomplete},
+      {"a file without pg_dump's title needs no closing line", "-- mon export\n" + ok, "Amel"},
   };
   for (const StatementCase& c : cases) {
     auto dump = parse_patient_dump(c.dump);
@@ -179,6 +258,15 @@ TEST(ParsePatientDump, PassesOverEveryOtherStatementWhole) {
       {"COPY rows holding quotes and the words",
        "COPY public.e2_journal (q) FROM stdin;\nl'ancien\n" + inner + "\n\\.\n" + ok, "Amel"},
       {"a psql command line", "\\connect velmora\n" + ok, "Amel"},
+      {"a body in SQL naming a column begin",
+       "CREATE FUNCTION public.f() RETURNS timestamp LANGUAGE sql\n    BEGIN ATOMIC\n"
+       " SELECT e2_slot.begin\n    FROM public.e2_slot\n   ORDER BY e2_slot.begin\n  LIMIT 1;\n"
+       "END;\n" + ok,
+       "Amel"},
+      {"a column begin further in a body's statement, and a second statement",
+       "CREATE PROCEDURE p() LANGUAGE sql BEGIN ATOMIC\n SELECT begin FROM s;\n " + inner +
+           "\n SELECT CASE WHEN true THEN 1 END;\nEND;\n" + ok,
+       "Amel"},
       {"an unterminated string in another statement hides what follows",
        "INSERT INTO public.e2_journal (q) VALUES ('x);\n" + ok, kNoPatient},
   };
@@ -227,8 +315,6 @@ TEST(ParsePatientDump, ReadsStringsTokensAndNulls) {
       {"'\xEF\xBB\xBFSa\xEF\xBB\xBFmi '", "Sami"},
       {"'\xC2\xA0 Élodie\xE3\x80\x80'", "Élodie"},
       {"'محمد'", "محمد"},
-      // An overlong form of a form feed is not white space.
-      {"'\xC0\x8CSami\xC0\x8C'", "\xC0\x8CSami\xC0\x8C"},
   };
   for (const ValueCase& c : cases) {
     const std::string dump = names_insert(std::string("('T', ") + c.sql + ")");
@@ -265,11 +351,22 @@ TEST(ParsePatientDump, MapsLegacyColumnsToPatientFields) {
       {"pat_birthdate", "'1980-5-3'", &LegacyPatient::birth_date, "1980-05-03"},
       {"pat_birthdate", "'03/05/1980'", &LegacyPatient::birth_date, "<absent>"},
       {"pat_birthdate", "'1980-02-30'", &LegacyPatient::birth_date, "<absent>"},
+      {"pat_birthdate", "'0044-03-15 BC'", &LegacyPatient::birth_date, "<absent>"},
+      {"pat_birthdate", "'0044-03-15 00:00:00 BC'", &LegacyPatient::birth_date, "<absent>"},
+      {"pat_birthdate", "'0044-03-15'", &LegacyPatient::birth_date, "0044-03-15"},
       {"pat_registered_datetime", "'2015-03-12 10:22:33'", &LegacyPatient::created_at,
        "2015-03-12T10:22:33+01:00"},
       {"pat_registered_datetime", "'2015-03-12T10:22:33'", &LegacyPatient::created_at,
        "2015-03-12T10:22:33+01:00"},
       {"pat_registered_datetime", "'2015-03-12 10:22:33.5'", &LegacyPatient::created_at,
+       "2015-03-12T10:22:33+01:00"},
+      {"pat_registered_datetime", "'2012-05-06 10:11:12.345678'", &LegacyPatient::created_at,
+       "2012-05-06T10:11:12+01:00"},
+      {"pat_registered_datetime", "'2012-05-06T10:11:12.3'", &LegacyPatient::created_at,
+       "2012-05-06T10:11:12+01:00"},
+      {"pat_registered_datetime", "'2015-03-12 10:22:33.'", &LegacyPatient::created_at,
+       "<absent>"},
+      {"pat_registered_datetime", "'2015-03-12 10:22:33.5+01'", &LegacyPatient::created_at,
        "<absent>"},
       {"pat_registered_datetime", "'2015-03-12 10:22:33+01'", &LegacyPatient::created_at,
        "<absent>"},
@@ -339,6 +436,7 @@ TEST(ParsePatientDump, FlagsUnreadableBirthDatesAndMissingNames) {
   };
   const Case cases[] = {
       {"'T', 'A', '03/05/1980'", true, false, "<absent>"},
+      {"'T', 'A', '0044-03-15 BC'", true, false, "<absent>"},
       {"'T', 'A', ''", false, false, "<absent>"},
       {"'T', 'A', NULL", false, false, "<absent>"},
       {"'T', NULL, NULL", false, true, "Prénom manquant dans l'ancien logiciel."},
@@ -393,7 +491,7 @@ TEST(ParsePatientDump, ReadsRealPgDumps) {
     EXPECT_EQ(b.sex, "M");
     EXPECT_EQ(b.phone, "55 444 333");
     EXPECT_EQ(b.notes, "Âge indiqué dans l'ancien logiciel : 45 ans");
-    EXPECT_EQ(shown(b.created_at), "<absent>");  // the time has a fraction
+    EXPECT_EQ(b.created_at, "2016-07-01T09:30:00+01:00");  // its fraction dropped
 
     const LegacyPatient& c = read->patients[2];
     EXPECT_EQ(c.last_name, "C:\\dossiers\\x");

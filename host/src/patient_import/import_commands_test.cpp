@@ -73,16 +73,19 @@ class ImportCommands : public ::testing::Test {
   }
 
   // Every stored patient, one line each, every column in order.
-  std::string all_patients() {
-    auto stmt = Statement::prepare(db_->conn, "SELECT * FROM patients ORDER BY id");
+  std::string all_patients() { return patients_with("*"); }
+
+  // The `columns` of every stored patient, one line each, in id order.
+  std::string patients_with(const std::string& columns) {
+    auto stmt = Statement::prepare(db_->conn, "SELECT " + columns + " FROM patients ORDER BY id");
     EXPECT_TRUE(stmt);
     std::string out;
     while (*stmt->step()) {
       for (int c = 0; c < sqlite3_column_count(stmt->raw()); ++c) {
         out += stmt->is_null(c) ? "<null>" : stmt->text(c);
-        out += " | ";
+        out += "|";
       }
-      out += "\n";
+      out.back() = '\n';
     }
     return out;
   }
@@ -124,22 +127,24 @@ TEST_F(ImportCommands, PreviewCountsWithoutWriting) {
   EXPECT_EQ(backup_files(), 0);
 }
 
-TEST_F(ImportCommands, PreviewCountsARepeatedLegacyIdAsAnUpdate) {
+TEST_F(ImportCommands, PreviewCountsARepeatedLegacyIdAsAnUpdateAndASharedRecordAsNew) {
   const Json preview = call_ok(
       *db_, "preview_patients_sql",
       args_of(dump_of("(8, NULL, 'A', 'B', NULL, NULL, NULL, NULL),\n"
                       "(8, NULL, 'A', 'B', NULL, NULL, NULL, NULL),\n"
                       "(9, 'R9', 'C', 'D', NULL, NULL, NULL, NULL),\n"
-                      "(NULL, 'R9', 'C', 'D', NULL, NULL, NULL, NULL)")));
-  EXPECT_EQ(preview["newCount"], 2);
-  EXPECT_EQ(preview["updateCount"], 2);
+                      "(NULL, 'R9', 'E', 'F', NULL, NULL, NULL, NULL)")));
+  EXPECT_EQ(preview["newCount"], 3);
+  EXPECT_EQ(preview["updateCount"], 1);
 }
 
 TEST_F(ImportCommands, CommandsAnswerTheReadersMessage) {
   for (const char* command : {"preview_patients_sql", "import_patients_sql"}) {
     Answer answer = call(*db_, command, args_of("INSERT INTO public.e2_pat VALUES (1);"));
     ASSERT_FALSE(answer) << command;
-    EXPECT_EQ(answer.error(), "liste de colonnes attendue après INSERT INTO e2_pat.");
+    EXPECT_EQ(answer.error(),
+              "Les INSERT du dump ne nomment pas leurs colonnes (pg_dump --inserts). Refaites le "
+              "dump avec pg_dump --column-inserts.");
   }
   EXPECT_EQ(backup_files(), 0);
 }
@@ -304,6 +309,99 @@ TEST_F(ImportCommands, ImportsARealPgDumpAndFindsItsPatientsAgain) {
   EXPECT_EQ(count_patients(), 4);
   EXPECT_EQ(column_of(obrien, "notes"),
             "N° sécurité sociale : 1 234 567 89\nTéléphone mobile : 98 111 222");
+}
+
+const std::string kAdvice = " Refaites le dump avec pg_dump --column-inserts.";
+
+// Dumps that PostgreSQL's own pg_dump wrote from small legacy databases, each
+// imported into an empty database and then again: the patients that it must
+// give (the second import finds each of them and changes nothing), or the
+// refusal that must say what the file is.
+TEST_F(ImportCommands, ImportsEachRealPgDumpOrSaysWhatItIs) {
+  const std::string family =
+      "101|F-1|Jean|Dupont|1950-01-01|01 00 00 00 01\n"
+      "<null>|F-1|Lucas|Dupont|2012-02-02|<null>\n"
+      "<null>|F-2|Paul|Martin|1960-03-03|02 00 00 00 02\n"
+      "<null>|F-2|Julie|Martin|1962-04-04|03 00 00 00 03\n"
+      "102|F-3|Anne|Petit|1970-05-05|04 00 00 00 04\n";
+  const char* family_columns = "legacy_id, clinical_record, first_name, last_name, birth_date, phone";
+  const char* names = "legacy_id, first_name, last_name";
+  const struct {
+    const char* file;
+    const char* columns;
+    std::string expected;  // the patients' columns, or the refusal
+    int invalid_dates = 0;
+  } cases[] = {
+      {"fam_column_inserts.sql", family_columns, family},
+      {"fam_on_conflict.sql", family_columns, family},
+      {"fam2_no_pat_id.sql", "clinical_record, first_name, last_name, sex",
+       "F-10|Jean|Dupont|M\nF-10|Marie|Dupont|F\nF-10|Lucas|Dupont|M\nF-11|Paul|Martin|M\n"},
+      {"bs_scs_off.sql", "address, email",
+       "C:\\Dossiers\\Martin|<null>\nBât. A \\ escalier 2|ann\\neil@example.fr\n"
+       "Rue simple|<null>\n"},
+      {"ident_column_inserts.sql", "legacy_id, clinical_record, first_name, birth_date",
+       "1|I-1|Claire|1971-01-01\n2|I-2|Hugo|1982-02-02\n"},
+      {"begin_column.sql", names, "1|Claire|Roux\n2|Hugo|Blanc\n"},
+      {"fffd_in_memo.sql", names, "1|Claire|Roux\n2|Hugo|Blanc\n"},
+      {"dates_1.sql", "legacy_id, birth_date, created_at, updated_at",
+       "1|<null>|2016-03-08T08:03:00+01:00|2016-03-08T08:03:00+01:00\n"
+       "2|1971-01-01|2015-03-12T10:22:33+01:00|2023-11-02T09:15:00+01:00\n"
+       "3|1982-02-02|2012-05-06T10:11:12+01:00|2012-05-06T10:11:12+01:00\n",
+       1},
+      {"dates_2.sql", "legacy_id, updated_at",
+       "1|2016-03-08T08:03:00+01:00\n3|2012-05-06T10:11:12+01:00\n"
+       "2|2026-12-16T16:45:45+01:00\n",
+       1},
+      {"trunc_at_statement_end.sql", nullptr,
+       "Le dump est incomplet : il s'arrête avant la fin écrite par pg_dump. Refaites le dump, ou "
+       "copiez à nouveau le fichier en entier."},
+      {"small_copy_default.sql", nullptr,
+       "Les patients du dump sont au format COPY (la forme par défaut de pg_dump), que l'import "
+       "ne lit pas." + kAdvice},
+      {"small_inserts.sql", nullptr,
+       "Les INSERT du dump ne nomment pas leurs colonnes (pg_dump --inserts)." + kAdvice},
+      {"small_quote_all.sql", nullptr,
+       "Les noms de tables du dump sont entre guillemets (pg_dump --quote-all-identifiers)." +
+           kAdvice},
+      {"schema_e2.sql", nullptr,
+       "Le dump contient la table e2.e2_pat, mais seule la table public.e2_pat est lue."},
+      // The first KiB of a -Fc archive whose header holds the byte 0x22 (").
+      {"bin_custom_Fc_minute34.sql", nullptr,
+       "Le fichier n'est pas un dump SQL en texte : c'est une archive pg_dump (-Fc ou -Ft) ou un "
+       "fichier compressé." + kAdvice},
+      {"e2_pat_latin1.sql", nullptr,
+       "Le dump n'est pas en UTF-8. Refaites-le en UTF-8 (pg_dump -E UTF8)."},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(exec_batch(db_->conn, "DELETE FROM patients"));
+    std::filesystem::remove_all(db_->backup_dir);
+    const std::string dump = read_fixture(c.file);
+    ASSERT_FALSE(dump.empty()) << c.file;
+    if (!c.columns) {
+      for (const char* command : {"preview_patients_sql", "import_patients_sql"}) {
+        const Answer answer = call(*db_, command, args_of(dump));
+        ASSERT_FALSE(answer) << c.file;
+        EXPECT_EQ(answer.error(), c.expected) << c.file << " " << command;
+      }
+      EXPECT_EQ(count_patients(), 0) << c.file;
+      EXPECT_EQ(backup_files(), 0) << c.file;
+      continue;
+    }
+    const Json preview = call_ok(*db_, "preview_patients_sql", args_of(dump));
+    const Json first = call_ok(*db_, "import_patients_sql", args_of(dump));
+    EXPECT_EQ(patients_with(c.columns), c.expected) << c.file;
+    EXPECT_EQ(first["inserted"], count_patients()) << c.file;
+    EXPECT_EQ(first["updated"], 0) << c.file;
+    EXPECT_EQ(preview["newCount"], first["inserted"]) << c.file;
+    EXPECT_EQ(first["invalidDates"], c.invalid_dates) << c.file;
+
+    const std::string once = all_patients();
+    const Json again_preview = call_ok(*db_, "preview_patients_sql", args_of(dump));
+    const Json again = call_ok(*db_, "import_patients_sql", args_of(dump));
+    EXPECT_EQ(again_preview["newCount"], 0) << c.file;
+    EXPECT_EQ(again["inserted"], 0) << c.file;
+    EXPECT_EQ(all_patients(), once) << c.file;
+  }
 }
 
 }  // namespace

@@ -117,7 +117,6 @@ Result<ImportResult> import_patients_sql(DbState& db, std::string sql) {
   const int64_t duplicate_names = count_duplicate_names(dump->patients);
   auto index = load_patient_index(conn);
   if (!index) return std::unexpected(index.error());
-  index->reserve(dump->patients.size());
   auto backup = create_backup(conn, db.backup_dir, kImportBackupPrefix);
   if (!backup) return std::unexpected(backup.error());
   const std::string now = now_timestamp();
@@ -130,11 +129,20 @@ Result<ImportResult> import_patients_sql(DbState& db, std::string sql) {
   auto insert = Statement::prepare(conn, kInsertSql);
   if (!insert) return std::unexpected(insert.error());
 
+  const std::vector<PatientPlacement> placements = index->find_existing_patients(dump->patients);
+  std::vector<int64_t> inserted_ids;  // by the number of the new patient
   ImportResult result;
   std::string rebuilt;
   int bind_rc = SQLITE_OK;
-  for (const LegacyPatient& legacy : dump->patients) {
-    const auto existing = index->find_existing_patient(legacy);
+  for (size_t i = 0; i < placements.size(); ++i) {
+    const LegacyPatient& legacy = dump->patients[i];
+    const PatientPlacement& placement = placements[i];
+    std::optional<int64_t> existing;
+    if (!placement.is_new) {
+      existing = placement.id;
+    } else if (placement.id < static_cast<int64_t>(inserted_ids.size())) {
+      existing = inserted_ids[static_cast<size_t>(placement.id)];
+    }
     const std::string_view stored_notes =
         existing ? index->notes_of(*existing) : std::string_view();
     // With no manual line to keep, the new notes are the generated ones as
@@ -144,9 +152,8 @@ Result<ImportResult> import_patients_sql(DbState& db, std::string sql) {
       rebuilt = rebuilt_notes(stored_notes, legacy.notes);
       notes = rebuilt;
     }
-    int64_t id;
     if (existing) {
-      id = *existing;
+      const int64_t id = *existing;
       bind_common(*update, legacy, bind_rc);
       bind_text(*update, 3, legacy.first_name, bind_rc);
       bind_text(*update, 4, legacy.last_name, bind_rc);
@@ -167,10 +174,9 @@ Result<ImportResult> import_patients_sql(DbState& db, std::string sql) {
       bind_text(*insert, 11, created, bind_rc);
       bind_text(*insert, 12, legacy.updated_at.empty() ? created : legacy.updated_at, bind_rc);
       if (auto r = run_row(conn, *insert, bind_rc); !r) return std::unexpected(r.error());
-      id = sqlite3_last_insert_rowid(conn);
+      inserted_ids.push_back(sqlite3_last_insert_rowid(conn));
       ++result.inserted;
     }
-    index->remember(legacy, id);
   }
   if (auto r = transaction->commit(); !r) return std::unexpected(r.error());
 

@@ -106,6 +106,13 @@ bool legacy_datetime(std::string_view cleaned, std::string& out) {
   if (!read_number(cleaned, i, 1, 2, minute) || minute > 59) return false;
   if (i >= cleaned.size() || cleaned[i++] != ':') return false;
   if (!read_number(cleaned, i, 1, 2, second) || second > 59) return false;
+  // A fraction of a second, as now() fills a timestamp column: the whole
+  // seconds are kept.
+  if (i < cleaned.size() && cleaned[i] == '.') {
+    const size_t digits_at = ++i;
+    while (i < cleaned.size() && cleaned[i] >= '0' && cleaned[i] <= '9') ++i;
+    if (i == digits_at) return false;
+  }
   if (i != cleaned.size()) return false;
   out.clear();
   append_date(out, year, month, day);
@@ -122,6 +129,12 @@ bool legacy_datetime(std::string_view cleaned, std::string& out) {
 }
 
 bool legacy_birth_date(std::string_view cleaned, std::string& out) {
+  // PostgreSQL writes a date before year 1 with its era ("0044-03-15 BC"):
+  // read without it, it would be a date 2,000 years off.
+  const size_t size = cleaned.size();
+  if (size > 3 && cleaned[size - 3] == ' ' && equals_ascii_ci(cleaned.substr(size - 2), "bc")) {
+    return false;
+  }
   const std::string_view part = cleaned.substr(0, cleaned.find_first_of("T "));
   size_t i = 0;
   int year, month, day;

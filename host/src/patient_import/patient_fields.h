@@ -51,12 +51,14 @@ std::string_view legacy_column_name(LegacyColumn column);
 std::string_view clean_field(DumpValue value, std::string& scratch);
 
 // A cleaned date and time read whole as "YYYY-MM-DD HH:MM:SS" or
-// "YYYY-MM-DDTHH:MM:SS", written into `out` as "YYYY-MM-DDTHH:MM:SS+01:00";
-// false (and `out` untouched) when it reads as neither.
+// "YYYY-MM-DDTHH:MM:SS", either with a fraction of a second (dropped),
+// written into `out` as "YYYY-MM-DDTHH:MM:SS+01:00"; false (and `out`
+// untouched) when it reads as neither.
 bool legacy_datetime(std::string_view cleaned, std::string& out);
 
 // A cleaned birth date: the part before the first "T" or space read as
-// "YYYY-MM-DD" and written into `out` in that form; false when unreadable.
+// "YYYY-MM-DD" and written into `out` in that form; false when unreadable,
+// and for a date of the era before year 1 (ending in " BC").
 bool legacy_birth_date(std::string_view cleaned, std::string& out);
 
 // "M", "F", or absent for any other cleaned gender text.

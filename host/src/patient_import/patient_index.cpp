@@ -1,14 +1,19 @@
 #include "patient_import/patient_index.h"
 
+#include <algorithm>
+
 #include "db/helpers.h"
 #include "db/statement.h"
+#include "patient_import/duplicate_names.h"
 #include "patient_import/import_notes.h"
 #include "patient_import/patient_fields.h"
 
 namespace velmora {
 namespace {
 
-constexpr const char* kIndexSql = "SELECT id, legacy_id, clinical_record, notes FROM patients ORDER BY id";
+constexpr const char* kIndexSql =
+    "SELECT id, legacy_id, clinical_record, notes, first_name, last_name, birth_date FROM patients "
+    "ORDER BY id";
 
 constexpr std::string_view kOldFileMarker = "Ancien dossier : ";
 
@@ -43,108 +48,152 @@ std::optional<std::string_view> old_file_number(std::string_view notes) {
 
 constexpr uint32_t kEndOfChain = 0xFFFFFFFF;
 
-// Keeps each chain in id order, the order in which the next import reads the
-// table: a patient that an update brings under a key takes its place among
-// those already there, so the same rows match the same patients again.
-void PatientIndex::add_key(Lookup& lookup, std::string_view key, int64_t id) {
+// The number, then the names' key, into `key_`.
+void PatientIndex::names_key(std::string_view number, std::string_view first_name,
+                             std::string_view last_name) {
+  key_.assign(number);
+  key_ += '\0';
+  append_name_key(first_name, last_name, key_);
+}
+
+// The rows come in id order, so each list grows at its end. A patient whose
+// record and old file number are the same text stands once under it.
+void PatientIndex::add_key(Lookup& lookup, std::string_view key, int64_t id, bool identified) {
   const auto link = static_cast<uint32_t>(links_.size());
-  auto [chain, added] = lookup.try_emplace(key, Chain{link});
-  if (!added) {
-    uint32_t before = kEndOfChain;  // the last link with a smaller id
-    for (uint32_t at = chain->head; at != kEndOfChain; at = links_[at].next) {
-      if (links_[at].id == id) return;
-      if (links_[at].id > id) break;
-      before = at;
-    }
-    if (before == kEndOfChain) {
-      links_.push_back(Link{id, chain->head});
-      chain->head = link;
-      return;
-    }
-    links_.push_back(Link{id, links_[before].next});
-    links_[before].next = link;
-    return;
+  const int list = identified ? 1 : 0;
+  Chain* chain = lookup.try_emplace(
+      key, Chain{{kEndOfChain, kEndOfChain}, {kEndOfChain, kEndOfChain}}).first;
+  if (chain->tail[list] != kEndOfChain) {
+    if (links_[chain->tail[list]].id == id) return;
+    links_[chain->tail[list]].next = link;
+  } else {
+    chain->cursor[list] = link;
   }
+  chain->tail[list] = link;
   links_.push_back(Link{id, kEndOfChain});
 }
 
-void PatientIndex::reserve(size_t patients) {
-  by_legacy_id_.reserve(patients);
-  by_clinical_record_.reserve(patients);
-  legacy_id_by_id_.reserve(patients);
-  links_.reserve(links_.size() + patients);
+// The patient under `key` with the smallest id that no row took yet, marked
+// as taken; one with a legacy id only when `identified_too`.
+std::optional<int64_t> PatientIndex::take(Lookup& lookup, std::string_view key,
+                                          bool identified_too) {
+  Chain* chain = lookup.find(key);
+  if (!chain) return std::nullopt;
+  int best = -1;
+  for (int list = 0; list < (identified_too ? 2 : 1); ++list) {
+    uint32_t& at = chain->cursor[list];
+    while (at != kEndOfChain && taken_.find(links_[at].id)) at = links_[at].next;
+    if (at != kEndOfChain &&
+        (best < 0 || links_[at].id < links_[chain->cursor[best]].id)) {
+      best = list;
+    }
+  }
+  if (best < 0) return std::nullopt;
+  uint32_t& at = chain->cursor[best];
+  const int64_t id = links_[at].id;
+  taken_.try_emplace(id, true);
+  at = links_[at].next;
+  return id;
 }
 
 void PatientIndex::add_stored(int64_t id, const std::optional<std::string>& legacy_id,
                               const std::optional<std::string>& clinical_record,
-                              const std::optional<std::string>& notes) {
-  if (id > largest_stored_id_) largest_stored_id_ = id;
-  if (legacy_id && !is_blank(*legacy_id)) {
-    const std::string_view key = texts_.store(*legacy_id);
-    by_legacy_id_.try_emplace(key, id);  // the first row read keeps a key
-    *legacy_id_by_id_.try_emplace(id, key).first = key;
+                              const std::optional<std::string>& notes,
+                              std::string_view first_name, std::string_view last_name,
+                              std::string_view birth_date) {
+  ++stored_;
+  const bool identified = legacy_id && !is_blank(*legacy_id);
+  if (identified) {
+    by_legacy_id_.try_emplace(texts_.store(*legacy_id), id);  // the first row read keeps a key
   }
-  if (clinical_record && !is_blank(*clinical_record)) {
-    add_key(by_clinical_record_, texts_.store(*clinical_record), id);
+  std::optional<std::string_view> numbers[2];
+  if (clinical_record && !is_blank(*clinical_record)) numbers[0] = *clinical_record;
+  if (notes) numbers[1] = old_file_number(*notes);
+  first_name = trim_view(first_name);
+  last_name = trim_view(last_name);
+  birth_date = trim_view(birth_date);
+  for (const auto& number : numbers) {
+    if (!number) continue;
+    add_key(by_number_, texts_.store(*number), id, identified);
+    if (first_name.empty() || last_name.empty()) continue;
+    names_key(*number, first_name, last_name);
+    add_key(by_number_and_names_, texts_.store(key_), id, identified);
+    if (birth_date.empty()) continue;
+    key_ += '\0';
+    key_ += birth_date;
+    add_key(by_number_names_and_birth_, texts_.store(key_), id, identified);
   }
-  if (notes) {
-    if (auto number = old_file_number(*notes)) {
-      add_key(by_old_file_number_, texts_.store(*number), id);
-    }
-    // The notes' rebuilding reads only their manual lines: notes made of
-    // generated lines alone (those of every patient an import wrote) rebuild
-    // as no notes, so they need no room here.
-    if (has_manual_text(*notes)) notes_by_id_.try_emplace(id, texts_.store(*notes));
-  }
+  // The notes' rebuilding reads only their manual lines: notes made of
+  // generated lines alone (those of every patient an import wrote) rebuild
+  // as no notes, so they need no room here.
+  if (notes && has_manual_text(*notes)) notes_by_id_.try_emplace(id, texts_.store(*notes));
 }
 
-// Among the patients under `key` in id order, the first that may be the
-// legacy patient: a patient that carries another legacy id is someone else.
-// A row without a legacy id takes first a patient without one (the patient an
-// earlier import made of that very row), and only else one that has one: a
-// patient who gained the record later in the dump that first placed that row
-// would otherwise take it over at the next import.
-std::optional<int64_t> PatientIndex::first_allowed(const Lookup& lookup, std::string_view key,
-                                                   std::string_view legacy_id) const {
-  const Chain* chain = lookup.find(key);
-  if (!chain) return std::nullopt;
-  std::optional<int64_t> identified;  // the first patient with a legacy id
-  for (uint32_t at = chain->head; at != kEndOfChain; at = links_[at].next) {
-    const int64_t id = links_[at].id;
-    const std::string_view* stored = legacy_id_by_id_.find(id);
-    if (legacy_id.empty()) {
-      if (!stored) return id;
-      if (!identified) identified = id;
-    } else if (!stored || *stored == legacy_id) {
-      return id;
+std::vector<PatientPlacement> PatientIndex::find_existing_patients(
+    std::span<const LegacyPatient> patients) {
+  constexpr uint32_t kNone = 0xFFFFFFFF;
+  std::vector<PatientPlacement> placements(patients.size());
+  // Per row: placed yet, and the earlier row whose legacy id it repeats.
+  std::vector<bool> placed(patients.size(), false);
+  std::vector<uint32_t> same_as(patients.size(), kNone);
+  FlatMap<std::string_view, uint32_t> first_row_of_id;
+  taken_.reserve(std::min(patients.size(), stored_));
+
+  for (size_t i = 0; i < patients.size(); ++i) {
+    const LegacyPatient& p = patients[i];
+    if (p.legacy_id.empty()) continue;
+    if (const int64_t* id = by_legacy_id_.find(p.legacy_id)) {
+      placements[i] = PatientPlacement{false, *id};
+      placed[i] = true;
+      taken_.try_emplace(*id, true);
+      continue;
+    }
+    auto [first, added] = first_row_of_id.try_emplace(p.legacy_id, static_cast<uint32_t>(i));
+    if (!added) same_as[i] = *first;
+  }
+
+  // By the number: first the rows whose names and birth date agree with a
+  // stored patient's, then those whose names agree, then every other.
+  enum Agreeing { kNamesAndBirth, kNames, kAny };
+  for (const Agreeing agreeing : {kNamesAndBirth, kNames, kAny}) {
+    if (links_.empty()) break;  // no stored patient has a number
+    for (size_t i = 0; i < patients.size(); ++i) {
+      const LegacyPatient& p = patients[i];
+      if (placed[i] || same_as[i] != kNone || p.clinical_record.empty()) continue;
+      const bool identified_too = p.legacy_id.empty();
+      std::optional<int64_t> id;
+      if (agreeing == kAny) {
+        id = take(by_number_, p.clinical_record, identified_too);
+      } else {
+        if (p.first_name.empty() || p.last_name.empty()) continue;
+        names_key(p.clinical_record, p.first_name, p.last_name);
+        if (agreeing == kNames) {
+          id = take(by_number_and_names_, key_, identified_too);
+        } else if (!p.birth_date.empty()) {
+          key_ += '\0';
+          key_ += p.birth_date;
+          id = take(by_number_names_and_birth_, key_, identified_too);
+        }
+      }
+      if (id) {
+        placements[i] = PatientPlacement{false, *id};
+        placed[i] = true;
+      }
     }
   }
-  return identified;
-}
 
-std::optional<int64_t> PatientIndex::find_existing_patient(const LegacyPatient& legacy) const {
-  if (!legacy.legacy_id.empty()) {
-    if (const int64_t* id = by_legacy_id_.find(legacy.legacy_id)) return *id;
+  int64_t new_patients = 0;
+  for (size_t i = 0; i < patients.size(); ++i) {
+    if (placed[i]) continue;
+    placements[i] = same_as[i] != kNone ? placements[same_as[i]]
+                                        : PatientPlacement{true, new_patients++};
   }
-  if (legacy.clinical_record.empty()) return std::nullopt;
-  if (auto id = first_allowed(by_clinical_record_, legacy.clinical_record, legacy.legacy_id)) {
-    return id;
-  }
-  return first_allowed(by_old_file_number_, legacy.clinical_record, legacy.legacy_id);
+  return placements;
 }
 
 std::string_view PatientIndex::notes_of(int64_t id) const {
   const std::string_view* notes = notes_by_id_.find(id);
   return notes ? *notes : std::string_view();
-}
-
-void PatientIndex::remember(const LegacyPatient& legacy, int64_t id) {
-  if (!legacy.legacy_id.empty()) {
-    // The update keeps a stored legacy id only when the dump has none.
-    by_legacy_id_.try_emplace(legacy.legacy_id, id);
-    *legacy_id_by_id_.try_emplace(id, legacy.legacy_id).first = legacy.legacy_id;
-  }
-  if (!legacy.clinical_record.empty()) add_key(by_clinical_record_, legacy.clinical_record, id);
 }
 
 Result<PatientIndex> load_patient_index(sqlite3* conn) {
@@ -156,7 +205,7 @@ Result<PatientIndex> load_patient_index(sqlite3* conn) {
     if (!row) return std::unexpected(row.error());
     if (!*row) break;
     index.add_stored(stmt->int64(0), stmt->optional_text(1), stmt->optional_text(2),
-                     stmt->optional_text(3));
+                     stmt->optional_text(3), stmt->text(4), stmt->text(5), stmt->text(6));
   }
   return index;
 }

@@ -1,19 +1,20 @@
-// Which stored patient a legacy patient is: by the legacy program's id, else by
-// the clinical record number, else by an old file number noted in the stored
-// patient's notes.
+// Which stored patient each legacy patient of a dump is: by the legacy
+// program's id, else by the clinical record number or an old file number
+// noted in the stored patient's notes.
 //
-// The index is read once from the patients table before any matching. While a
-// dump is matched, every legacy patient that has been placed (inserted or
-// updated) is remembered under its own legacy id and clinical record, so a
-// later row of the same dump that repeats them matches that patient instead of
-// becoming a second one; the preview and the import remember alike, so their
-// counts agree.
+// The index is read once from the patients table before any matching, and the
+// whole dump is matched at once, so the preview and the import place every row
+// alike. Two rows of one dump end on one patient only when they carry the same
+// legacy id: the members of a family file share a clinical record, and each
+// of them must keep a patient of their own. A row found by its number takes a
+// stored patient that no other row took, the one whose names agree first.
 #pragma once
 
 #include <sqlite3.h>
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,38 +25,48 @@
 
 namespace velmora {
 
+// Where one row of a dump goes.
+struct PatientPlacement {
+  bool is_new = false;
+  // The stored patient's id; for a new patient, its number among the dump's
+  // new patients (0, 1, ... in the order of their first rows), which the
+  // later rows with its legacy id share.
+  int64_t id = 0;
+};
+
 class PatientIndex {
  public:
-  // The stored patient that `legacy` is, or nothing.
-  std::optional<int64_t> find_existing_patient(const LegacyPatient& legacy) const;
+  // Where each of `patients` (a whole dump, in dump order) goes:
+  // 1. a row whose legacy id a stored patient has goes to that patient;
+  // 2. a first row with an unknown legacy id, or one without a legacy id,
+  //    takes by its clinical record a stored patient that carries the record
+  //    or has it as old file number and that no other row took; a row with a
+  //    legacy id takes only a patient without one. Rows whose names and birth
+  //    date agree with such a patient's take it first, then those whose names
+  //    agree, then the others, each group in dump order and each row the
+  //    patient with the smallest id it may take;
+  // 3. any other row is a new patient, shared by the later rows with its
+  //    legacy id.
+  // Call it once: it uses up the index's candidates.
+  std::vector<PatientPlacement> find_existing_patients(std::span<const LegacyPatient> patients);
 
   // The notes stored for patient `id` (empty when it has none, or when they
   // hold no line that a person wrote).
   std::string_view notes_of(int64_t id) const;
 
-  // Records that `legacy` now lives in patient `id`, for the rows of the dump
-  // that follow; the index keeps views of its texts, so the dump must outlive
-  // it. The notes stay those read from the table: the lines an import adds
-  // are all generated lines, so the manual lines of a patient placed earlier
-  // in the same dump are still those read (none for a new one).
-  void remember(const LegacyPatient& legacy, int64_t id);
-
-  // The largest id read from the table (0 when none): the ids an import gives
-  // come after it, in the order of its inserts.
-  int64_t largest_stored_id() const { return largest_stored_id_; }
-
-  // Room for `patients` more patients without growing.
-  void reserve(size_t patients);
-
-  // Adds one stored row, as read from the patients table.
+  // Adds one stored row, as read from the patients table, in id order.
   void add_stored(int64_t id, const std::optional<std::string>& legacy_id,
                   const std::optional<std::string>& clinical_record,
-                  const std::optional<std::string>& notes);
+                  const std::optional<std::string>& notes, std::string_view first_name,
+                  std::string_view last_name, std::string_view birth_date);
 
  private:
-  // The patients under one key, in the order they were added.
+  // The stored patients under one key, as two lists in id order: those
+  // without a legacy id and those with one. Each list is read from its
+  // cursor, which passes over the patients already taken (they stay taken).
   struct Chain {
-    uint32_t head = 0;
+    uint32_t cursor[2];
+    uint32_t tail[2];
   };
   struct Link {
     int64_t id;
@@ -63,18 +74,24 @@ class PatientIndex {
   };
   using Lookup = FlatMap<std::string_view, Chain>;
 
-  std::optional<int64_t> first_allowed(const Lookup& lookup, std::string_view key,
-                                       std::string_view legacy_id) const;
-  void add_key(Lookup& lookup, std::string_view key, int64_t id);
+  void names_key(std::string_view number, std::string_view first_name,
+                 std::string_view last_name);
+  void add_key(Lookup& lookup, std::string_view key, int64_t id, bool identified);
+  std::optional<int64_t> take(Lookup& lookup, std::string_view key, bool identified_too);
 
   TextArena texts_;  // the keys and notes read from the table
   FlatMap<std::string_view, int64_t> by_legacy_id_;
-  Lookup by_clinical_record_;
-  Lookup by_old_file_number_;
+  // Clinical records and old file numbers alike.
+  Lookup by_number_;
+  // The same numbers followed by the patient's name key, and then by the
+  // birth date.
+  Lookup by_number_and_names_;
+  Lookup by_number_names_and_birth_;
   std::vector<Link> links_;
+  FlatMap<int64_t, bool> taken_;
   FlatMap<int64_t, std::string_view> notes_by_id_;
-  FlatMap<int64_t, std::string_view> legacy_id_by_id_;  // non-blank ids only
-  int64_t largest_stored_id_ = 0;
+  size_t stored_ = 0;  // patients read from the table
+  std::string key_;  // scratch for the composite keys
 };
 
 // The index of every stored patient (one query), or the database's error text.

@@ -32,84 +32,164 @@ struct Stored {
   std::optional<std::string> legacy_id;
   std::optional<std::string> clinical_record;
   std::optional<std::string> notes;
+  const char* first_name = "Jean";
+  const char* last_name = "Dupont";
+  const char* birth_date = "";
 };
 
-struct MatchCase {
-  const char* what;
+PatientIndex index_of(const std::vector<Stored>& stored) {
+  PatientIndex index;
+  for (const Stored& s : stored) {
+    index.add_stored(s.id, s.legacy_id, s.clinical_record, s.notes, s.first_name, s.last_name,
+                     s.birth_date);
+  }
+  return index;
+}
+
+// The placements of a dump, one word each: "#id" for a stored patient, "+n"
+// for the dump's new patient number n.
+std::string placed(const std::vector<PatientPlacement>& placements) {
+  std::string out;
+  for (const PatientPlacement& p : placements) {
+    if (!out.empty()) out += ' ';
+    out += (p.is_new ? "+" : "#") + std::to_string(p.id);
+  }
+  return out;
+}
+
+struct Row {
   std::string_view legacy_id;
   std::string_view clinical_record;
-  std::optional<int64_t> expected;
+  std::string_view first_name = "Jean";
+  std::string_view last_name = "Dupont";
+  std::string_view birth_date = {};
 };
 
-TEST(FindExistingPatient, MatchesByLegacyIdThenRecordThenOldFileNumber) {
+std::vector<LegacyPatient> rows_of(const std::vector<Row>& rows) {
+  std::vector<LegacyPatient> patients;
+  for (const Row& r : rows) {
+    LegacyPatient& p = patients.emplace_back();
+    p.legacy_id = r.legacy_id;
+    p.clinical_record = r.clinical_record;
+    p.first_name = r.first_name;
+    p.last_name = r.last_name;
+    p.birth_date = r.birth_date;
+  }
+  return patients;
+}
+
+TEST(FindExistingPatients, MatchesOneRowByLegacyIdThenRecordThenOldFileNumber) {
   const std::vector<Stored> stored = {
       {1, "L1", "C1", std::nullopt},
       {2, std::nullopt, "C2", std::nullopt},
       {3, "   ", "   ", "Allergie\nAncien dossier :\nAncien dossier : F3"},
-      {4, std::nullopt, "C2", std::nullopt},  // a second C2: the first read keeps it
+      {4, std::nullopt, "C2", std::nullopt},  // a second C2: the first in id order comes first
       {5, "L5", "C5", "Ancien dossier : F5"},
       {6, std::nullopt, "C5", std::nullopt},
       {7, "L7", std::nullopt, "Ancien dossier : F7"},
   };
-  PatientIndex index;
-  for (const Stored& s : stored) index.add_stored(s.id, s.legacy_id, s.clinical_record, s.notes);
-
-  const MatchCase cases[] = {
-      {"legacy id first, even if the record is another patient's", "L1", "C2", 1},
-      {"no legacy id: the clinical record", "", "C2", 2},
-      {"no legacy id: the old file number", "", "F3", 3},
-      {"neither", "", "C9", std::nullopt},
-      {"no legacy id and no record", "", "", std::nullopt},
-      {"an unknown legacy id and no record", "L9", "", std::nullopt},
-      {"comparison is exact", "", "c2", std::nullopt},
-      {"blank stored keys are not indexed", "", "   ", std::nullopt},
-      {"an unknown legacy id matches a record without a legacy id", "L9", "C2", 2},
-      {"an unknown legacy id skips a patient with another legacy id", "L9", "C5", 6},
-      {"an unknown legacy id never takes the file of another legacy id", "L9", "F7",
-       std::nullopt},
-      {"a blank stored legacy id counts as none", "L9", "F3", 3},
-      {"no legacy id: a patient without one before one with it", "", "C5", 6},
-      {"no legacy id: else the patient with a legacy id", "", "C1", 1},
-      {"no legacy id: an old file number of a patient with a legacy id", "", "F5", 5},
+  const struct {
+    const char* what;
+    std::string_view legacy_id;
+    std::string_view clinical_record;
+    const char* expected;
+  } cases[] = {
+      {"legacy id first, even if the record is another patient's", "L1", "C2", "#1"},
+      {"no legacy id: the clinical record", "", "C2", "#2"},
+      {"no legacy id: the old file number", "", "F3", "#3"},
+      {"neither", "", "C9", "+0"},
+      {"no legacy id and no record", "", "", "+0"},
+      {"an unknown legacy id and no record", "L9", "", "+0"},
+      {"comparison is exact", "", "c2", "+0"},
+      {"blank stored keys are not indexed", "", "   ", "+0"},
+      {"an unknown legacy id matches a record without a legacy id", "L9", "C2", "#2"},
+      {"an unknown legacy id skips a patient with another legacy id", "L9", "C5", "#6"},
+      {"an unknown legacy id never takes the file of another legacy id", "L9", "F7", "+0"},
+      {"a blank stored legacy id counts as none", "L9", "F3", "#3"},
+      {"no legacy id: the first in id order, with a legacy id or not", "", "C5", "#5"},
+      {"no legacy id: else the patient with a legacy id", "", "C1", "#1"},
+      {"no legacy id: an old file number of a patient with a legacy id", "", "F5", "#5"},
   };
-  for (const MatchCase& c : cases) {
-    LegacyPatient legacy;
-    legacy.legacy_id = c.legacy_id;
-    legacy.clinical_record = c.clinical_record;
-    EXPECT_EQ(index.find_existing_patient(legacy), c.expected) << c.what;
+  for (const auto& c : cases) {
+    PatientIndex index = index_of(stored);
+    const auto rows = rows_of({{c.legacy_id, c.clinical_record}});
+    EXPECT_EQ(placed(index.find_existing_patients(rows)), c.expected) << c.what;
   }
 }
 
-TEST(FindExistingPatient, MatchesRowsPlacedEarlierInTheSameDump) {
-  PatientIndex index;
-  index.add_stored(1, std::nullopt, "C1", "Suivi");
-  LegacyPatient first;
-  first.legacy_id = "L8";
-  first.clinical_record = "C8";
-  EXPECT_EQ(index.find_existing_patient(first), std::nullopt);
-  index.remember(first, 10);
-
-  LegacyPatient same_id;
-  same_id.legacy_id = "L8";
-  EXPECT_EQ(index.find_existing_patient(same_id), 10);
-  LegacyPatient same_record;
-  same_record.clinical_record = "C8";
-  EXPECT_EQ(index.find_existing_patient(same_record), 10);
-  LegacyPatient other_id_same_record;
-  other_id_same_record.legacy_id = "L9";
-  other_id_same_record.clinical_record = "C8";
-  EXPECT_EQ(index.find_existing_patient(other_id_same_record), std::nullopt);
-
-  // A stored patient that an earlier row gave a legacy id is found by it.
-  LegacyPatient gives_id;
-  gives_id.legacy_id = "L1";
-  gives_id.clinical_record = "C1";
-  ASSERT_EQ(index.find_existing_patient(gives_id), 1);
-  index.remember(gives_id, 1);
-  LegacyPatient by_new_id;
-  by_new_id.legacy_id = "L1";
-  EXPECT_EQ(index.find_existing_patient(by_new_id), 1);
-  EXPECT_EQ(index.notes_of(1), "Suivi");
+// Family files: the members of one family share a clinical record, and only
+// some have a legacy id. Each row must keep a patient of its own, at the first
+// import and at every one after it.
+TEST(FindExistingPatients, PlacesTwoRowsOnOnePatientOnlyForOneLegacyId) {
+  const std::vector<Stored> family = {
+      {1, "101", "F-1", std::nullopt, "Jean", "Dupont"},
+      {2, std::nullopt, "F-1", std::nullopt, "Lucas", "Dupont"},
+      {3, std::nullopt, "F-2", std::nullopt, "Paul", "Martin"},
+      {4, std::nullopt, "F-2", std::nullopt, "Julie", "Martin"},
+      {5, "102", "F-3", std::nullopt, "Anne", "Petit"},
+  };
+  const Row jean{"101", "F-1", "Jean", "Dupont"}, lucas{"", "F-1", "Lucas", "Dupont"},
+      paul{"", "F-2", "Paul", "Martin"}, julie{"", "F-2", "Julie", "Martin"},
+      anne{"102", "F-3", "Anne", "Petit"};
+  const struct {
+    const char* what;
+    std::vector<Stored> stored;
+    std::vector<Row> rows;
+    const char* expected;
+  } cases[] = {
+      {"a family file into an empty database", {}, {jean, lucas, paul, julie, anne},
+       "+0 +1 +2 +3 +4"},
+      {"the same family file again", family, {jean, lucas, paul, julie, anne},
+       "#1 #2 #3 #4 #5"},
+      {"again, its rows in another order", family, {julie, lucas, anne, paul, jean},
+       "#4 #2 #5 #3 #1"},
+      {"a row without legacy id never joins an earlier row's new patient", {},
+       {{"L8", "C8"}, {"", "C8"}}, "+0 +1"},
+      {"rows with one legacy id share their patient", {}, {{"L8", "C8"}, {"L8", ""}, {"", "C8"}},
+       "+0 +0 +1"},
+      {"a stored patient alone with the number is updated",
+       {{1, std::nullopt, "D-5000", std::nullopt, "Lucas", "Dupont"}}, {{"", "D-5000"}}, "#1"},
+      {"once the patients of a number are taken, a row is new",
+       {{1, std::nullopt, "A", std::nullopt}}, {{"", "A"}, {"", "A"}}, "#1 +0"},
+      {"a patient found later by its legacy id is not taken by number",
+       {{1, "101", "F-1", std::nullopt}}, {lucas, jean}, "+0 #1"},
+      {"an unknown legacy id takes a patient without one; its later rows follow",
+       {{1, std::nullopt, "C8", std::nullopt}}, {{"L9", "C8"}, {"L9", ""}}, "#1 #1"},
+      {"names that agree come first, whatever the order of the rows",
+       {{1, std::nullopt, "A", std::nullopt, "Amel", "Trabelsi"},
+        {2, std::nullopt, "A", std::nullopt, "Sami", "Gharbi"}},
+       {{"", "A", "Nour", "Gharbi"}, {"", "A", "Amel", "Trabelsi"}}, "#2 #1"},
+      {"names agree in any case",
+       {{1, std::nullopt, "A", std::nullopt, "Amel", "Trabelsi"},
+        {2, std::nullopt, "A", std::nullopt, "Élodie", "Dupré"}},
+       {{"", "A", "ÉLODIE", "DUPRÉ"}}, "#2"},
+      {"a row with an unknown legacy id skips an agreeing patient with another one",
+       {{1, "L1", "A", std::nullopt, "Amel", "Trabelsi"},
+        {2, std::nullopt, "A", std::nullopt, "Sami", "Gharbi"}},
+       {{"L9", "A", "Amel", "Trabelsi"}}, "#2"},
+      // A row without legacy id that took a patient with one, beside a row
+      // with the same names, must take it again, not the other's patient.
+      {"names alike: the first import",
+       {{1, "L1", "A", std::nullopt, "Stored", "Patient"}},
+       {{"", "A", "Amel", "Gharbi", "1980-05-03"}, {"", "A", "Amel", "Gharbi"}}, "#1 +0"},
+      {"names alike: the second import",
+       {{1, "L1", "A", std::nullopt, "Amel", "Gharbi", "1980-05-03"},
+        {2, std::nullopt, "A", std::nullopt, "Amel", "Gharbi"}},
+       {{"", "A", "Amel", "Gharbi", "1980-05-03"}, {"", "A", "Amel", "Gharbi"}}, "#1 #2"},
+      {"names and birth date agreeing come before names alone",
+       {{1, std::nullopt, "A", std::nullopt, "Amel", "Gharbi", "1980-05-03"},
+        {2, std::nullopt, "A", std::nullopt, "Amel", "Gharbi", "1990-01-02"}},
+       {{"", "A", "Amel", "Gharbi", "1990-01-02"}, {"", "A", "Amel", "Gharbi", "1970-01-01"}},
+       "#2 #1"},
+      {"clinical records and old file numbers are one list, in id order",
+       {{1, std::nullopt, std::nullopt, "Ancien dossier : A"},
+        {2, std::nullopt, "A", std::nullopt}, {3, std::nullopt, "A", "Ancien dossier : A"}},
+       {{"", "A"}, {"", "A"}, {"", "A"}, {"", "A"}}, "#1 #2 #3 +0"},
+  };
+  for (const auto& c : cases) {
+    PatientIndex index = index_of(c.stored);
+    EXPECT_EQ(placed(index.find_existing_patients(rows_of(c.rows))), c.expected) << c.what;
+  }
 }
 
 }  // namespace

@@ -14,24 +14,17 @@ Result<ImportPreview> preview_patients_sql(DbState& db, std::string sql) {
   const int64_t duplicate_names = count_duplicate_names(dump->patients);
   auto index = load_patient_index(lock.conn());
   if (!index) return std::unexpected(index.error());
-  index->reserve(dump->patients.size());
 
   ImportPreview preview;
-  // Patients the import would insert get ids of their own here, after every
-  // stored id and in the order of the inserts as the import's own ids are, so
-  // later rows of the dump match them as they would in the import.
-  int64_t next_new_id = index->largest_stored_id();
-  for (const LegacyPatient& legacy : dump->patients) {
-    const auto existing = index->find_existing_patient(legacy);
-    int64_t id;
-    if (existing) {
-      id = *existing;
-      ++preview.update_count;
-    } else {
-      id = ++next_new_id;
+  const std::vector<PatientPlacement> placements = index->find_existing_patients(dump->patients);
+  for (size_t i = 0; i < placements.size(); ++i) {
+    // A new patient's later rows update it, as they do in the import.
+    if (placements[i].is_new && placements[i].id == preview.new_count) {
       ++preview.new_count;
+    } else {
+      ++preview.update_count;
     }
-    index->remember(legacy, id);
+    const LegacyPatient& legacy = dump->patients[i];
     if (legacy.incomplete_name) ++preview.incomplete_names;
     if (legacy.invalid_birth_date) ++preview.invalid_dates;
   }

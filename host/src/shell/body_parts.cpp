@@ -6,6 +6,8 @@ namespace velmora {
 namespace {
 
 const std::string kOutOfPlace = "request refused: a part of the file came out of its place";
+const std::string kOtherCommand = "request refused: a part of the file came for another command";
+const std::string kTooLarge = "request refused: the file is larger than 100 MiB";
 
 std::optional<unsigned> parse_number(std::string_view text) {
   if (text.empty() || text.size() > 9) return std::nullopt;
@@ -26,23 +28,42 @@ std::optional<PartPlace> parse_part_place(std::string_view header) {
   return PartPlace{*number, *count};
 }
 
-std::expected<void, std::string> BodyParts::add(PartPlace place, std::string bytes) {
+std::expected<std::optional<std::string>, std::string> BodyParts::take(
+    std::string_view command, std::optional<PartPlace> place, bool last, std::string body) {
+  if (!place) {
+    drop();
+    return body;
+  }
+  if (last) return finish(command, *place, std::move(body));
+  if (auto kept = add(command, *place, std::move(body)); !kept) return std::unexpected(kept.error());
+  return std::nullopt;
+}
+
+std::expected<void, std::string> BodyParts::add(std::string_view command, PartPlace place,
+                                                std::string bytes) {
   if (place.number == 0) {
     drop();
+    command_ = command;
     next_ = place;
   } else if (place != next_ || place.number + 1 >= place.count) {
-    drop();
-    return std::unexpected(kOutOfPlace);
+    return refuse(kOutOfPlace);
+  } else if (command != command_) {
+    return refuse(kOtherCommand);
   }
+  if (bytes.size() > kMaxPartedBodyBytes - bytes_.size()) return refuse(kTooLarge);
   bytes_ += bytes;
   ++next_.number;
   return {};
 }
 
-std::expected<std::string, std::string> BodyParts::finish(PartPlace place, std::string last) {
+std::expected<std::string, std::string> BodyParts::finish(std::string_view command,
+                                                          PartPlace place, std::string last) {
   if (next_.count == 0 || place != next_ || place.number + 1 != place.count) {
-    drop();
-    return std::unexpected(kOutOfPlace);
+    return std::unexpected(refuse(kOutOfPlace).error());
+  }
+  if (command != command_) return std::unexpected(refuse(kOtherCommand).error());
+  if (last.size() > kMaxPartedBodyBytes - bytes_.size()) {
+    return std::unexpected(refuse(kTooLarge).error());
   }
   std::string whole = std::move(bytes_);
   whole += last;
@@ -50,7 +71,13 @@ std::expected<std::string, std::string> BodyParts::finish(PartPlace place, std::
   return whole;
 }
 
+std::expected<void, std::string> BodyParts::refuse(const std::string& why) {
+  drop();
+  return std::unexpected(why);
+}
+
 void BodyParts::drop() {
+  command_.clear();
   next_ = PartPlace{};
   std::string().swap(bytes_);
 }

@@ -5,8 +5,10 @@
 // it takes; the page sends it in parts and the host joins them. The bridge
 // sends nothing else between the parts of one file, so any other request
 // drops whatever a broken-off sending left (a page reloaded in the middle),
-// and a part out of its place is refused rather than joined. Used on the
-// command worker only, in the order the requests arrived.
+// and a part out of its place, or for another command than the one the
+// sending began with, is refused rather than joined. What is kept never grows
+// past the largest file the page sends. Used in the order the requests
+// arrived, one at a time.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +27,10 @@ inline constexpr const char* kInvokePartHeader = "X-Velmora-Part";
 // while a 100 MiB file crosses, and the file crosses faster than it would whole.
 inline constexpr size_t kBodyPartBytes = 2u << 20;
 
+// The largest file the page sends (it refuses a larger one before sending):
+// the parts kept, and the whole body they make, never grow past it.
+inline constexpr size_t kMaxPartedBodyBytes = size_t(100) << 20;
+
 struct PartPlace {
   unsigned number = 0;
   unsigned count = 0;
@@ -37,14 +43,25 @@ std::optional<PartPlace> parse_part_place(std::string_view header);
 
 class BodyParts {
  public:
-  // Keeps a part before the last; part 0 starts a new body.
-  std::expected<void, std::string> add(PartPlace place, std::string bytes);
-  // The whole body, given its last part; what was kept is released.
-  std::expected<std::string, std::string> finish(PartPlace place, std::string last);
-  // For any other request.
+  // The body that the request for `command` runs with. A part before the last
+  // (`place` given, not `last`) is only kept: nothing to run yet. The last
+  // part (`place` and `last`) gives the whole body. Any other request drops
+  // whatever was kept and runs with its own `body`. A part that cannot be
+  // joined is refused with the shell's text, and what was kept is dropped.
+  std::expected<std::optional<std::string>, std::string> take(std::string_view command,
+                                                              std::optional<PartPlace> place,
+                                                              bool last, std::string body);
+  // For a request whose body could not be read.
   void drop();
 
  private:
+  std::expected<void, std::string> add(std::string_view command, PartPlace place,
+                                       std::string bytes);
+  std::expected<std::string, std::string> finish(std::string_view command, PartPlace place,
+                                                 std::string last);
+  std::expected<void, std::string> refuse(const std::string& why);
+
+  std::string command_;
   PartPlace next_;  // count 0: no body begun
   std::string bytes_;
 };

@@ -9,15 +9,17 @@ namespace velmora {
 namespace {
 
 // One request of a sending: a part before the last, the last part, or
-// another request.
+// another request; each for a command (`import_patients_sql` unless given).
 struct Step {
   enum Kind { add, finish, other } kind;
   PartPlace place;
   std::string bytes;
+  std::string command = "import_patients_sql";
 };
 
 TEST(BodyParts, JoinsThePartsInTheirPlaceAndRefusesAnyOther) {
   const std::string refused = "request refused: a part of the file came out of its place";
+  const std::string other_command = "request refused: a part of the file came for another command";
   struct Case {
     const char* name;
     std::vector<Step> steps;
@@ -29,6 +31,11 @@ TEST(BodyParts, JoinsThePartsInTheirPlaceAndRefusesAnyOther) {
       {"a new sending after a broken-off one",
        {{Step::add, {0, 3}, "old"}, {Step::add, {1, 3}, "er"}, {Step::add, {0, 2}, "ne"}, {Step::finish, {1, 2}, "w"}},
        "new"},
+      {"a new sending for another command after a broken-off one",
+       {{Step::add, {0, 3}, "old", "preview_patients_sql"},
+        {Step::add, {0, 2}, "ne"},
+        {Step::finish, {1, 2}, "w"}},
+       "new"},
       {"a skipped part", {{Step::add, {0, 4}, "ab"}, {Step::add, {2, 4}, "cd"}}, refused},
       {"a part given twice", {{Step::add, {0, 4}, "ab"}, {Step::add, {1, 4}, "cd"}, {Step::add, {1, 4}, "cd"}}, refused},
       {"a part of another count", {{Step::add, {0, 4}, "ab"}, {Step::add, {1, 5}, "cd"}}, refused},
@@ -39,24 +46,72 @@ TEST(BodyParts, JoinsThePartsInTheirPlaceAndRefusesAnyOther) {
        {{Step::add, {0, 4}, "ab"}, {Step::add, {2, 4}, "x"}, {Step::finish, {3, 4}, "y"}},
        refused},
       {"another request between the parts",
-       {{Step::add, {0, 2}, "ab"}, {Step::other}, {Step::finish, {1, 2}, "cd"}},
+       {{Step::add, {0, 2}, "ab"}, {Step::other, {}, "{}", "get_stats"}, {Step::finish, {1, 2}, "cd"}},
+       refused},
+      {"a shell command between the parts",
+       {{Step::add, {0, 2}, "ab"}, {Step::other, {}, "{}", "shell:reveal"}, {Step::finish, {1, 2}, "cd"}},
+       refused},
+      {"a middle part for another command",
+       {{Step::add, {0, 3}, "ab", "preview_patients_sql"}, {Step::add, {1, 3}, "cd"}},
+       other_command},
+      {"a last part for another command",
+       {{Step::add, {0, 3}, "ab", "preview_patients_sql"},
+        {Step::add, {1, 3}, "cd", "preview_patients_sql"},
+        {Step::finish, {2, 3}, "e"}},
+       other_command},
+      {"the right last part after a refused one",
+       {{Step::add, {0, 3}, "ab", "preview_patients_sql"},
+        {Step::add, {1, 3}, "cd", "preview_patients_sql"},
+        {Step::finish, {2, 3}, "e"},
+        {Step::finish, {2, 3}, "e", "preview_patients_sql"}},
        refused},
   };
   for (const auto& c : cases) {
     BodyParts parts;
     std::string got;
     for (const auto& step : c.steps) {
-      if (step.kind == Step::other) {
-        parts.drop();
-      } else if (step.kind == Step::add) {
-        auto added = parts.add(step.place, step.bytes);
-        got = added ? "" : added.error();
-      } else {
-        auto whole = parts.finish(step.place, step.bytes);
-        got = whole ? *whole : whole.error();
-      }
+      std::optional<PartPlace> place;
+      if (step.kind != Step::other) place = step.place;
+      auto body = parts.take(step.command, place, step.kind == Step::finish, step.bytes);
+      got = !body ? body.error() : body->value_or("");
     }
     EXPECT_EQ(got, c.expected) << c.name;
+  }
+}
+
+// What is kept never passes the largest file the page sends; a file of
+// exactly that size is joined.
+TEST(BodyParts, KeepsNoMoreThanTheLargestFile) {
+  const std::string too_large = "request refused: the file is larger than 100 MiB";
+  const size_t half = kMaxPartedBodyBytes / 2;
+  struct Case {
+    const char* name;
+    std::vector<size_t> sizes;  // of every part; the last one finishes
+    bool joined;
+  } cases[] = {
+      {"exactly the largest", {half, half - 1, 1}, true},
+      {"one byte more, in the last part", {half, half, 1}, false},
+      {"one byte more, in a part before the last", {half, half + 1, 0}, false},
+      {"a first part larger than a file may be", {kMaxPartedBodyBytes + 1, 0}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BodyParts parts;
+    const auto count = unsigned(c.sizes.size());
+    std::expected<std::optional<std::string>, std::string> body;
+    for (unsigned n = 0; n < count && body; ++n) {
+      body = parts.take("import_patients_sql", PartPlace{n, count}, n + 1 == count,
+                        std::string(c.sizes[n], 'x'));
+    }
+    if (c.joined) {
+      ASSERT_TRUE(body && *body);
+      EXPECT_EQ((*body)->size(), kMaxPartedBodyBytes);
+    } else {
+      ASSERT_FALSE(body);
+      EXPECT_EQ(body.error(), too_large);
+      // Nothing of the refused sending is left to join.
+      EXPECT_FALSE(parts.take("import_patients_sql", PartPlace{count - 1, count}, true, ""));
+    }
   }
 }
 

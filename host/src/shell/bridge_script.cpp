@@ -8,16 +8,26 @@
 namespace velmora {
 namespace {
 
-// The page's own fetch is captured before any page script runs, so nothing the
-// page later puts in its place ever sees the key; so are Blob and ArrayBuffer,
-// which tell a file to send as the body, and their readers. Every answer is one JSON text:
-// the value on success (status 200), the error text as a JSON string
-// otherwise.
+// No page code ever sees the key. The page's own fetch is captured before any
+// page script runs, so nothing the page later puts in its place gets the
+// request; so are Blob and ArrayBuffer, which tell a file to send as the body,
+// their readers, and the Reflect, Math and Promise functions used here. The
+// objects that hold the key are written whole as literals without a
+// prototype, so no accessor that a page script puts on Object.prototype runs
+// on them, neither while they are built nor while fetch reads them. Every
+// answer is one JSON text: the value on success (status 200), the error text
+// as a JSON string otherwise.
 constexpr std::string_view kTemplate = R"JS((() => {
   "use strict";
   const key = "@KEY@";
   const endpoint = "@ENDPOINT@";
   const send = window.fetch.bind(window);
+  const apply = Reflect.apply;
+  const { max, min, ceil } = Math;
+  const promiseThen = Promise.prototype.then;
+  const resolved = Promise.resolve.bind(Promise);
+  const rejected = Promise.reject.bind(Promise);
+  const then = (promise, onValue, onFailure) => apply(promiseThen, promise, [onValue, onFailure]);
   const Blob = window.Blob;
   // A Blob given to fetch() as the body ends the web view's page process on
   // this scheme (and XMLHttpRequest refuses one), so the file's bytes are
@@ -45,8 +55,10 @@ constexpr std::string_view kTemplate = R"JS((() => {
   // A request's body crosses to the host in one piece on the window's main
   // loop, so a file goes in parts small enough not to hold the window up.
   const PART = @PART@;
+  // `headers` is a literal without a prototype, written by the caller.
   function post(command, headers, payload) {
-    return send(endpoint + encodeURIComponent(String(command)), {
+    const sent = send(endpoint + encodeURIComponent(String(command)), {
+      __proto__: null,
       method: "POST",
       headers,
       body: payload,
@@ -54,9 +66,10 @@ constexpr std::string_view kTemplate = R"JS((() => {
       // The host checks that the request comes from a page of its own
       // origin; a referrer policy the page sets must not hide that.
       referrerPolicy: "same-origin",
-    }).then(
-      (response) =>
-        response.text().then((answer) => settle(response.ok, answer)),
+    });
+    return then(
+      sent,
+      (response) => then(response.text(), (answer) => settle(response.ok, answer)),
       (e) => {
         throw text(e);
       },
@@ -71,12 +84,12 @@ constexpr std::string_view kTemplate = R"JS((() => {
   async function sendParts(command, file) {
     const held = file instanceof Buffer;
     const size = held ? file.byteLength : file.size;
-    const count = Math.max(1, Math.ceil(size / PART));
+    const count = max(1, ceil(size / PART));
     const read = (n) => {
       const start = n * PART;
-      const end = Math.min(size, start + PART);
-      if (held) return Promise.resolve(new View(file, start, end - start));
-      return Reflect.apply(bytesOf, Reflect.apply(sliceOf, file, [start, end]), []).then(null, (e) => {
+      const end = min(size, start + PART);
+      if (held) return resolved(new View(file, start, end - start));
+      return then(apply(bytesOf, apply(sliceOf, file, [start, end]), []), null, (e) => {
         throw fileUnreadable(e);
       });
     };
@@ -85,6 +98,7 @@ constexpr std::string_view kTemplate = R"JS((() => {
       for (let n = 0; n + 1 < count; n++) {
         const bytes = await read(n);
         unanswered.push(post(command, {
+          __proto__: null,
           "@HEADER@": key,
           "@PART_HEADER@": n + "/" + count,
           "Content-Type": "application/octet-stream",
@@ -97,41 +111,56 @@ constexpr std::string_view kTemplate = R"JS((() => {
     } finally {
       // A failure ends the sending; the parts still on their way are not
       // waited for, and their answers are not looked at.
-      for (const part of unanswered) part.then(nothing, nothing);
+      for (const part of unanswered) then(part, nothing, nothing);
     }
   }
-  let sending = Promise.resolve();
+  let sending = resolved();
   function invoke(command, args, options) {
-    const headers = { "@HEADER@": key };
     let body;
     try {
       body = JSON.stringify(args === undefined ? {} : args);
     } catch (e) {
-      return Promise.reject(text(e));
+      return rejected(text(e));
     }
     if (options === undefined || options === null || options.body === undefined) {
-      headers["Content-Type"] = "application/json";
       // Requests leave in the order of the calls, even when a file's bytes
       // are still being read or sent: the host serves them in the order they
       // arrive.
-      const ready = sending.then(() => body);
-      sending = ready.then(nothing, nothing);
-      return ready.then((payload) => post(command, headers, payload));
+      const ready = then(sending, () => body);
+      sending = then(ready, nothing, nothing);
+      return then(ready, (payload) =>
+        post(command, { __proto__: null, "@HEADER@": key, "Content-Type": "application/json" }, payload),
+      );
     }
     if (!(options.body instanceof Blob) && !(options.body instanceof Buffer)) {
-      return Promise.reject("the body must be a Blob or an ArrayBuffer");
+      return rejected("the body must be a Blob or an ArrayBuffer");
     }
     // The other arguments travel beside the file's last part, in a header.
-    headers["@ARGS_HEADER@"] = encodeURIComponent(body);
-    headers["Content-Type"] = "application/octet-stream";
+    const beside = encodeURIComponent(body);
     // Nothing else leaves between the parts of one file.
     const file = options.body;
-    const ready = sending.then(() => sendParts(command, file));
-    sending = ready.then(nothing, nothing);
-    return ready.then(({ number, count, last }) => {
-      if (count > 1) headers["@PART_HEADER@"] = number + "/" + count;
-      return post(command, headers, last);
-    });
+    const ready = then(sending, () => sendParts(command, file));
+    sending = then(ready, nothing, nothing);
+    return then(ready, ({ number, count, last }) =>
+      post(
+        command,
+        count > 1
+          ? {
+              __proto__: null,
+              "@HEADER@": key,
+              "@ARGS_HEADER@": beside,
+              "@PART_HEADER@": number + "/" + count,
+              "Content-Type": "application/octet-stream",
+            }
+          : {
+              __proto__: null,
+              "@HEADER@": key,
+              "@ARGS_HEADER@": beside,
+              "Content-Type": "application/octet-stream",
+            },
+        last,
+      ),
+    );
   }
   Object.defineProperty(window, "velmoraBridge", {
     value: Object.freeze({ invoke }),

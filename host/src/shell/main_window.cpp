@@ -3,15 +3,19 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string_view>
 
 #include "shell/automation.h"
 #include "shell/caret_blink.h"
 #include "shell/invoke_request.h"
 #include "shell/opener.h"
+#include "shell/page_restart.h"
 #include "shell/print_hook.h"
 #include "shell/scheme_handler.h"
 #include "shell/shell_state.h"
+#include "shell/start_dialog.h"
 
 namespace velmora {
 namespace {
@@ -56,6 +60,28 @@ void on_close_requested(WebKitWebView*, gpointer) {
   // window.close(), or the WebDriver session ending: the window goes, and
   // with it the process.
   gtk_widget_destroy(shell_state().window);
+}
+
+// The page process ended: the page is loaded again, unless that is what it
+// just did, and then the program ends with a message rather than show a
+// window with nothing in it.
+void on_page_process_ended(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer) {
+  static PageRestarts restarts;
+  // For the session's log, where a support call can find it.
+  std::fprintf(stderr, "velmora: the page process ended\n");
+  std::fflush(stderr);
+  if (restarts.on_page_ended(std::chrono::steady_clock::now()) == PageEnd::reload) {
+    webkit_web_view_load_uri(view, std::string(kPageUri).c_str());
+    return;
+  }
+  show_start_failure({"L'affichage de la fenêtre s'est arrêté de nouveau aussitôt relancé.", {}});
+}
+
+// Lets the journeys see each load of the page end (test build only).
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer) {
+  if (event != WEBKIT_LOAD_FINISHED) return;
+  std::fprintf(stderr, "velmora: the page is loaded\n");
+  std::fflush(stderr);
 }
 
 void set_window_icons(GtkWindow* window, const AppContext& ctx) {
@@ -167,6 +193,8 @@ std::expected<void, std::string> create_main_window(const AppContext& ctx,
   webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(view), &background);
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(view, "close", G_CALLBACK(on_close_requested), nullptr);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_page_process_ended), nullptr);
+  if (automation_built_in()) g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
   install_print_hook(WEBKIT_WEB_VIEW(view));
   follow_caret_blink_timeout(view);
 

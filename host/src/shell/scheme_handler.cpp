@@ -76,7 +76,8 @@ struct PendingCommand {
   }
 };
 
-// The parts of the file being sent; touched on the worker only.
+// The parts of the file being sent; touched by one request at a time, in
+// their order (on the worker, or on the main loop for the shell's commands).
 BodyParts& body_parts() {
   static BodyParts* parts = new BodyParts;
   return *parts;
@@ -86,39 +87,32 @@ BodyParts& body_parts() {
 // the shell's own commands (which never come in parts).
 Answer run_pending(PendingCommand& pending) {
   // The stream is the request's own and nothing else reads it meanwhile.
-  auto body = read_request_body(pending.body);
-  if (pending.part) {
-    if (!body) {
-      body_parts().drop();
-      return std::unexpected(file_unreadable_text(body.error()));
+  auto read = read_request_body(pending.body);
+  if (!read) {
+    body_parts().drop();
+    // Nothing runs on a part of the arguments.
+    if (pending.part || pending.args_beside_body) {
+      return std::unexpected(file_unreadable_text(read.error()));
     }
-    // A part before the last is only kept; the last one runs the command on
-    // the whole file.
-    if (!pending.args_beside_body) {
-      auto kept = body_parts().add(*pending.part, std::move(*body));
-      if (!kept) return std::unexpected(kept.error());
-      return std::string("null");
-    }
-    body = body_parts().finish(*pending.part, std::move(*body));
-    if (!body) return std::unexpected(body.error());
-  } else {
-    if (!pending.command.starts_with(kShellCommandPrefix)) body_parts().drop();
-    if (!body) {
-      // Nothing runs on a part of the arguments.
-      if (pending.args_beside_body) return std::unexpected(file_unreadable_text(body.error()));
-      return std::unexpected("request refused: the request body could not be read: " + body.error());
-    }
+    return std::unexpected("request refused: the request body could not be read: " + read.error());
   }
+  // A part before the last is only kept; the last one runs the command on
+  // the whole file. Any other request, the shell's own included, ends a
+  // broken-off sending.
+  auto body = body_parts().take(pending.command, pending.part,
+                                pending.args_beside_body.has_value(), std::move(*read));
+  if (!body) return std::unexpected(body.error());
+  if (!*body) return std::string("null");
   ShellState& shell = shell_state();
   std::optional<Answer> answer;
   if (pending.command.starts_with(kShellCommandPrefix)) {
     if (pending.args_beside_body) return std::unexpected(no_body_text(pending.command));
-    answer = run_shell_command(pending.command, *body);
+    answer = run_shell_command(pending.command, **body);
   } else if (pending.args_beside_body) {
     answer = dispatch_command(shell.context, pending.command, *pending.args_beside_body,
-                              std::move(*body));
+                              std::move(**body));
   } else {
-    answer = dispatch_command(shell.context, pending.command, std::move(*body));
+    answer = dispatch_command(shell.context, pending.command, std::move(**body));
   }
   if (!answer) answer = std::unexpected(unknown_command_text(pending.command));
   return std::move(*answer);

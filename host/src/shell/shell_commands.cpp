@@ -10,6 +10,9 @@ namespace velmora {
 namespace {
 
 constexpr std::string_view kReveal = "shell:reveal";
+// The page shows a failure's text as it stands, so it opens in the doctor's
+// language; what follows is the system's own reason.
+constexpr std::string_view kRevealFailed = "Impossible d'ouvrir le dossier : ";
 
 Answer reveal(std::string_view args_text) {
   Json args = Json::parse(args_text, nullptr, /*allow_exceptions=*/false);
@@ -20,9 +23,9 @@ Answer reveal(std::string_view args_text) {
         invalid_argument_text("paths", kReveal, "expected a list holding one path"));
   }
   auto target = reveal_target(shell_state().app.data_dir, (*paths)[0].get<std::string>());
-  if (!target) return std::unexpected("cannot reveal: " + target.error());
+  if (!target) return std::unexpected(std::string(kRevealFailed) + target.error());
   if (auto shown = reveal_in_file_manager(*target); !shown) {
-    return std::unexpected("cannot reveal: " + shown.error());
+    return std::unexpected(std::string(kRevealFailed) + shown.error());
   }
   return std::string("null");
 }

@@ -4,6 +4,7 @@
 #include <glib-unix.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -21,12 +22,12 @@ namespace {
 constexpr const char* kPresentRequest = "present ";
 constexpr const char* kPresentedAnswer = "presented";
 constexpr size_t kMaxRequestBytes = 1024;
-// How long either side waits on the other before giving up on the exchange.
-// A later copy waits this long for the running one's answer; the running one
-// gives a caller only a moment to send its line, since it reads it on the
-// window's main loop.
+// A later copy waits this long for the running one's answer.
 constexpr timeval kAnswerWait{3, 0};
-constexpr timeval kRequestWait{0, 200 * 1000};
+// The running copy gives a caller this long, all told, to send its line; the
+// line is read as it comes, so a caller that trickles it never holds the
+// window up, and one that is not done in time is dropped.
+constexpr guint kRequestWaitMs = 1000;
 // A copy that has just taken the lock binds its socket at once; a later copy
 // that comes in between retries this many times, 100 ms apart.
 constexpr int kConnectTries = 30;
@@ -72,19 +73,58 @@ std::optional<std::string> read_line(int fd) {
   return std::nullopt;
 }
 
-gboolean on_later_copy(gint listener, GIOCondition, gpointer) {
-  int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-  if (fd < 0) return G_SOURCE_CONTINUE;
-  // The accepted socket blocks, for a short while at most: the request is one
-  // short line sent at once.
-  const int flags = fcntl(fd, F_GETFL);
-  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  set_exchange_timeout(fd, kRequestWait);
-  if (auto line = read_line(fd); line && line->starts_with(kPresentRequest)) {
-    present_callback(line->substr(std::strlen(kPresentRequest)));
-    write_all(fd, std::string(kPresentedAnswer) + "\n");
+// One later copy's connection, from its acceptance until it is answered or
+// dropped; read on the main loop as its bytes arrive.
+struct LaterCopy {
+  int fd = -1;
+  std::string line;
+  guint reading = 0;
+  guint deadline = 0;
+};
+
+void end_exchange(LaterCopy* copy) {
+  ::close(copy->fd);
+  delete copy;
+}
+
+gboolean on_request_late(gpointer data) {
+  auto* copy = static_cast<LaterCopy*>(data);
+  g_source_remove(copy->reading);
+  end_exchange(copy);
+  return G_SOURCE_REMOVE;
+}
+
+gboolean on_request_bytes(gint fd, GIOCondition, gpointer data) {
+  auto* copy = static_cast<LaterCopy*>(data);
+  char buffer[256];
+  for (;;) {
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return G_SOURCE_CONTINUE;
+    if (n <= 0) break;  // gone before its line was whole
+    copy->line.append(buffer, static_cast<size_t>(n));
+    if (const size_t end = copy->line.find('\n'); end != std::string::npos) {
+      copy->line.resize(end);
+      if (copy->line.starts_with(kPresentRequest)) {
+        present_callback(copy->line.substr(std::strlen(kPresentRequest)));
+        write_all(fd, std::string(kPresentedAnswer) + "\n");
+      }
+      break;
+    }
+    if (copy->line.size() >= kMaxRequestBytes) break;
   }
-  ::close(fd);
+  g_source_remove(copy->deadline);
+  end_exchange(copy);
+  return G_SOURCE_REMOVE;
+}
+
+gboolean on_later_copy(gint listener, GIOCondition, gpointer) {
+  int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+  if (fd < 0) return G_SOURCE_CONTINUE;
+  auto* copy = new LaterCopy;
+  copy->fd = fd;
+  copy->reading = g_unix_fd_add(fd, GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR), on_request_bytes, copy);
+  copy->deadline = g_timeout_add(kRequestWaitMs, on_request_late, copy);
   return G_SOURCE_CONTINUE;
 }
 
@@ -93,8 +133,25 @@ gboolean on_later_copy(gint listener, GIOCondition, gpointer) {
 Claim claim_data_folder(const std::filesystem::path& data_dir) {
   if (!create_private_folders(data_dir)) return Claim::unguarded;
   const std::filesystem::path lock = data_dir / kInstanceLockName;
-  int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return Claim::unguarded;
+  // Never through a link, never waiting on a FIFO's other end. A lock file
+  // that only opens for reading (read-only, or on a read-only mount) still
+  // takes the lock: flock does not care how the file was opened.
+  constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+  int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | kFlags, 0600);
+  if (fd < 0) fd = ::open(lock.c_str(), O_RDONLY | kFlags);
+  struct stat st{};
+  if (fd < 0) {
+    // A link, or something else in the file's place that cannot be opened.
+    if (::lstat(lock.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return Claim::not_a_file;
+    return Claim::unguarded;
+  }
+  // A folder or a device opens for reading and takes a lock as well, but
+  // says nothing of which copy holds the data: another copy may have found
+  // it unusable and run unguarded.
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return Claim::not_a_file;
+  }
   int r;
   do r = ::flock(fd, LOCK_EX | LOCK_NB); while (r != 0 && errno == EINTR);
   if (r == 0) return Claim::sole;  // fd stays open for the life of the process

@@ -20,17 +20,23 @@ inline constexpr const char* kInstanceSocketName = "velmora.sock";
 enum class Claim {
   sole,     // this process holds the lock until it ends
   taken,    // another running copy holds it
-  unguarded // the lock cannot be had at all (the folder cannot be made or
-            // written): the start goes on, and the database step reports the
-            // folder's fault in its own words
+  unguarded, // the lock cannot be had at all (the folder cannot be made or
+             // written): the start goes on, and the database step reports the
+             // folder's fault in its own words
+  not_a_file // something other than a regular file stands in the lock file's
+             // place (a folder, a link, a FIFO): the start cannot tell whether
+             // another copy runs, and does not go on
 };
 
-// Makes `data_dir` when missing and takes its lock, without waiting.
+// Makes `data_dir` when missing and takes its lock, without waiting, on a
+// read-write descriptor or, when the file only opens for reading, a read-only
+// one.
 Claim claim_data_folder(const std::filesystem::path& data_dir);
 
 // Answers, on the main loop, each later copy's request: `present` runs with
 // the copy's start-up notification id (empty when it had none), then the copy
-// is told it was done. Call once, after a `sole` claim. False when the socket
+// is told it was done. The request is read as it arrives, never waited for: a
+// caller that has not sent its whole line within a second is dropped. Call once, after a `sole` claim. False when the socket
 // cannot be set up (a path too long for a local socket, for one): this copy
 // runs, and a later one then shows its message instead.
 bool serve_later_copies(const std::filesystem::path& data_dir,

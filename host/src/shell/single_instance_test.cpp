@@ -1,8 +1,16 @@
 #include "shell/single_instance.h"
 
 #include <glib.h>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -28,6 +36,60 @@ TEST(SingleInstance, OneCopyHoldsTheDataFolder) {
   // A folder that cannot be made is left to the database step to report.
   std::ofstream(tmp.path() / "file") << "x";
   EXPECT_EQ(claim_data_folder(tmp.path() / "file" / "com.velmora.app"), Claim::unguarded);
+}
+
+TEST(SingleInstance, ALockFileThatIsNotAFileStopsTheStart) {
+  TempDir tmp;
+  struct Case {
+    const char* name;
+    void (*lay)(const std::filesystem::path& lock);
+  } cases[] = {
+      {"a folder", [](const std::filesystem::path& lock) { std::filesystem::create_directory(lock); }},
+      {"a link to a file",
+       [](const std::filesystem::path& lock) {
+         std::ofstream(lock.parent_path() / "target") << "";
+         std::filesystem::create_symlink(lock.parent_path() / "target", lock);
+       }},
+      {"a link to nothing",
+       [](const std::filesystem::path& lock) { std::filesystem::create_symlink("/nonexistent", lock); }},
+      {"a FIFO", [](const std::filesystem::path& lock) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto data_dir = tmp.path() / c.name;
+    std::filesystem::create_directory(data_dir);
+    c.lay(data_dir / kInstanceLockName);
+    EXPECT_EQ(claim_data_folder(data_dir), Claim::not_a_file);
+    EXPECT_EQ(claim_data_folder(data_dir), Claim::not_a_file);
+  }
+}
+
+// A lock file that this user may only read still keeps a second copy out.
+TEST(SingleInstance, AReadOnlyLockFileStillHoldsTheDataFolder) {
+  TempDir tmp;
+  const auto data_dir = tmp.path() / "data";
+  std::filesystem::create_directory(data_dir);
+  std::ofstream(data_dir / kInstanceLockName) << "";
+  std::filesystem::permissions(data_dir / kInstanceLockName, std::filesystem::perms::owner_read |
+                                                                 std::filesystem::perms::group_read |
+                                                                 std::filesystem::perms::others_read);
+  ASSERT_EQ(claim_data_folder(data_dir), Claim::sole);
+
+  // The second copy runs as a user that may not write the file (root may
+  // write any file, so there it becomes another user).
+  std::filesystem::permissions(tmp.path(), std::filesystem::perms::all);
+  std::filesystem::permissions(data_dir, std::filesystem::perms::all);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    if (::open((data_dir / kInstanceLockName).c_str(), O_RDWR) >= 0) ::_exit(3);
+    ::_exit(claim_data_folder(data_dir) == Claim::taken ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not kept out; 2, 3: the test could not drop its rights";
 }
 
 std::string presented_with;
@@ -74,6 +136,48 @@ TEST(SingleInstance, ALaterCopyBringsTheFirstToTheFront) {
     EXPECT_EQ(presented_count, before + 1);
     EXPECT_EQ(presented_with, c.received);
   }
+}
+
+// A caller that sends its line a byte at a time, slower than the whole
+// exchange may take: it is dropped, and meanwhile another copy is answered.
+TEST(SingleInstance, ASlowCallerIsDroppedWithoutHoldingTheOthersUp) {
+  TempDir tmp;
+  const auto data_dir = tmp.path();
+  ASSERT_TRUE(serve_later_copies(data_dir, record_present));
+  const int before = presented_count;
+
+  bool trickler_dropped = false;
+  bool other_answered = false;
+  EXPECT_TRUE(ask_while_serving([&] {
+    const std::string path = (data_dir / kInstanceSocketName).string();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return false;
+    // Each byte well within a fifth of a second, the line never whole in
+    // time: 40 bytes over four seconds.
+    const std::string line = "present " + std::string(31, 'x') + "\n";
+    std::thread other([&] { other_answered = ask_running_copy_to_present(data_dir, "other"); });
+    for (char c : line) {
+      if (::send(fd, &c, 1, MSG_NOSIGNAL) != 1) {
+        trickler_dropped = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!trickler_dropped) {
+      char answer[16];
+      trickler_dropped = ::recv(fd, answer, sizeof answer, 0) <= 0;
+    }
+    ::close(fd);
+    other.join();
+    return true;
+  }));
+  EXPECT_TRUE(trickler_dropped);
+  EXPECT_TRUE(other_answered);
+  EXPECT_EQ(presented_count, before + 1);
+  EXPECT_EQ(presented_with, "other");
 }
 
 TEST(SingleInstance, NoAnswerWhereNoCopyServes) {

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "auth/auth_file.h"
+#include "db/backup.h"
 #include "db/database.h"
 #include "lib/invoke_key.h"
 #include "shell/app_context.h"
@@ -19,6 +20,7 @@
 #include "shell/main_window.h"
 #include "shell/single_instance.h"
 #include "shell/start_dialog.h"
+#include "shell/startup_id.h"
 
 namespace velmora {
 
@@ -89,13 +91,20 @@ void present_front_window(const std::string& startup_id) {
     g_list_free(windows);
   }
   if (!front) return;
-  // With an id the window comes forward with the launcher's time, so window
-  // managers that guard focus let it through.
-  if (!startup_id.empty()) {
-    gtk_window_set_startup_id(GTK_WINDOW(front), startup_id.c_str());
-  } else {
-    gtk_window_present(GTK_WINDOW(front));
+  GtkWindow* window = GTK_WINDOW(front);
+  // The window comes forward with the time of the launcher's click, so window
+  // managers that guard the focus let it through; without one, with the X
+  // server's time now (the request came from a start the user just made).
+  guint32 time = GDK_CURRENT_TIME;
+  if (auto launched = startup_id_time(startup_id)) {
+    time = *launched;
+  } else if (GdkWindow* shown = gtk_widget_get_window(front); shown && GDK_IS_X11_WINDOW(shown)) {
+    time = gdk_x11_get_server_time(shown);
   }
+  // Setting the id ends the launcher's notification, but for a launcher's own
+  // id GTK does not bring the window forward: the present below does.
+  if (!startup_id.empty()) gtk_window_set_startup_id(window, startup_id.c_str());
+  gtk_window_present_with_time(window, time);
   trace("brought to the front for a later copy");
 }
 
@@ -124,8 +133,12 @@ gboolean run_setup_step(gpointer) {
     show_start_failure({db.error().message, setup_failure_file(shell.app.data_dir)});
   }
   // When this copy holds the folder's lock, no other can be writing there, so
-  // any temporary protection file is the remains of a killed write.
-  if (shell.data_folder_claimed) remove_unfinished_auth_writes(shell.app);
+  // any temporary protection file or unfinished backup is the remains of a
+  // killed copy. Without the lock it may be another copy's work in progress.
+  if (shell.data_folder_claimed) {
+    remove_unfinished_auth_writes(shell.app);
+    remove_unfinished_backups((*db)->backup_dir);
+  }
   shell.db = std::move(*db);
   shell.context.db = shell.db.get();
   shell.setup_done = true;
@@ -169,6 +182,9 @@ void start_application(const ShellOptions& options) {
       break;
     case Claim::unguarded:
       break;
+    case Claim::not_a_file:
+      show_start_failure({"Le fichier de verrouillage des données n'est pas un fichier ordinaire.",
+                          shell.app.data_dir / kInstanceLockName});
   }
 
   if (auto made = create_main_window(*ctx, bridge); !made) {

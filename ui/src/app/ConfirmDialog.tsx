@@ -1,4 +1,5 @@
 // The confirmation dialog: the confirm button answers true, every other way out false.
+// It opens on its harmless answer, so a stray Enter never confirms.
 import { TriangleAlert } from "lucide-react";
 import { Button } from "../ui/Button";
 import { Modal } from "../ui/Modal";
@@ -19,7 +20,7 @@ export function ConfirmDialog({ options, onAnswer }: ConfirmDialogProps) {
       onClose={() => onAnswer(false)}
       footer={
         <>
-          <Button type="button" variant="secondary" onClick={() => onAnswer(false)}>
+          <Button type="button" variant="secondary" data-autofocus onClick={() => onAnswer(false)}>
             {options.cancelLabel ?? "Annuler"}
           </Button>
           <Button type="button" variant={danger ? "danger" : "primary"} onClick={() => onAnswer(true)}>

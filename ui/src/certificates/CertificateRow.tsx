@@ -21,6 +21,7 @@ export function CertificateRow({ row, busy, onOpen, onPrint, onDuplicate, onDele
     <tr
       className="clickable-row"
       tabIndex={0}
+      aria-label={`Ouvrir le certificat ${row.number}`}
       onClick={() => onOpen(row)}
       onKeyDown={(event) => {
         if (event.key === "Enter" && event.target === event.currentTarget) onOpen(row);

@@ -143,6 +143,7 @@ export function CertificatesPage() {
           className="grow"
           value={search}
           onChange={setSearch}
+          label="Rechercher un certificat"
           placeholder="Rechercher par numéro, patient, téléphone ou motif…"
         />
         <div className="segmented" role="tablist" aria-label="Filtrer par type de certificat">

@@ -182,9 +182,10 @@ export function MedicationsPage() {
           className="grow"
           value={search}
           onChange={setSearch}
+          label="Rechercher un médicament"
           placeholder="Rechercher un médicament, une DCI ou un code…"
         />
-        <Select className="filter-select" value={category} onChange={(event) => setCategory(event.target.value)}>
+        <Select className="filter-select" aria-label="Catégorie" value={category} onChange={(event) => setCategory(event.target.value)}>
           <option value="">Toutes les catégories</option>
           <option value="E">Catégorie E</option>
           <option value="I">Catégorie I</option>

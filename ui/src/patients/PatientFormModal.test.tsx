@@ -96,7 +96,9 @@ describe("PatientFormModal", () => {
     fireEvent.click(screen.getByRole("button", { name: "Créer le patient" }));
     await settle();
     expect(bridge.calls).toEqual([]);
-    expect(document.querySelector(".form-error")?.textContent).toBe("Le prénom et le nom sont obligatoires.");
+    // Announced at once, on fields that say they are required.
+    expect(screen.getByRole("alert").textContent).toBe("Le prénom et le nom sont obligatoires.");
+    expect(["Prénom", "Nom", "Téléphone"].map((label) => control(label).getAttribute("aria-required"))).toEqual(["true", "true", null]);
   });
 
   it("should refuse a half-typed birth date by its name, and save once it is whole", async () => {
@@ -130,7 +132,7 @@ describe("PatientFormModal", () => {
     const button = screen.getByRole("button", { name: "Enregistrer les modifications" }) as HTMLButtonElement;
     fireEvent.click(button);
     await settle();
-    expect(document.querySelector(".form-error")?.textContent).toBe("Patient introuvable.");
+    expect(screen.getByRole("alert").textContent).toBe("Patient introuvable.");
     expect(control("Nom").value).toBe("Ben Salah Trabelsi");
     expect(button.disabled).toBe(false);
     expect(app.toasts).toEqual([]);

@@ -127,7 +127,11 @@ export function PatientFormModal({ patient, onClose, onSaved }: PatientFormModal
           <Textarea rows={3} placeholder="Diabète type 2, hypertension, remarques…" {...bind("notes")} />
         </Field>
       </div>
-      {error ? <p className="form-error">{error}</p> : null}
+      {error ? (
+        <p className="form-error" role="alert">
+          {error}
+        </p>
+      ) : null}
     </Modal>
   );
 }

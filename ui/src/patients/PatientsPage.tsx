@@ -100,6 +100,7 @@ export function PatientsPage() {
               key={patient.id}
               className="clickable-row"
               tabIndex={0}
+              aria-label={`Ouvrir la fiche de ${fullName(patient)}`}
               onClick={() => navigate({ page: "patient", id: patient.id })}
               onKeyDown={(event) => {
                 if (event.key === "Enter" && event.target === event.currentTarget) {
@@ -184,6 +185,7 @@ export function PatientsPage() {
           className="grow"
           value={search}
           onChange={setSearch}
+          label="Rechercher un patient"
           placeholder="Rechercher par nom, prénom, téléphone ou fiche clinique…"
         />
         {failed ? null : (

@@ -1,13 +1,14 @@
 // Searches the medication catalogue and adds a line, either a catalogue
-// medication or the typed text as a free line. The keyboard walks the list:
-// arrows move the highlight, Enter adds, Escape closes. Enter acts only on
-// the list of the text as it stands: typed fast (a barcode scanner types a
-// code and Enter at once), it waits for that text's answer.
-import { useEffect, useRef, useState, type KeyboardEvent } from "react";
+// medication or the typed text as a free line. The keyboard walks the list
+// as usePickerKeys tells: arrows move the highlight, Enter adds, Escape
+// closes. The menu opens upwards when the input sits too low in the window.
+import { useRef, useState } from "react";
 import { CornerDownLeft, LoaderCircle, Pill, Plus, Search } from "lucide-react";
 import { api } from "../api/api";
 import type { Medication } from "../api/types";
 import { formatPrice } from "../lib/format";
+import { useMenuPlacement } from "./useMenuPlacement";
+import { usePickerKeys } from "./usePickerKeys";
 import { useOutsideMouseDown, usePickerSearch } from "./usePickerSearch";
 
 export const MEDICATION_PICKER_LIMIT = 18;
@@ -29,15 +30,16 @@ export function MedicationPicker({ onSelect, onFreeText, autoFocus = false }: Me
   const [open, setOpen] = useState(false);
   const [highlight, setHighlight] = useState(0);
   const root = useRef<HTMLDivElement>(null);
-  // The text an Enter was pressed on while its search was still pending.
-  const [enterFor, setEnterFor] = useState<string | null>(null);
-  const { debounced, items, total, loading, error, settledQuery } = usePickerSearch<Medication>(
+  const inputRow = useRef<HTMLDivElement>(null);
+  const search = usePickerSearch<Medication>(
     text,
     open,
     (query) => api.listMedications({ query, limit: MEDICATION_PICKER_LIMIT }),
     () => setHighlight(0),
   );
+  const { debounced, items, total, loading, error } = search;
   useOutsideMouseDown(root, open, () => setOpen(false));
+  const placement = useMenuPlacement(inputRow, open);
   const trimmed = text.trim();
 
   const choose = (medication: Medication) => {
@@ -52,48 +54,17 @@ export function MedicationPicker({ onSelect, onFreeText, autoFocus = false }: Me
     setOpen(false);
   };
 
-  // The highlighted entry of the list shown, or a free line when it is empty.
-  const addCurrent = () => {
-    const chosen = items[highlight];
-    if (chosen) choose(chosen);
-    else addFree();
-  };
-  const answered = !loading && settledQuery === text;
-
-  useEffect(() => {
-    if (enterFor === null) return;
-    if (!open || text !== enterFor) {
-      setEnterFor(null);
-      return;
-    }
-    if (!answered) return;
-    setEnterFor(null);
-    if (error === null) addCurrent();
+  const keys = usePickerKeys({
+    text,
+    open,
+    setOpen,
+    search,
+    highlight,
+    setHighlight,
+    enterable: open && trimmed !== "",
+    // The highlighted entry of the list shown, or a free line when it is empty.
+    choose: (chosen) => (chosen ? choose(chosen) : addFree()),
   });
-
-  const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
-    switch (event.key) {
-      case "ArrowDown":
-        event.preventDefault();
-        setOpen(true);
-        setHighlight((index) => Math.max(0, Math.min(index + 1, items.length - 1)));
-        break;
-      case "ArrowUp":
-        event.preventDefault();
-        setHighlight((index) => Math.max(0, index - 1));
-        break;
-      case "Enter": {
-        event.preventDefault();
-        if (!open || trimmed === "") break;
-        if (!answered) setEnterFor(text);
-        else if (error === null) addCurrent();
-        break;
-      }
-      case "Escape":
-        setOpen(false);
-        break;
-    }
-  };
 
   let body;
   if (loading) {
@@ -108,15 +79,13 @@ export function MedicationPicker({ onSelect, onFreeText, autoFocus = false }: Me
     body = <div className="med-picker-state">Aucun médicament trouvé dans la base.</div>;
   } else {
     body = (
-      <div className="med-picker-list" role="listbox">
+      <div className="med-picker-list" role="listbox" id={keys.listId} aria-label="Médicaments" style={{ maxHeight: placement.listMaxHeight }}>
         {items.map((medication, index) => (
           <button
             key={medication.id}
             type="button"
-            role="option"
-            aria-selected={index === highlight}
+            {...keys.optionProps(index)}
             className={index === highlight ? "med-option med-option-active" : "med-option"}
-            onMouseEnter={() => setHighlight(index)}
             onClick={() => choose(medication)}
           >
             <span className="med-option-icon">
@@ -142,30 +111,33 @@ export function MedicationPicker({ onSelect, onFreeText, autoFocus = false }: Me
   }
 
   return (
-    <div className="med-picker" ref={root}>
-      <div className={open ? "med-picker-input med-picker-input-open" : "med-picker-input"}>
+    <div className="med-picker" ref={root} onBlur={keys.onBlur}>
+      <div ref={inputRow} className={open ? "med-picker-input med-picker-input-open" : "med-picker-input"}>
         <Search size={17} />
         <input
           type="text"
           value={text}
           autoFocus={autoFocus}
           spellCheck={false}
+          aria-label="Rechercher un médicament"
+          {...keys.inputProps}
           placeholder="Rechercher un médicament par nom, DCI ou code…"
           onFocus={() => setOpen(true)}
           onChange={(event) => {
             setText(event.target.value);
             setOpen(true);
           }}
-          onKeyDown={onKeyDown}
+          onKeyDown={keys.onKeyDown}
         />
         {text !== "" ? (
-          <button type="button" className="med-picker-clear" onClick={() => setText("")}>
+          <button type="button" className="med-picker-clear" onMouseDown={(event) => event.preventDefault()} onClick={() => setText("")}>
             Effacer
           </button>
         ) : null}
       </div>
       {open ? (
-        <div className="med-picker-menu">
+        // A press in the menu keeps focus in the input, so the menu stays open for the click.
+        <div className={placement.up ? "med-picker-menu med-picker-menu-up" : "med-picker-menu"} onMouseDown={(event) => event.preventDefault()}>
           <div className="med-picker-head">
             <span>{medicationHeadLabel(debounced, total)}</span>
             <span className="med-picker-hint">↑ ↓ pour naviguer · Entrée pour ajouter</span>

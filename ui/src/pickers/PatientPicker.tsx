@@ -1,7 +1,8 @@
 // Finds and chooses the patient of a document, or shows the chosen one with
 // its allergies. An empty search lists the first patients, so a new editor
-// offers them at once.
-import { useRef, useState } from "react";
+// offers them at once. The search takes the keys of usePickerKeys; once a
+// patient is chosen, focus moves to the card that now shows them.
+import { useEffect, useRef, useState } from "react";
 import { LoaderCircle, Plus, Search, UserRound, X } from "lucide-react";
 import { api } from "../api/api";
 import type { Patient, PatientListItem } from "../api/types";
@@ -9,6 +10,7 @@ import { ageInYears, fullName, initialsOf, patientSummary, sexLabel } from "../l
 import { Avatar } from "../ui/Badge";
 import { Button } from "../ui/Button";
 import { IconButton } from "../ui/IconButton";
+import { usePickerKeys } from "./usePickerKeys";
 import { useOutsideMouseDown, usePickerSearch } from "./usePickerSearch";
 
 export const PATIENT_PICKER_LIMIT = 8;
@@ -34,9 +36,18 @@ export function selectedPatientLine(patient: Patient): string {
 }
 
 export function PatientPicker({ patient, onSelect, onClear, onCreate }: PatientPickerProps) {
+  const card = useRef<HTMLDivElement>(null);
+  // Set by a choice in the search, whose input and menu go with it.
+  const cardWanted = useRef(false);
+  useEffect(() => {
+    if (!patient || !cardWanted.current) return;
+    cardWanted.current = false;
+    card.current?.focus();
+  }, [patient]);
+
   if (patient) {
     return (
-      <div className="selected-patient">
+      <div className="selected-patient" ref={card} tabIndex={-1} role="group" aria-label={`Patient : ${fullName(patient)}`}>
         <Avatar initials={initialsOf(patient)} tone={patient.id} size="md" />
         <div className="selected-patient-main">
           <strong>{fullName(patient)}</strong>
@@ -54,16 +65,29 @@ export function PatientPicker({ patient, onSelect, onClear, onCreate }: PatientP
       </div>
     );
   }
-  return <PatientSearch onSelect={onSelect} onCreate={onCreate} />;
+  return (
+    <PatientSearch
+      onSelect={(chosen) => {
+        cardWanted.current = true;
+        onSelect(chosen);
+      }}
+      onCreate={onCreate}
+    />
+  );
 }
 
 function PatientSearch({ onSelect, onCreate }: Pick<PatientPickerProps, "onSelect" | "onCreate">) {
   const [text, setText] = useState("");
   const [open, setOpen] = useState(false);
+  const [highlight, setHighlight] = useState(0);
   const root = useRef<HTMLDivElement>(null);
-  const { items, loading, error } = usePickerSearch<PatientListItem>(text, open, (query) =>
-    api.listPatients({ query, limit: PATIENT_PICKER_LIMIT }),
+  const search = usePickerSearch<PatientListItem>(
+    text,
+    open,
+    (query) => api.listPatients({ query, limit: PATIENT_PICKER_LIMIT }),
+    () => setHighlight(0),
   );
+  const { items, loading, error } = search;
   useOutsideMouseDown(root, open, () => setOpen(false));
 
   const choose = (chosen: Patient) => {
@@ -71,6 +95,18 @@ function PatientSearch({ onSelect, onCreate }: Pick<PatientPickerProps, "onSelec
     setText("");
     setOpen(false);
   };
+  const keys = usePickerKeys({
+    text,
+    open,
+    setOpen,
+    search,
+    highlight,
+    setHighlight,
+    enterable: open,
+    choose: (chosen) => {
+      if (chosen) choose(chosen);
+    },
+  });
 
   let state;
   if (loading) {
@@ -85,9 +121,15 @@ function PatientSearch({ onSelect, onCreate }: Pick<PatientPickerProps, "onSelec
     state = <div className="patient-picker-state">Aucun patient ne correspond à cette recherche.</div>;
   } else {
     state = (
-      <div className="patient-picker-list" role="listbox">
-        {items.map((item) => (
-          <button key={item.id} type="button" role="option" aria-selected={false} className="patient-option" onClick={() => choose(item)}>
+      <div className="patient-picker-list" role="listbox" id={keys.listId} aria-label="Patients">
+        {items.map((item, index) => (
+          <button
+            key={item.id}
+            type="button"
+            {...keys.optionProps(index)}
+            className={index === highlight ? "patient-option patient-option-active" : "patient-option"}
+            onClick={() => choose(item)}
+          >
             <Avatar initials={initialsOf(item)} tone={item.id} size="sm" />
             <span className="patient-option-main">
               <strong>{fullName(item)}</strong>
@@ -103,7 +145,7 @@ function PatientSearch({ onSelect, onCreate }: Pick<PatientPickerProps, "onSelec
   }
 
   return (
-    <div className="patient-picker" ref={root}>
+    <div className="patient-picker" ref={root} onBlur={keys.onBlur}>
       <div className={open ? "patient-picker-input open" : "patient-picker-input"}>
         <Search size={17} />
         <input
@@ -111,16 +153,20 @@ function PatientSearch({ onSelect, onCreate }: Pick<PatientPickerProps, "onSelec
           value={text}
           autoFocus
           spellCheck={false}
+          aria-label="Rechercher un patient"
+          {...keys.inputProps}
           placeholder="Rechercher un patient par nom ou téléphone…"
           onFocus={() => setOpen(true)}
           onChange={(event) => {
             setText(event.target.value);
             setOpen(true);
           }}
+          onKeyDown={keys.onKeyDown}
         />
       </div>
       {open ? (
-        <div className="patient-picker-menu">
+        // A press in the menu keeps focus in the input, so the menu stays open for the click.
+        <div className="patient-picker-menu" onMouseDown={(event) => event.preventDefault()}>
           {state}
           <button
             type="button"

@@ -1,4 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { useState } from "react";
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { deferred, installBridge, removeBridge, type Deferred } from "../../test/fakeBridge";
 import type { ListPage, Medication, Patient, PatientListItem } from "../api/types";
@@ -6,6 +7,7 @@ import { MedicationPicker } from "./MedicationPicker";
 import { PatientPicker } from "./PatientPicker";
 import { PreviewCanvas } from "./PreviewCanvas";
 import { previewZoom } from "./previewZoom";
+import { menuPlacement } from "./useMenuPlacement";
 
 function patient(id: number, over: Partial<PatientListItem> = {}): PatientListItem {
   return {
@@ -333,6 +335,137 @@ describe("MedicationPicker", () => {
     expect(document.querySelector(".med-free")).toBeNull();
     fireEvent.keyDown(input(), { key: "Escape" });
     expect(document.querySelector(".med-picker-menu")).toBeNull();
+  });
+});
+
+describe("both pickers as comboboxes", () => {
+  // Each picker with twelve entries to walk, rendered beside a button that
+  // stands for the next field of the editor.
+  const pickers = [
+    {
+      name: "PatientPicker",
+      option: ".patient-option",
+      menu: ".patient-picker-menu",
+      mount(onPick: (name: string) => void) {
+        installBridge({ list_patients: () => page(Array.from({ length: 12 }, (_, i) => patient(i + 1))) });
+        render(
+          <>
+            <PatientPicker patient={null} onSelect={(p) => onPick(`${p.firstName} ${p.lastName}`)} onClear={() => {}} onCreate={() => {}} />
+            <button type="button">Suivant</button>
+          </>,
+        );
+      },
+      third: "Prénom3 Nom3",
+    },
+    {
+      name: "MedicationPicker",
+      option: ".med-option",
+      menu: ".med-picker-menu",
+      mount(onPick: (name: string) => void) {
+        installBridge({ list_medications: () => page(Array.from({ length: 12 }, (_, i) => medication(i + 1)), 40) });
+        render(
+          <>
+            <MedicationPicker onSelect={(m) => onPick(m.name)} onFreeText={() => {}} autoFocus />
+            <button type="button">Suivant</button>
+          </>,
+        );
+      },
+      third: "Med3",
+    },
+  ];
+
+  async function opened(picker: (typeof pickers)[number], onPick: (name: string) => void = () => {}) {
+    picker.mount(onPick);
+    const box = screen.getByRole("combobox");
+    fireEvent.focus(box);
+    fireEvent.change(box, { target: { value: "n" } });
+    await advance(220);
+    return box as HTMLInputElement;
+  }
+
+  it.each(pickers)("$name: the highlight is named by aria-activedescendant and scrolled into view at each arrow", async (picker) => {
+    const scrolled: Array<[string | null, unknown]> = [];
+    const spy = vi.spyOn(Element.prototype, "scrollIntoView").mockImplementation(function (this: Element, how) {
+      scrolled.push([this.id, how]);
+    });
+    const box = await opened(picker);
+    const listbox = screen.getByRole("listbox");
+    expect([box.getAttribute("aria-expanded"), box.getAttribute("aria-controls")]).toEqual(["true", listbox.id]);
+    for (let i = 0; i < 10; i++) fireEvent.keyDown(box, { key: "ArrowDown" });
+    const options = screen.getAllByRole("option");
+    const highlighted = options.filter((o) => o.getAttribute("aria-selected") === "true");
+    expect(highlighted).toEqual([options[10]]);
+    expect(box.getAttribute("aria-activedescendant")).toBe(options[10].id);
+    expect(scrolled.at(-1)).toEqual([options[10].id, { block: "nearest" }]);
+    // The mouse highlights what it is over, which is in view already.
+    const before = scrolled.length;
+    fireEvent.mouseEnter(options[2]);
+    expect(box.getAttribute("aria-activedescendant")).toBe(options[2].id);
+    expect(scrolled.length).toBe(before);
+    spy.mockRestore();
+  });
+
+  it.each(pickers)("$name: the options are no Tab stops, Enter takes the highlighted one", async (picker) => {
+    const picked = vi.fn();
+    const box = await opened(picker, picked);
+    expect(screen.getAllByRole("option").map((o) => o.tabIndex)).toEqual(Array(12).fill(-1));
+    fireEvent.keyDown(box, { key: "ArrowDown" });
+    fireEvent.keyDown(box, { key: "ArrowDown" });
+    fireEvent.keyDown(box, { key: "Enter" });
+    expect(picked).toHaveBeenCalledWith(picker.third);
+  });
+
+  it.each(pickers.flatMap((picker) => [
+    { ...picker, way: "Escape", leave: (box: HTMLElement) => fireEvent.keyDown(box, { key: "Escape" }) },
+    { ...picker, way: "focus leaving", leave: (box: HTMLElement) => fireEvent.blur(box, { relatedTarget: screen.getByText("Suivant") }) },
+  ]))("$name: $way closes the menu", async ({ leave, menu }) => {
+    const box = await opened(pickers.find((p) => p.menu === menu)!);
+    // Focus moving to the picker's own buttons keeps it open.
+    fireEvent.blur(box, { relatedTarget: document.querySelector(`${menu} button:not([role])`) });
+    expect(document.querySelector(menu)).not.toBeNull();
+    leave(box);
+    expect(document.querySelector(menu)).toBeNull();
+    expect(box.getAttribute("aria-expanded")).toBe("false");
+    expect(box.getAttribute("aria-activedescendant")).toBeNull();
+  });
+
+  it("PatientPicker: focus moves to the chosen patient's card", async () => {
+    function Editor() {
+      const [chosen, setChosen] = useState<Patient | null>(null);
+      return <PatientPicker patient={chosen} onSelect={setChosen} onClear={() => setChosen(null)} onCreate={() => {}} />;
+    }
+    installBridge({ list_patients: () => page([patient(1), patient(2)]) });
+    render(<Editor />);
+    await flush();
+    const box = screen.getByRole("combobox");
+    fireEvent.keyDown(box, { key: "ArrowDown" });
+    fireEvent.keyDown(box, { key: "Enter" });
+    expect(document.activeElement).toBe(screen.getByRole("group", { name: "Patient : Prénom2 Nom2" }));
+  });
+});
+
+describe("the medication menu's side", () => {
+  it.each([
+    ["an input high in the window opens down with the full list", 100, 144, 900, { up: false, listMaxHeight: 330 }],
+    ["an input near the bottom opens up", 800, 844, 900, { up: true, listMaxHeight: 330 }],
+    ["an input low in a short window opens up with a shorter list", 400, 444, 600, { up: true, listMaxHeight: 286 }],
+    ["more room below than above stays down, shortened", 200, 244, 600, { up: false, listMaxHeight: 242 }],
+    ["no room at all keeps a list of 120 px", 40, 84, 150, { up: false, listMaxHeight: 120 }],
+  ])("%s", (_case, top, bottom, height, placement) => {
+    expect(menuPlacement(top, bottom, height)).toEqual(placement);
+  });
+
+  it("should open upwards when the input sits at the bottom of the window", async () => {
+    const rect = vi.spyOn(HTMLElement.prototype, "getBoundingClientRect").mockReturnValue({ top: 820, bottom: 864 } as DOMRect);
+    const height = window.innerHeight;
+    window.innerHeight = 900;
+    installBridge({ list_medications: () => page([medication(1)]) });
+    render(<MedicationPicker onSelect={() => {}} onFreeText={() => {}} />);
+    fireEvent.focus(screen.getByRole("combobox"));
+    await flush();
+    expect(document.querySelector(".med-picker-menu")?.classList.contains("med-picker-menu-up")).toBe(true);
+    rect.mockRestore();
+    window.innerHeight = height;
   });
 });
 

@@ -1,5 +1,8 @@
 // One medication line of the editor: its place, name and DCI (fixed once
 // added), move and remove tools, the dosage fields and the posology chips.
+// A moved line keeps the keyboard on its move buttons: on the one pressed,
+// or on the other one once the line reached the first or last place.
+import { useEffect, useRef } from "react";
 import { ArrowDown, ArrowUp, Trash } from "lucide-react";
 import { Field } from "../ui/Field";
 import { IconButton } from "../ui/IconButton";
@@ -21,6 +24,20 @@ export function EditorItemPanel({ item, index, count, onChange, onChip, onMove, 
     value: item[field],
     onChange: (event: { target: { value: string } }) => onChange(item.key, field, event.target.value),
   });
+  const up = useRef<HTMLButtonElement>(null);
+  const down = useRef<HTMLButtonElement>(null);
+  const movedBy = useRef<-1 | 1 | null>(null);
+  useEffect(() => {
+    const offset = movedBy.current;
+    if (offset === null) return;
+    movedBy.current = null;
+    const [pressed, other] = offset === -1 ? [up.current, down.current] : [down.current, up.current];
+    (pressed && !pressed.disabled ? pressed : other)?.focus();
+  }, [index]);
+  const move = (offset: -1 | 1) => {
+    movedBy.current = offset;
+    onMove(item.key, offset);
+  };
   return (
     <div className="editor-item">
       <div className="editor-item-head">
@@ -30,10 +47,10 @@ export function EditorItemPanel({ item, index, count, onChange, onChip, onMove, 
           <small>{item.dci || "Médicament libre"}</small>
         </div>
         <div className="editor-item-tools">
-          <IconButton label="Monter" size="sm" disabled={index === 0} onClick={() => onMove(item.key, -1)}>
+          <IconButton ref={up} label="Monter" size="sm" disabled={index === 0} onClick={() => move(-1)}>
             <ArrowUp size={15} />
           </IconButton>
-          <IconButton label="Descendre" size="sm" disabled={index === count - 1} onClick={() => onMove(item.key, 1)}>
+          <IconButton ref={down} label="Descendre" size="sm" disabled={index === count - 1} onClick={() => move(1)}>
             <ArrowDown size={15} />
           </IconButton>
           <IconButton label="Retirer" size="sm" variant="danger" onClick={() => onRemove(item.key)}>

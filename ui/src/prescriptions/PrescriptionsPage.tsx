@@ -118,6 +118,7 @@ export function PrescriptionsPage() {
               key={row.id}
               className="clickable-row"
               tabIndex={0}
+              aria-label={`Ouvrir l'ordonnance ${row.number}`}
               onClick={() => open(row.id)}
               onKeyDown={(event) => {
                 if (event.key === "Enter" && event.target === event.currentTarget) open(row.id);
@@ -178,7 +179,13 @@ export function PrescriptionsPage() {
         }
       />
       <div className="list-toolbar">
-        <SearchField className="grow" value={search} onChange={setSearch} placeholder="Rechercher par numéro, patient ou téléphone…" />
+        <SearchField
+          className="grow"
+          value={search}
+          onChange={setSearch}
+          label="Rechercher une ordonnance"
+          placeholder="Rechercher par numéro, patient ou téléphone…"
+        />
         <div className="segmented" role="tablist" aria-label="Filtrer par statut">
           {STATUS_FILTERS.map((filter) => (
             <button

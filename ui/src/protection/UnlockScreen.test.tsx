@@ -203,6 +203,47 @@ describe("UnlockScreen", () => {
     expect(document.activeElement).toBe(screen.getByLabelText(label));
   });
 
+  it.each([
+    ["after the fifth failure", status({ failedAttempts: 4 }), true],
+    ["for a lockout already running at start", status({ failedAttempts: 5, lockoutRemainingSeconds: 3 }), false],
+  ])("should give the PIN field the focus once the lockout ends, %s", async (_case, initial, tryOnce) => {
+    vi.useFakeTimers();
+    installBridge({
+      verify_auth: () => {
+        throw "Trop de tentatives. Réessayez dans 3 secondes.";
+      },
+      get_auth_status: () => status({ failedAttempts: 5, lockoutRemainingSeconds: 3 }),
+    });
+    renderUnlock(initial);
+    if (tryOnce) {
+      fireEvent.change(pinField(), { target: { value: "0000" } });
+      await act(async () => {
+        fireEvent.submit(document.querySelector("form")!);
+      });
+    }
+    expect(pinField().disabled).toBe(true);
+    // The web view drops the focus of a disabled field.
+    (document.activeElement as HTMLElement | null)?.blur();
+    expect(document.querySelector(".alert-warning")?.getAttribute("role")).toBe("status");
+    for (let i = 0; i < 3; i++) act(() => vi.advanceTimersByTime(1000));
+    expect(document.activeElement).toBe(pinField());
+  });
+
+  it("should announce a refused code at once", async () => {
+    installBridge({
+      verify_auth: () => {
+        throw "Code incorrect.";
+      },
+      get_auth_status: () => status({ failedAttempts: 1 }),
+    });
+    renderUnlock(status());
+    fireEvent.change(pinField(), { target: { value: "2580" } });
+    await act(async () => {
+      fireEvent.submit(document.querySelector("form")!);
+    });
+    expect(screen.getByRole("alert").textContent).toBe("Code incorrect.");
+  });
+
   it("should show a lockout already running at once", () => {
     renderUnlock(status({ failedAttempts: 5, lockoutRemainingSeconds: 42 }));
     expect(document.querySelector(".alert-warning strong:last-child")?.textContent).toBe("0:42");

@@ -32,7 +32,8 @@ export function UnlockScreen({ status, profile, onUnlocked, onStatusChange }: Un
   const busyRef = useRef(false);
   const [remaining, setRemaining] = useState(status.lockoutRemainingSeconds);
   const locked = remaining > 0;
-  // The field loses the focus while disabled during a try; a refused try gives it back.
+  // The field loses the focus while disabled during a try or a lockout; a
+  // refused try, and the end of a lockout, give it back.
   const codeInput = useRef<HTMLInputElement>(null);
   const [refocus, setRefocus] = useState(false);
   useEffect(() => {
@@ -50,7 +51,10 @@ export function UnlockScreen({ status, profile, onUnlocked, onStatusChange }: Un
     const timer = window.setTimeout(() => {
       const next = Math.max(0, remaining - 1);
       setRemaining(next);
-      if (next === 0) setError(null);
+      if (next === 0) {
+        setError(null);
+        setRefocus(true);
+      }
     }, LOCKOUT_TICK_MS);
     return () => window.clearTimeout(timer);
   }, [remaining]);
@@ -119,12 +123,14 @@ export function UnlockScreen({ status, profile, onUnlocked, onStatusChange }: Un
       </div>
 
       {locked ? (
-        <Alert tone="warning" title="Trop de tentatives">
+        <Alert tone="warning" title="Trop de tentatives" role="status">
           Pour protéger vos données, l'accès est temporairement bloqué. Réessayez dans{" "}
           <strong>{formatCountdown(remaining)}</strong>.
         </Alert>
       ) : error ? (
-        <Alert tone="danger">{error}</Alert>
+        <Alert tone="danger" role="alert">
+          {error}
+        </Alert>
       ) : null}
 
       <form className="auth-login-form" onSubmit={submit} noValidate>

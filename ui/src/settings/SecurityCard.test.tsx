@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { act, fireEvent, screen, within } from "@testing-library/react";
-import { deferred, installBridge, removeBridge } from "../../test/fakeBridge";
+import { deferred, installBridge, removeBridge, type Deferred } from "../../test/fakeBridge";
 import { renderInApp } from "../../test/appHarness";
 import { SWITCHED_OFF, status } from "../../test/fixtures";
 import type { AuthStatus } from "../api/types";
@@ -59,19 +59,54 @@ describe("SecurityCard", () => {
     expect(app.toasts).toEqual([{ tone: "success", message }]);
   });
 
-  it("should keep the delay list disabled while a delay is saved, and show a failure in a toast", async () => {
-    const answer = deferred<AuthStatus>();
-    const bridge = installBridge({ set_auto_lock_minutes: () => answer.promise });
-    const app = renderInApp(<SecurityCard />, { auth: status() });
+  it.each([
+    ["answered", (answer: Deferred<AuthStatus>) => answer.resolve(status({ autoLockMinutes: 5 })), []],
+    [
+      "refused",
+      (answer: Deferred<AuthStatus>) => answer.reject("Impossible d'écrire le fichier de protection."),
+      [{ tone: "error", message: "Impossible d'écrire le fichier de protection." }],
+    ],
+  ])(
+    "should keep the delay list usable while a delay is saved, and send only the last choice made meanwhile once the first is %s",
+    async (_case, settle, firstToasts: Array<{ tone: string; message: string }>) => {
+      const answers: Deferred<AuthStatus>[] = [];
+      const bridge = installBridge({
+        set_auto_lock_minutes: () => {
+          answers.push(deferred<AuthStatus>());
+          return answers.at(-1)!.promise;
+        },
+      });
+      const app = renderInApp(<SecurityCard />, { auth: status() });
+      const select = screen.getByRole("combobox") as HTMLSelectElement;
+      select.focus();
+      fireEvent.change(select, { target: { value: "5" } });
+      fireEvent.change(select, { target: { value: "15" } });
+      fireEvent.change(select, { target: { value: "30" } });
+      expect([select.disabled, select.value, document.activeElement === select]).toEqual([false, "30", true]);
+      expect(bridge.callsOf("set_auto_lock_minutes")).toEqual([{ minutes: 5 }]);
+      await act(async () => settle(answers[0]));
+      expect(bridge.callsOf("set_auto_lock_minutes")).toEqual([{ minutes: 5 }, { minutes: 30 }]);
+      await act(async () => answers[1].resolve(status({ autoLockMinutes: 30 })));
+      // Only the last choice's success is told; the first one's refusal still is.
+      expect(app.toasts).toEqual([...firstToasts, { tone: "success", message: "Délai de verrouillage mis à jour." }]);
+      expect(app.applyAuthStatus).toHaveBeenLastCalledWith(status({ autoLockMinutes: 30 }));
+      expect(select.value).toBe("30");
+    },
+  );
+
+  it("should show the stored delay again when its save is refused", async () => {
+    installBridge({
+      set_auto_lock_minutes: () => {
+        throw "Impossible d'écrire le fichier de protection.";
+      },
+    });
+    const app = renderInApp(<SecurityCard />, { auth: status({ autoLockMinutes: 10 }) });
     const select = screen.getByRole("combobox") as HTMLSelectElement;
     fireEvent.change(select, { target: { value: "5" } });
-    fireEvent.change(select, { target: { value: "15" } });
-    expect(select.disabled).toBe(true);
-    await act(async () => answer.reject("Impossible d'écrire le fichier de protection."));
-    expect(bridge.callsOf("set_auto_lock_minutes")).toEqual([{ minutes: 5 }]);
+    await flush();
     expect(app.toasts).toEqual([{ tone: "error", message: "Impossible d'écrire le fichier de protection." }]);
     expect(app.applyAuthStatus).not.toHaveBeenCalled();
-    expect(select.disabled).toBe(false);
+    expect(select.value).toBe("10");
   });
 
   it("should refuse an empty code, show the host's refusal with the code kept, and switch off on success", async () => {

@@ -37,9 +37,12 @@ export function SecurityCard() {
   const { auth, applyAuthStatus, lockApp, toast } = useApp();
   const [dialog, setDialog] = useState<CredentialsDialog>("none");
   const [disableOpen, setDisableOpen] = useState(false);
-  const [savingDelay, setSavingDelay] = useState(false);
-  // The state flag alone would let a second choice in before the next render.
+  // The delay chosen last, shown by the list until the host has answered for it.
+  const [chosenDelay, setChosenDelay] = useState<number | null>(null);
+  // One save at a time: a choice made meanwhile (an arrow held down) waits,
+  // and only the last of them is sent once the current save has answered.
   const savingDelayRef = useRef(false);
+  const queuedDelay = useRef<number | null>(null);
 
   if (auth === null) {
     return (
@@ -53,19 +56,28 @@ export function SecurityCard() {
   const active = auth.enabled;
   const isPin = auth.method === "pin";
 
+  // The list stays enabled while saving: disabling it would take it from the keyboard.
   const chooseDelay = async (minutes: number) => {
-    if (savingDelayRef.current) return;
-    savingDelayRef.current = true;
-    setSavingDelay(true);
-    try {
-      applyAuthStatus(await api.setAutoLockMinutes(minutes));
-      toast.success(autoLockSavedMessage(minutes));
-    } catch (failure) {
-      toast.error(errorMessage(failure));
-    } finally {
-      savingDelayRef.current = false;
-      setSavingDelay(false);
+    setChosenDelay(minutes);
+    if (savingDelayRef.current) {
+      queuedDelay.current = minutes;
+      return;
     }
+    savingDelayRef.current = true;
+    let next: number | null = minutes;
+    while (next !== null) {
+      const sending: number = next;
+      queuedDelay.current = null;
+      try {
+        applyAuthStatus(await api.setAutoLockMinutes(sending));
+        if (queuedDelay.current === null) toast.success(autoLockSavedMessage(sending));
+      } catch (failure) {
+        toast.error(errorMessage(failure));
+      }
+      next = queuedDelay.current;
+    }
+    savingDelayRef.current = false;
+    setChosenDelay(null);
   };
 
   const credentialsSaved = (status: AuthStatus) => {
@@ -103,8 +115,7 @@ export function SecurityCard() {
               hint="Après une période sans activité, l'écran de connexion réapparaît."
             >
               <Select
-                value={auth.autoLockMinutes}
-                disabled={savingDelay}
+                value={chosenDelay ?? auth.autoLockMinutes}
                 onChange={(e) => void chooseDelay(Number(e.target.value))}
               >
                 {autoLockChoices(auth.autoLockMinutes).map((o) => (

@@ -1,5 +1,6 @@
 // A labelled form control: clicking the label focuses the control inside.
-import type { ReactNode } from "react";
+// A required field says so to assistive technology too, not by its red star alone.
+import { Fragment, cloneElement, isValidElement, type ReactNode } from "react";
 
 export interface FieldProps {
   label: ReactNode;
@@ -17,7 +18,9 @@ export function Field({ label, hint, required, className = "", children }: Field
         {label}
         {required ? <span className="required">*</span> : null}
       </span>
-      {children}
+      {required && isValidElement<{ "aria-required"?: boolean }>(children) && children.type !== Fragment
+        ? cloneElement(children, { "aria-required": true })
+        : children}
       {hint ? <span className="field-hint">{hint}</span> : null}
     </label>
   );

@@ -1,10 +1,19 @@
 // The dialog: rendered over everything through a portal. It never closes
 // itself; Escape, a press that starts on the overlay and its close button
-// ask its owner through onClose.
-import { useEffect, useId, useRef, type ReactNode } from "react";
+// ask its owner through onClose. While it is open it holds the keyboard:
+// focus moves into it, Tab and Shift+Tab cycle inside it, the page behind
+// is inert, and Escape speaks to the top dialog only. When it goes, focus
+// returns to the control that opened it, or to what stands in its place.
+//
+// The first focus goes to a control marked data-autofocus, else the first
+// field of the body, else the body's first control, else the footer's
+// first button (a confirmation lists its harmless answer first).
+import { useEffect, useId, useRef, useState, type KeyboardEvent as ReactKeyboardEvent, type ReactNode } from "react";
 import { createPortal } from "react-dom";
 import { X } from "lucide-react";
 import { IconButton } from "./IconButton";
+import { placeOf, returnFocus, tabbables } from "./focus";
+import { isTopModal, pushModal, removeModal } from "./modalStack";
 
 export interface ModalProps {
   title: ReactNode;
@@ -15,14 +24,36 @@ export interface ModalProps {
   children?: ReactNode;
 }
 
+function initialFocusOf(dialog: HTMLElement): HTMLElement {
+  const marked = dialog.querySelector<HTMLElement>("[data-autofocus]");
+  if (marked && tabbables(dialog).includes(marked)) return marked;
+  const body = dialog.querySelector(".modal-body");
+  const inBody = body ? tabbables(body) : [];
+  const field = inBody.find((element) => element.matches("input, select, textarea"));
+  if (field) return field;
+  if (inBody[0]) return inBody[0];
+  const footer = dialog.querySelector(".modal-footer");
+  return (footer && tabbables(footer)[0]) || dialog;
+}
+
 export function Modal({ title, description, onClose, footer, size = "md", children }: ModalProps) {
   const titleId = useId();
   const onCloseRef = useRef(onClose);
   onCloseRef.current = onClose;
+  const overlay = useRef<HTMLDivElement>(null);
+  const dialog = useRef<HTMLDivElement>(null);
+  // Read while rendering, before a field inside takes focus.
+  const [opener] = useState(() => placeOf(document.activeElement));
 
   useEffect(() => {
+    const layer = overlay.current!;
+    const box = dialog.current!;
+    pushModal(layer);
+    if (!box.contains(document.activeElement)) initialFocusOf(box).focus();
+    // A control hidden by a style does not take focus; the dialog itself then holds it.
+    if (!box.contains(document.activeElement)) box.focus();
     const onKey = (event: KeyboardEvent) => {
-      if (event.key === "Escape") onCloseRef.current();
+      if (event.key === "Escape" && isTopModal(layer)) onCloseRef.current();
     };
     window.addEventListener("keydown", onKey);
     // Each modal restores what it found, so stacked modals unwind in turn.
@@ -31,17 +62,50 @@ export function Modal({ title, description, onClose, footer, size = "md", childr
     return () => {
       window.removeEventListener("keydown", onKey);
       document.body.style.overflow = previousOverflow;
+      removeModal(layer);
+      returnFocus(opener);
     };
-  }, []);
+  }, [opener]);
+
+  const onKeyDown = (event: ReactKeyboardEvent<HTMLDivElement>) => {
+    if (event.key !== "Tab") return;
+    const box = dialog.current!;
+    const stops = tabbables(box);
+    if (stops.length === 0) {
+      event.preventDefault();
+      box.focus();
+      return;
+    }
+    const first = stops[0];
+    const last = stops[stops.length - 1];
+    const active = document.activeElement;
+    const outside = !(active instanceof HTMLElement) || !stops.includes(active);
+    if (event.shiftKey && (active === first || outside)) {
+      event.preventDefault();
+      last.focus();
+    } else if (!event.shiftKey && (active === last || outside)) {
+      event.preventDefault();
+      first.focus();
+    }
+  };
 
   return createPortal(
     <div
+      ref={overlay}
       className="modal-overlay"
       onMouseDown={(event) => {
         if (event.target === event.currentTarget) onCloseRef.current();
       }}
     >
-      <div className={`modal modal-${size}`} role="dialog" aria-modal="true" aria-labelledby={titleId}>
+      <div
+        ref={dialog}
+        className={`modal modal-${size}`}
+        role="dialog"
+        aria-modal="true"
+        aria-labelledby={titleId}
+        tabIndex={-1}
+        onKeyDown={onKeyDown}
+      >
         <div className="modal-head">
           <div>
             <h2 className="modal-title" id={titleId}>

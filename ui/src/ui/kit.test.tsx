@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from "vitest";
-import { fireEvent, render, screen } from "@testing-library/react";
+import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { useState } from "react";
 import { installStyleSheets } from "../../test/styleSheet";
 import { Alert, Avatar, Button, Field, Input, Modal, Pagination, PrescriptionStatusBadge, SearchField } from "./index";
@@ -33,6 +33,37 @@ describe("Alert", () => {
     } finally {
       removeSheets();
     }
+  });
+});
+
+describe("Button focus across its work", () => {
+  // The web view drops the focus of a button once it is disabled; jsdom keeps it, so the test drops it
+  // (before disabling it: jsdom does not blur a disabled button).
+  function Save({ busy, onPress = () => {} }: { busy: boolean; onPress?: () => void }) {
+    return (
+      <>
+        <Button type="button" loading={busy} onClick={onPress}>
+          Enregistrer
+        </Button>
+        <input aria-label="Ailleurs" />
+      </>
+    );
+  }
+
+  it.each([
+    ["pressed with focus, focus dropped while busy", true, () => (document.activeElement as HTMLElement).blur(), "Enregistrer"],
+    ["pressed with focus, the user moved on meanwhile", true, () => screen.getByLabelText("Ailleurs").focus(), "Ailleurs"],
+    ["pressed without focus", false, () => {}, null],
+  ])("%s", (_case, focused, meanwhile, expected) => {
+    const { rerender } = render(<Save busy={false} />);
+    const button = screen.getByRole("button", { name: "Enregistrer" });
+    if (focused) button.focus();
+    fireEvent.click(button);
+    meanwhile();
+    rerender(<Save busy />);
+    rerender(<Save busy={false} />);
+    const active = document.activeElement as HTMLElement;
+    expect(active === document.body ? null : (active.getAttribute("aria-label") ?? active.textContent)).toBe(expected);
   });
 });
 
@@ -79,7 +110,7 @@ describe("Modal", () => {
     expect(onClose).toHaveBeenCalledTimes(1);
   });
 
-  it("should call onClose of both stacked modals on Escape and restore the body's overflow in turn", () => {
+  it("should close only the top-most of two stacked modals on Escape and restore the body's overflow in turn", () => {
     const first = vi.fn();
     const second = vi.fn();
     document.body.style.overflow = "scroll";
@@ -91,12 +122,157 @@ describe("Modal", () => {
     );
     expect(document.body.style.overflow).toBe("hidden");
     fireEvent.keyDown(window, { key: "Escape" });
-    expect([first.mock.calls.length, second.mock.calls.length]).toEqual([1, 1]);
+    expect([first.mock.calls.length, second.mock.calls.length]).toEqual([0, 1]);
     rerender(<Modal title="Un" onClose={first} />);
     expect(document.body.style.overflow).toBe("hidden");
+    fireEvent.keyDown(window, { key: "Escape" });
+    expect([first.mock.calls.length, second.mock.calls.length]).toEqual([1, 1]);
     rerender(<></>);
     expect(document.body.style.overflow).toBe("scroll");
     document.body.style.overflow = "";
+  });
+
+  it.each([
+    [
+      "the first field of its body",
+      <Modal title="Fiche" onClose={() => {}} footer={<button type="button">Créer</button>}>
+        <button type="button">Aide</button>
+        <input aria-label="Prénom" />
+      </Modal>,
+      "Prénom",
+    ],
+    [
+      "a field that asks for focus itself",
+      <Modal title="Fiche" onClose={() => {}}>
+        <input aria-label="Prénom" />
+        <input aria-label="Code" autoFocus />
+      </Modal>,
+      "Code",
+    ],
+    [
+      "the harmless answer of a confirmation",
+      <Modal
+        title="Supprimer ?"
+        onClose={() => {}}
+        footer={
+          <>
+            <button type="button" data-autofocus>
+              Annuler
+            </button>
+            <button type="button">Supprimer</button>
+          </>
+        }
+      >
+        <p>Cette action est définitive.</p>
+      </Modal>,
+      "Annuler",
+    ],
+    [
+      "the footer's first button when the body has no control",
+      <Modal title="Info" onClose={() => {}} footer={<button type="button">Compris</button>}>
+        <p>Texte</p>
+      </Modal>,
+      "Compris",
+    ],
+  ])("should move focus on opening to %s", (_case, dialog, name) => {
+    render(
+      <>
+        <button type="button">Ouvrir</button>
+        {dialog}
+      </>,
+    );
+    const focused = document.activeElement as HTMLElement;
+    expect(focused.getAttribute("aria-label") ?? focused.textContent).toBe(name);
+  });
+
+  it.each([
+    ["Tab on the last control", "Créer", false, "Fermer"],
+    ["Shift+Tab on the first control", "Fermer", true, "Créer"],
+    ["Tab from the dialog itself", null, false, "Fermer"],
+  ])("should keep focus inside: %s", (_case, from, shiftKey, to) => {
+    render(
+      <Modal title="Fiche" onClose={() => {}} footer={<button type="button">Créer</button>}>
+        <input aria-label="Prénom" />
+        <button type="button" disabled>
+          Plus tard
+        </button>
+      </Modal>,
+    );
+    const start = from === null ? screen.getByRole("dialog") : screen.getByRole("button", { name: from });
+    start.focus();
+    const allowed = fireEvent.keyDown(start, { key: "Tab", shiftKey });
+    expect(allowed).toBe(false);
+    expect(document.activeElement).toBe(screen.getByRole("button", { name: to }));
+  });
+
+  it("should make the page behind inert while open, keep its live region heard, and free it after", () => {
+    const { rerender } = render(
+      <div id="app">
+        <main>
+          <button type="button">Derrière</button>
+        </main>
+        <div role="status" aria-live="polite" />
+      </div>,
+    );
+    const main = document.querySelector("main")!;
+    const live = document.querySelector("[aria-live]")!;
+    const page = (dialogs: number) => (
+      <>
+        <div id="app">
+          <main>
+            <button type="button">Derrière</button>
+          </main>
+          <div role="status" aria-live="polite" />
+        </div>
+        {dialogs >= 1 ? <Modal title="Un" onClose={() => {}} /> : null}
+        {dialogs >= 2 ? <Modal title="Deux" onClose={() => {}} /> : null}
+      </>
+    );
+    rerender(page(2));
+    const [lower, upper] = [...document.querySelectorAll(".modal-overlay")];
+    expect([main.hasAttribute("inert"), live.hasAttribute("inert"), lower.hasAttribute("inert"), upper.hasAttribute("inert")]).toEqual([
+      true,
+      false,
+      true,
+      false,
+    ]);
+    rerender(page(1));
+    expect([main.hasAttribute("inert"), lower.hasAttribute("inert")]).toEqual([true, false]);
+    rerender(page(0));
+    expect(main.hasAttribute("inert")).toBe(false);
+  });
+
+  it("should give focus back to its opener, or to what stands in its place when the opener is gone", async () => {
+    function Rows({ rows, open }: { rows: string[]; open: boolean }) {
+      return (
+        <>
+          <ul>
+            {rows.map((row) => (
+              <li key={row}>
+                <button type="button">Supprimer {row}</button>
+              </li>
+            ))}
+          </ul>
+          {open ? <Modal title="Supprimer ?" onClose={() => {}} /> : null}
+        </>
+      );
+    }
+    const { rerender } = render(<Rows rows={["A", "B", "C"]} open={false} />);
+    screen.getByRole("button", { name: "Supprimer B" }).focus();
+    rerender(<Rows rows={["A", "B", "C"]} open />);
+    expect(document.activeElement?.closest(".modal")).not.toBeNull();
+    rerender(<Rows rows={["A", "B", "C"]} open={false} />);
+    expect(document.activeElement).toBe(screen.getByRole("button", { name: "Supprimer B" }));
+
+    // The row leaves once the list reloads, after the dialog has gone.
+    rerender(<Rows rows={["A", "C"]} open={false} />);
+    await waitFor(() => expect(document.activeElement).toBe(screen.getByRole("button", { name: "Supprimer C" })));
+
+    // Gone while the dialog was open: the neighbour takes focus at once.
+    rerender(<Rows rows={["A", "C"]} open />);
+    rerender(<Rows rows={["A"]} open />);
+    rerender(<Rows rows={["A"]} open={false} />);
+    expect(document.activeElement).toBe(screen.getByRole("button", { name: "Supprimer A" }));
   });
 });
 
@@ -127,13 +303,14 @@ describe("small parts", () => {
       </Field>,
     );
     expect(container.querySelector(".required")?.textContent).toBe("*");
+    expect(container.querySelector("input")?.getAttribute("aria-required")).toBe("true");
     expect(container.querySelector(".field-hint")).toBeNull();
   });
 
   it("should show the search clear button only while there is text, and clear through onChange", () => {
     function Harness() {
       const [value, setValue] = useState("");
-      return <SearchField value={value} onChange={setValue} placeholder="Rechercher" />;
+      return <SearchField value={value} onChange={setValue} label="Rechercher un patient" placeholder="Rechercher" />;
     }
     render(<Harness />);
     expect(screen.queryByRole("button", { name: "Effacer la recherche" })).toBeNull();
