@@ -1,0 +1,158 @@
+// Printing through the print dialog, as the release build does, twice in a
+// row: the test build runs the same dialog and answers it as a user would
+// ("Imprimer" into the test's folder, or "Annuler"). After each print the
+// window still answers (a script, a navigation, the next print), the dialog
+// proposed a file named after the document in the documents folder, and the
+// inactivity lock comes again, from the moment printing ended.
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdirSync, rmSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { after, before, describe, test } from "node:test";
+
+import { startApp } from "./driver.mjs";
+import { clickButton, commandValue, protectWithPin, rendered, typeInto } from "./screen.mjs";
+
+const GOOD_PIN = "482915";
+const LOCKED = "Application verrouillée après une période d'inactivité.";
+
+/** Page count and the first page's size in points, as pdfinfo reads them. */
+function pdfInfo(file) {
+  const text = execFileSync("pdfinfo", [file], { encoding: "utf8" });
+  const size = text.match(/Page size:\s+([\d.]+) x ([\d.]+)/);
+  return { pages: Number(text.match(/Pages:\s+(\d+)/)[1]), size: [Math.round(Number(size[1])), Math.round(Number(size[2]))] };
+}
+
+describe("printing through the print dialog", () => {
+  let app;
+  let documents;
+  let pdfPath;
+  let limitMs;
+  const today = new Date().toISOString().slice(0, 10);
+  const snapshot = (paper) => JSON.stringify({ doctorName: "Dr Karim Haddad", paperSize: paper });
+
+  before(async () => {
+    app = await startApp({
+      prepare(dataHome, home) {
+        documents = join(home, "Mes documents");
+        mkdirSync(documents, { recursive: true });
+        mkdirSync(join(home, "config"), { recursive: true });
+        writeFileSync(join(home, "config", "user-dirs.dirs"), `XDG_DOCUMENTS_DIR="${documents}"\n`);
+      },
+    });
+    pdfPath = join(app.dataHome, "velmora-print.pdf");
+    await rendered(app);
+    await protectWithPin(app, GOOD_PIN);
+    limitMs = (await commandValue(app, "get_auth_status", {})).autoLockMinutes * 60_000;
+    assert.ok(limitMs > 0, "the inactivity lock is off");
+    // The page's clock, moved forward by the test instead of waiting minutes.
+    await app.execute(
+      `const realNow = Date.now.bind(Date);
+       window.velmoraClockAhead = 0;
+       Date.now = () => realNow() + window.velmoraClockAhead;`,
+    );
+  });
+  after(() => app?.quit());
+
+  async function saveDocuments() {
+    const patient = await commandValue(app, "create_patient", { input: { firstName: "Sonia", lastName: "Mansour" } });
+    const prescription = await commandValue(app, "save_prescription", {
+      input: {
+        patientId: patient.id,
+        date: today,
+        diagnosis: "Contrôle",
+        notes: null,
+        status: "final",
+        doctorSnapshot: snapshot("A5"),
+        items: [{ medicationName: "PARACETAMOL 500 mg", dci: null, dosage: "1 comprimé", posology: "matin et soir", duration: "5 jours", quantity: null, instructions: null }],
+      },
+    });
+    const certificate = await commandValue(app, "save_certificate", {
+      input: { patientId: patient.id, kind: "presence", date: today, reason: "Consultation", notes: null, doctorSnapshot: snapshot("A4") },
+    });
+    return { prescription: prescription.prescription.number, certificate: certificate.certificate.number };
+  }
+
+  /** Clicks "Imprimer" on the row of `number` in the list `listPage`, and waits until the page hears printing ended. */
+  async function printFromList(number, listPage, { cancel = false } = {}) {
+    rmSync(pdfPath, { force: true });
+    await clickButton(app, listPage, ".sidebar button");
+    const button = await app.waitFor(
+      async () => {
+        const el = await app.execute(
+          `for (const row of document.querySelectorAll("tr")) {
+             if (row.textContent.includes(arguments[0])) return row.querySelector('button[aria-label="Imprimer"]');
+           }
+           return null;`,
+          number,
+        );
+        return el ? app.elementOf(el) : null;
+      },
+      { what: `the row of ${number}` },
+    );
+    await app.execute(
+      `if (window.velmoraPrintsEnded === undefined) {
+         window.addEventListener("velmora-print-ended", () => { window.velmoraPrintsEnded += 1; });
+       }
+       window.velmoraPrintsEnded = 0;
+       window.velmoraPrintCancel = arguments[0];`,
+      cancel,
+    );
+    await button.click();
+    await app.waitFor(() => app.execute("return window.velmoraPrintsEnded === 1"), { what: "the page to hear printing ended", timeout: 30000 });
+  }
+
+  async function windowAnswers() {
+    assert.equal(await app.execute("return 6 * 7"), 42);
+    await clickButton(app, "Patients", ".sidebar button");
+    await app.waitForText("Vos patients");
+  }
+
+  /** Moves the page's clock by `ms` and gives the window focus, which runs the inactivity check at once. */
+  async function idleFor(ms) {
+    await app.execute("window.velmoraClockAhead += arguments[0]; window.dispatchEvent(new Event('focus'));", ms);
+  }
+
+  async function locked() {
+    return app.execute("return document.querySelector('.app-shell') === null && document.body.innerText.includes(arguments[0])", LOCKED);
+  }
+
+  async function unlock() {
+    await app.waitForText("Déverrouillez Velmora");
+    await typeInto(await app.find("input.auth-pin-input"), GOOD_PIN);
+    await (await app.findByText("Déverrouiller", "button")).click();
+    await app.waitForElement(".app-shell .sidebar");
+  }
+
+  test("two documents print in a row, each to a file named after it, and the window answers after each", async () => {
+    const numbers = await saveDocuments();
+    const prints = [
+      { number: numbers.prescription, list: "Ordonnances", size: [420, 595] },
+      { number: numbers.certificate, list: "Certificats", size: [595, 842] },
+    ];
+    for (const { number, list, size } of prints) {
+      await printFromList(number, list);
+      assert.ok(existsSync(pdfPath), `no PDF for ${number}`);
+      const info = pdfInfo(pdfPath);
+      assert.equal(info.pages, 1);
+      assert.deepEqual(info.size, size);
+      assert.ok(execFileSync("pdftotext", [pdfPath, "-"], { encoding: "utf8" }).includes(number), `${number} is not in its PDF`);
+      const proposed = join(documents, `${number}.pdf`).replaceAll(" ", "%20");
+      assert.ok(app.log().includes(`velmora: the print dialog proposes file://${proposed}\n`), `the dialog did not propose ${proposed}`);
+      await windowAnswers();
+    }
+  });
+
+  for (const cancel of [false, true]) {
+    test(`the inactivity lock comes after a ${cancel ? "cancelled" : "confirmed"} print`, async () => {
+      const numbers = await saveDocuments();
+      await printFromList(numbers.prescription, "Ordonnances", { cancel });
+      assert.equal(existsSync(pdfPath), !cancel);
+      await idleFor(limitMs - 5_000);
+      assert.equal(await locked(), false, "locked before the delay");
+      await idleFor(5_000);
+      await app.waitFor(locked, { what: "the inactivity lock" });
+      await unlock();
+    });
+  }
+});
