@@ -73,8 +73,12 @@ describe("printing through the print dialog", () => {
     return { prescription: prescription.prescription.number, certificate: certificate.certificate.number };
   }
 
-  /** Clicks "Imprimer" on the row of `number` in the list `listPage`, and waits until the page hears printing ended. */
-  async function printFromList(number, listPage, { cancel = false } = {}) {
+  /**
+   * Clicks "Imprimer" on the row of `number` in the list `listPage`, lets the
+   * page's clock run `idle` ms meanwhile, and waits until the page hears
+   * printing ended.
+   */
+  async function printFromList(number, listPage, { cancel = false, idle = 0 } = {}) {
     rmSync(pdfPath, { force: true });
     await clickButton(app, listPage, ".sidebar button");
     const button = await app.waitFor(
@@ -99,6 +103,7 @@ describe("printing through the print dialog", () => {
       cancel,
     );
     await button.click();
+    if (idle) await idleFor(idle);
     await app.waitFor(() => app.execute("return window.velmoraPrintsEnded === 1"), { what: "the page to hear printing ended", timeout: 30000 });
   }
 
@@ -144,9 +149,11 @@ describe("printing through the print dialog", () => {
   });
 
   for (const cancel of [false, true]) {
-    test(`the inactivity lock comes after a ${cancel ? "cancelled" : "confirmed"} print`, async () => {
+    test(`the inactivity lock counts afresh from the end of a ${cancel ? "cancelled" : "confirmed"} print, and comes`, async () => {
       const numbers = await saveDocuments();
-      await printFromList(numbers.prescription, "Ordonnances", { cancel });
+      // Idle almost the whole delay while printing: counted from the click,
+      // the lock would come at the first check below.
+      await printFromList(numbers.prescription, "Ordonnances", { cancel, idle: limitMs - 10_000 });
       assert.equal(existsSync(pdfPath), !cancel);
       await idleFor(limitMs - 5_000);
       assert.equal(await locked(), false, "locked before the delay");
