@@ -11,7 +11,7 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { startApp } from "./driver.mjs";
-import { clickButton, commandValue, protectWithPin, rendered, typeInto } from "./screen.mjs";
+import { clickButton, clickPrintOnRow, commandValue, printEnded, protectWithPin, rendered, typeInto } from "./screen.mjs";
 
 const GOOD_PIN = "482915";
 const LOCKED = "Application verrouillée après une période d'inactivité.";
@@ -81,30 +81,12 @@ describe("printing through the print dialog", () => {
   async function printFromList(number, listPage, { cancel = false, idle = 0 } = {}) {
     rmSync(pdfPath, { force: true });
     await clickButton(app, listPage, ".sidebar button");
-    const button = await app.waitFor(
-      async () => {
-        const el = await app.execute(
-          `for (const row of document.querySelectorAll("tr")) {
-             if (row.textContent.includes(arguments[0])) return row.querySelector('button[aria-label="Imprimer"]');
-           }
-           return null;`,
-          number,
-        );
-        return el ? app.elementOf(el) : null;
-      },
-      { what: `the row of ${number}` },
-    );
-    await app.execute(
-      `if (window.velmoraPrintsEnded === undefined) {
-         window.addEventListener("velmora-print-ended", () => { window.velmoraPrintsEnded += 1; });
-       }
-       window.velmoraPrintsEnded = 0;
-       window.velmoraPrintCancel = arguments[0];`,
-      cancel,
-    );
-    await button.click();
+    await clickPrintOnRow(app, number, { cancel });
     if (idle) await idleFor(idle);
-    await app.waitFor(() => app.execute("return window.velmoraPrintsEnded === 1"), { what: "the page to hear printing ended", timeout: 30000 });
+    await printEnded(app);
+    // The page sets its inactivity check up again once it has drawn the end of
+    // printing: two frames later it has.
+    await app.executeAsync("const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()));");
   }
 
   async function windowAnswers() {
