@@ -2,8 +2,9 @@
 // row: the test build runs the same dialog and answers it as a user would
 // ("Imprimer" into the test's folder, or "Annuler"). After each print the
 // window still answers (a script, a navigation, the next print), the dialog
-// proposed a file named after the document in the documents folder, and the
-// inactivity lock comes again, from the moment printing ended.
+// proposed a file named after the document in the documents folder and opened
+// with no tooltip left over the page, and the inactivity lock comes again,
+// from the moment printing ended.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { existsSync, mkdirSync, rmSync, writeFileSync } from "node:fs";
@@ -11,10 +12,12 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { startApp } from "./driver.mjs";
-import { clickButton, clickPrintOnRow, commandValue, printEnded, protectWithPin, rendered, typeInto } from "./screen.mjs";
+import { clickButton, clickPrintOnRow, commandValue, printButtonOfRow, printEnded, protectWithPin, rendered, typeInto } from "./screen.mjs";
 
 const GOOD_PIN = "482915";
 const LOCKED = "Application verrouillée après une période d'inactivité.";
+// Longer than the display's delay before it shows a tooltip.
+const TOOLTIP_DELAY_MS = 1500;
 
 /** Page count and the first page's size in points, as pdfinfo reads them. */
 function pdfInfo(file) {
@@ -74,13 +77,20 @@ describe("printing through the print dialog", () => {
   }
 
   /**
-   * Clicks "Imprimer" on the row of `number` in the list `listPage`, lets the
+   * Clicks "Imprimer" on the row of `number` in the list `listPage` (after
+   * resting the pointer on it until its tooltip shows, with `hover`), lets the
    * page's clock run `idle` ms meanwhile, and waits until the page hears
    * printing ended.
    */
-  async function printFromList(number, listPage, { cancel = false, idle = 0 } = {}) {
+  async function printFromList(number, listPage, { cancel = false, idle = 0, hover = false } = {}) {
     rmSync(pdfPath, { force: true });
     await clickButton(app, listPage, ".sidebar button");
+    if (hover) {
+      const button = await printButtonOfRow(app, number);
+      const move = { type: "pointerMove", duration: 0, origin: button.toJSON(), x: 0, y: 0 };
+      await app.cmd("POST", "/actions", { actions: [{ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" }, actions: [move] }] });
+      await new Promise((resolve) => setTimeout(resolve, TOOLTIP_DELAY_MS));
+    }
     await clickPrintOnRow(app, number, { cancel });
     if (idle) await idleFor(idle);
     await printEnded(app);
@@ -111,14 +121,14 @@ describe("printing through the print dialog", () => {
     await app.waitForElement(".app-shell .sidebar");
   }
 
-  test("two documents print in a row, each to a file named after it, and the window answers after each", async () => {
+  test("two documents print in a row, each to a file named after it, with no tooltip over the dialog, and the window answers after each", async () => {
     const numbers = await saveDocuments();
     const prints = [
       { number: numbers.prescription, list: "Ordonnances", size: [420, 595] },
       { number: numbers.certificate, list: "Certificats", size: [595, 842] },
     ];
     for (const { number, list, size } of prints) {
-      await printFromList(number, list);
+      await printFromList(number, list, { hover: true });
       assert.ok(existsSync(pdfPath), `no PDF for ${number}`);
       const info = pdfInfo(pdfPath);
       assert.equal(info.pages, 1);
@@ -128,6 +138,7 @@ describe("printing through the print dialog", () => {
       assert.ok(app.log().includes(`velmora: the print dialog proposes file://${proposed}\n`), `the dialog did not propose ${proposed}`);
       await windowAnswers();
     }
+    assert.ok(!app.log().includes("velmora: a tooltip is drawn over the print dialog"), "a tooltip stayed over the page");
   });
 
   for (const cancel of [false, true]) {

@@ -70,14 +70,9 @@ export async function commandValue(app, command, args) {
   return answer.value;
 }
 
-/**
- * Clicks "Imprimer" on the row of the list on screen that shows `number`; the
- * test build's print dialog then answers "Annuler" when `cancel` is set, else
- * "Imprimer". From then on window.velmoraPrintsEnded counts, from 0, the
- * prints the page hears ended.
- */
-export async function clickPrintOnRow(app, number, { cancel = false } = {}) {
-  const button = await app.waitFor(
+/** The "Imprimer" button on the row of the list on screen that shows `number`. */
+export function printButtonOfRow(app, number) {
+  return app.waitFor(
     async () => {
       const el = await app.execute(
         `for (const row of document.querySelectorAll("tr")) {
@@ -90,6 +85,16 @@ export async function clickPrintOnRow(app, number, { cancel = false } = {}) {
     },
     { what: `the row of ${number}` },
   );
+}
+
+/**
+ * Clicks "Imprimer" on the row of the list on screen that shows `number`; the
+ * test build's print dialog then answers "Annuler" when `cancel` is set, else
+ * "Imprimer". From then on window.velmoraPrintsEnded counts, from 0, the
+ * prints the page hears ended.
+ */
+export async function clickPrintOnRow(app, number, { cancel = false } = {}) {
+  const button = await printButtonOfRow(app, number);
   await app.execute(
     `if (window.velmoraPrintsEnded === undefined) {
        window.addEventListener("velmora-print-ended", () => { window.velmoraPrintsEnded += 1; });

@@ -3,6 +3,10 @@
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
 
+#include <cstdio>
+
+#include "shell/tooltips.h"
+
 namespace velmora {
 namespace {
 
@@ -33,6 +37,11 @@ gboolean answer_when_ready(gpointer data) {
         !gtk_widget_is_sensitive(button)) {
       return G_SOURCE_CONTINUE;
     }
+  }
+  // What the user would see over the dialog, told to the test.
+  if (tooltip_shown()) {
+    std::fprintf(stderr, "velmora: a tooltip is drawn over the print dialog\n");
+    std::fflush(stderr);
   }
   gtk_dialog_response(dialog, print ? GTK_RESPONSE_OK : GTK_RESPONSE_CANCEL);
   return G_SOURCE_REMOVE;

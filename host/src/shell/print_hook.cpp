@@ -8,6 +8,7 @@
 #include "shell/print_dialog_answer.h"
 #include "shell/print_file_name.h"
 #include "shell/shell_state.h"
+#include "shell/tooltips.h"
 
 namespace velmora {
 namespace {
@@ -107,8 +108,8 @@ void on_print_finished(WebKitPrintOperation* op, gpointer data) {
   tell_page_printing_ended();
 }
 
-// Stops the view from showing a tooltip: under a modal dialog the view hears
-// no more of the pointer, so a tooltip shown then would stay over the page.
+// Stops the view from showing a tooltip while the dialog is open: the view
+// hears no more of the pointer then, so it would stay over the page.
 gboolean refuse_tooltip(GtkWidget* widget, gint, gint, gboolean, GtkTooltip*, gpointer) {
   g_signal_stop_emission_by_name(widget, "query-tooltip");
   return FALSE;
@@ -132,7 +133,7 @@ void run_print_dialog(WebKitWebView* view, const std::string& paper, const std::
 
   const gulong no_tooltip =
       g_signal_connect(view, "query-tooltip", G_CALLBACK(refuse_tooltip), nullptr);
-  gtk_widget_trigger_tooltip_query(GTK_WIDGET(view));  // hides the one shown
+  hide_tooltips();
   // A confirmed dialog finishes once its pages are drawn, failed or not; a
   // cancelled one prints nothing and never finishes.
   const WebKitPrintOperationResponse response =
