@@ -56,8 +56,10 @@ std::filesystem::path proposed_file(const std::string& name) {
 GtkPrintSettings* print_settings_for(const std::string& name) {
   GtkPrintSettings* settings = gtk_print_settings_new();
   gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
-  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI,
-                         file_uri(proposed_file(name)).c_str());
+  // A folder that makes no URI leaves GTK's own proposal.
+  if (const std::string uri = file_uri(proposed_file(name)); !uri.empty()) {
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri.c_str());
+  }
   return settings;
 }
 
@@ -79,8 +81,8 @@ std::filesystem::path test_pdf_path() {
 // folder. Written under another name first and renamed once complete, so a
 // test that waits for the file never reads half a PDF.
 void print_into_test_folder(GtkPrintSettings* settings, PrintJob& job) {
-  std::fprintf(stderr, "velmora: the print dialog proposes %s\n",
-               gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI));
+  const char* proposed = gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI);
+  std::fprintf(stderr, "velmora: the print dialog proposes %s\n", proposed ? proposed : "GTK's own file");
   std::fflush(stderr);
   job.final_path = test_pdf_path();
   job.partial = job.final_path;
