@@ -82,7 +82,8 @@ std::filesystem::path test_pdf_path() {
 // test that waits for the file never reads half a PDF.
 void print_into_test_folder(GtkPrintSettings* settings, PrintJob& job) {
   const char* proposed = gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI);
-  std::fprintf(stderr, "velmora: the print dialog proposes %s\n", proposed ? proposed : "GTK's own file");
+  std::fprintf(stderr, "velmora: the print dialog proposes %s\n",
+               proposed ? proposed : "GTK's own file");
   std::fflush(stderr);
   job.final_path = test_pdf_path();
   job.partial = job.final_path;
