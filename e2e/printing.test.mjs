@@ -12,7 +12,7 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { startApp } from "./driver.mjs";
-import { clickButton, commandValue, fieldByLabel, protectWithPin, rendered, textOf } from "./screen.mjs";
+import { clickButton, clickPrintOnRow, commandValue, fieldByLabel, printEnded, protectWithPin, rendered, textOf } from "./screen.mjs";
 
 const GOOD_PIN = "482915";
 const MM = 72 / 25.4; // points per millimetre
@@ -123,27 +123,8 @@ describe("printing under an English system language", () => {
     rmSync(pdfPath, { force: true });
     await clickButton(app, "Tableau de bord", ".sidebar button");
     await clickButton(app, listPage, ".sidebar button");
-    const button = await app.waitFor(
-      async () => {
-        const el = await app.execute(
-          `for (const row of document.querySelectorAll("tr")) {
-             if (row.textContent.includes(arguments[0])) return row.querySelector('button[aria-label="Imprimer"]');
-           }
-           return null;`,
-          number,
-        );
-        return el ? app.elementOf(el) : null;
-      },
-      { what: `the row of ${number}` },
-    );
-    await app.execute(
-      `if (window.velmoraPrintsEnded === undefined) {
-         window.addEventListener("velmora-print-ended", () => { window.velmoraPrintsEnded += 1; });
-       }
-       window.velmoraPrintsEnded = 0;`,
-    );
-    await button.click();
-    await app.waitFor(() => app.execute("return window.velmoraPrintsEnded === 1"), { what: "the page to hear printing ended", timeout: 30000 });
+    await clickPrintOnRow(app, number);
+    await printEnded(app);
     // Heard only once the file is whole.
     assert.ok(existsSync(pdfPath), "no PDF when printing ended");
     assert.ok(readFileSync(pdfPath).toString("latin1").trimEnd().endsWith("%%EOF"), "a PDF cut short");

@@ -1,7 +1,7 @@
 // What the journeys do on the page as a user would: wait for it to render,
 // read an element's text, find a form field by its label, type, press a
-// button by its text and choose the first start's PIN; and a command's value
-// through the bridge.
+// button by its text, print a document from its list and choose the first
+// start's PIN; and a command's value through the bridge.
 import assert from "node:assert/strict";
 
 /** Waits until the page has rendered its root. */
@@ -68,4 +68,45 @@ export async function commandValue(app, command, args) {
   const answer = await app.invoke(command, args);
   assert.ok(answer.ok, `${command}: ${answer.error}`);
   return answer.value;
+}
+
+/** The "Imprimer" button on the row of the list on screen that shows `number`. */
+export function printButtonOfRow(app, number) {
+  return app.waitFor(
+    async () => {
+      const el = await app.execute(
+        `for (const row of document.querySelectorAll("tr")) {
+           if (row.textContent.includes(arguments[0])) return row.querySelector('button[aria-label="Imprimer"]');
+         }
+         return null;`,
+        number,
+      );
+      return el ? app.elementOf(el) : null;
+    },
+    { what: `the row of ${number}` },
+  );
+}
+
+/**
+ * Clicks "Imprimer" on the row of the list on screen that shows `number`; the
+ * test build's print dialog then answers "Annuler" when `cancel` is set, else
+ * "Imprimer". From then on window.velmoraPrintsEnded counts, from 0, the
+ * prints the page hears ended.
+ */
+export async function clickPrintOnRow(app, number, { cancel = false } = {}) {
+  const button = await printButtonOfRow(app, number);
+  await app.execute(
+    `if (window.velmoraPrintsEnded === undefined) {
+       window.addEventListener("velmora-print-ended", () => { window.velmoraPrintsEnded += 1; });
+     }
+     window.velmoraPrintsEnded = 0;
+     window.velmoraPrintCancel = arguments[0];`,
+    cancel,
+  );
+  await button.click();
+}
+
+/** Waits until the page has heard the print that clickPrintOnRow started end. */
+export async function printEnded(app) {
+  await app.waitFor(() => app.execute("return window.velmoraPrintsEnded === 1"), { what: "the page to hear printing ended", timeout: 30000 });
 }

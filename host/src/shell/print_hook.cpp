@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <string>
 
+#include "shell/print_dialog_answer.h"
+#include "shell/print_file_name.h"
 #include "shell/shell_state.h"
+#include "shell/tooltips.h"
 
 namespace velmora {
 namespace {
@@ -37,101 +40,147 @@ void tell_page_printing_ended() {
                                       nullptr, nullptr, nullptr, nullptr);
 }
 
+std::string file_uri(const std::filesystem::path& path) {
+  char* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+  std::string text = uri ? uri : "";
+  g_free(uri);
+  return text;
+}
+
+std::filesystem::path proposed_file(const std::string& name) {
+  const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+  return proposed_print_file(name, documents ? documents : "", g_get_home_dir());
+}
+
+// What "Imprimer dans un fichier" proposes: a PDF named after the document.
+GtkPrintSettings* print_settings_for(const std::string& name) {
+  GtkPrintSettings* settings = gtk_print_settings_new();
+  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+  // A folder that makes no URI leaves GTK's own proposal.
+  if (const std::string uri = file_uri(proposed_file(name)); !uri.empty()) {
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri.c_str());
+  }
+  return settings;
+}
+
+// One print, from the dialog to its end.
+struct PrintJob {
+#ifdef VELMORA_TEST_BUILD
+  std::filesystem::path partial;
+  std::filesystem::path final_path;
+#endif
+};
+
 #ifdef VELMORA_TEST_BUILD
 std::filesystem::path test_pdf_path() {
   if (const char* p = std::getenv("VELMORA_PRINT_PDF"); p && p[0] == '/') return p;
   return shell_state().app.data_dir.parent_path() / "velmora-print.pdf";
 }
 
-struct PdfJob {
-  std::filesystem::path partial;
-  std::filesystem::path final_path;
-};
+// The test's answer to the dialog: its file printer, writing into the test's
+// folder. Written under another name first and renamed once complete, so a
+// test that waits for the file never reads half a PDF.
+void print_into_test_folder(GtkPrintSettings* settings, PrintJob& job) {
+  const char* proposed = gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI);
+  std::fprintf(stderr, "velmora: the print dialog proposes %s\n",
+               proposed ? proposed : "GTK's own file");
+  std::fflush(stderr);
+  job.final_path = test_pdf_path();
+  job.partial = job.final_path;
+  job.partial += ".partial.pdf";
+  // The file printer bears GTK's translated name: "Imprimer dans un fichier"
+  // on a French desktop.
+  gtk_print_settings_set_printer(settings, g_dgettext("gtk30", "Print to File"));
+  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, file_uri(job.partial).c_str());
+}
+#endif
 
-void on_pdf_finished(WebKitPrintOperation* op, gpointer data) {
-  auto* job = static_cast<PdfJob*>(data);
+void on_print_failed(WebKitPrintOperation*, GError* error, gpointer) {
+  std::fprintf(stderr, "velmora: printing failed: %s\n", error->message);
+}
+
+void on_print_finished(WebKitPrintOperation* op, gpointer data) {
+  auto* job = static_cast<PrintJob*>(data);
+#ifdef VELMORA_TEST_BUILD
   std::error_code ec;
-  // Renamed only when complete, so a test that waits for the file never reads
-  // half a PDF.
   std::filesystem::rename(job->partial, job->final_path, ec);
   if (ec) std::fprintf(stderr, "velmora: print to PDF failed: %s\n", ec.message().c_str());
+#endif
   delete job;
   g_object_unref(op);
   tell_page_printing_ended();
 }
 
-void on_pdf_failed(WebKitPrintOperation*, GError* error, gpointer) {
-  std::fprintf(stderr, "velmora: print to PDF failed: %s\n", error->message);
+// Stops the view from showing a tooltip while the dialog is open: the view
+// hears no more of the pointer then, so it would stay over the page.
+gboolean refuse_tooltip(GtkWidget* widget, gint, gint, gboolean, GtkTooltip*, gpointer) {
+  g_signal_stop_emission_by_name(widget, "query-tooltip");
+  return FALSE;
 }
 
-void print_to_pdf(WebKitPrintOperation* op) {
-  auto* job = new PdfJob;
-  job->final_path = test_pdf_path();
-  job->partial = job->final_path;
-  job->partial += ".partial.pdf";
-  GFile* file = g_file_new_for_path(job->partial.c_str());
-  char* uri = g_file_get_uri(file);
-  GtkPrintSettings* settings = gtk_print_settings_new();
-  // The file printer bears GTK's translated name: "Imprimer dans un fichier"
-  // on a French desktop.
-  gtk_print_settings_set_printer(settings, g_dgettext("gtk30", "Print to File"));
-  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
-  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
-  webkit_print_operation_set_print_settings(op, settings);
-  g_signal_connect(op, "failed", G_CALLBACK(on_pdf_failed), nullptr);
-  g_signal_connect(op, "finished", G_CALLBACK(on_pdf_finished), job);
-  webkit_print_operation_print(op);
-  g_object_unref(settings);
-  g_free(uri);
-  g_object_unref(file);
-}
-#endif
-
-void on_paper_read(GObject* source, GAsyncResult* result, gpointer data) {
-  auto* op = static_cast<WebKitPrintOperation*>(data);
-  std::string paper;
-  GError* error = nullptr;
-  JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result,
-                                                               &error);
-  if (value) {
-    if (jsc_value_is_string(value)) {
-      char* text = jsc_value_to_string(value);
-      paper = text;
-      g_free(text);
-    }
-    g_object_unref(value);
-  } else {
-    g_error_free(error);  // no paper named: A4
-  }
+void run_print_dialog(WebKitWebView* view, const std::string& paper, const std::string& name) {
+  WebKitPrintOperation* op = webkit_print_operation_new(view);
   GtkPageSetup* setup = page_setup_for(paper);
   webkit_print_operation_set_page_setup(op, setup);
   g_object_unref(setup);
+  auto* job = new PrintJob;
+  GtkPrintSettings* settings = print_settings_for(name);
 #ifdef VELMORA_TEST_BUILD
-  print_to_pdf(op);  // keeps `op` until finished
-#else
-  // The dialog runs after window.print() has returned in the page. A cancelled
-  // dialog prints nothing and never finishes; a confirmed one finishes once
-  // its pages are drawn, failed or not.
-  g_signal_connect(op, "finished",
-                   G_CALLBACK(+[](WebKitPrintOperation*, gpointer) { tell_page_printing_ended(); }),
-                   nullptr);
-  if (webkit_print_operation_run_dialog(op, GTK_WINDOW(shell_state().window)) ==
-      WEBKIT_PRINT_OPERATION_RESPONSE_CANCEL) {
+  print_into_test_folder(settings, *job);
+  answer_next_print_dialog();
+#endif
+  webkit_print_operation_set_print_settings(op, settings);
+  g_object_unref(settings);
+  g_signal_connect(op, "failed", G_CALLBACK(on_print_failed), nullptr);
+  g_signal_connect(op, "finished", G_CALLBACK(on_print_finished), job);
+
+  const gulong no_tooltip =
+      g_signal_connect(view, "query-tooltip", G_CALLBACK(refuse_tooltip), nullptr);
+  hide_tooltips();
+  // A confirmed dialog finishes once its pages are drawn, failed or not; a
+  // cancelled one prints nothing and never finishes.
+  const WebKitPrintOperationResponse response =
+      webkit_print_operation_run_dialog(op, GTK_WINDOW(shell_state().window));
+  g_signal_handler_disconnect(view, no_tooltip);
+  if (response == WEBKIT_PRINT_OPERATION_RESPONSE_CANCEL) {
+    delete job;
+    g_object_unref(op);
     tell_page_printing_ended();
   }
-  g_object_unref(op);
-#endif
 }
 
-// Takes a reference to `op` until it has printed.
-void print_with_page_paper(WebKitWebView* view, WebKitPrintOperation* op) {
-  static constexpr char kReadPaper[] = "document.documentElement.dataset.paper || ''";
-  webkit_web_view_evaluate_javascript(view, kReadPaper, -1, nullptr, nullptr, nullptr,
-                                      on_paper_read, op);
+std::string string_property(JSCValue* object, const char* name) {
+  std::string text;
+  JSCValue* value = jsc_value_object_get_property(object, name);
+  if (jsc_value_is_string(value)) {
+    char* chars = jsc_value_to_string(value);
+    text = chars;
+    g_free(chars);
+  }
+  g_object_unref(value);
+  return text;
 }
 
-gboolean on_print(WebKitWebView* view, WebKitPrintOperation* op, gpointer) {
-  print_with_page_paper(view, WEBKIT_PRINT_OPERATION(g_object_ref(op)));
+void on_page_read(GObject* source, GAsyncResult* result, gpointer) {
+  auto* view = WEBKIT_WEB_VIEW(source);
+  std::string paper;
+  std::string name;
+  GError* error = nullptr;
+  JSCValue* value = webkit_web_view_evaluate_javascript_finish(view, result, &error);
+  if (value) {
+    if (jsc_value_is_object(value)) {
+      paper = string_property(value, "paper");
+      name = string_property(value, "name");
+    }
+    g_object_unref(value);
+  } else {
+    g_error_free(error);  // nothing named: A4, a generic file name
+  }
+  run_print_dialog(view, paper, name);
+}
+
+gboolean on_print(WebKitWebView* view, WebKitPrintOperation*, gpointer) {
+  print_page(view);
   return TRUE;
 }
 
@@ -139,10 +188,13 @@ gboolean on_print(WebKitWebView* view, WebKitPrintOperation* op, gpointer) {
 
 const char* automated_print_script() {
 #ifdef VELMORA_TEST_BUILD
-  // A request that fails prints nothing: printing has ended at once.
+  // A request that fails prints nothing: printing has ended at once. A test
+  // that sets window.velmoraPrintCancel has the next dialog cancelled.
   static const std::string script =
       std::string("window.print = function print() {"
-                  " window.velmoraBridge.invoke('shell:print', {}).catch(() => ") +
+                  " const cancel = window.velmoraPrintCancel === true;"
+                  " window.velmoraPrintCancel = false;"
+                  " window.velmoraBridge.invoke('shell:print', { cancel }).catch(() => ") +
       kDispatchPrintEnded + "); };";
   return script.c_str();
 #else
@@ -150,7 +202,15 @@ const char* automated_print_script() {
 #endif
 }
 
-void print_page(WebKitWebView* view) { print_with_page_paper(view, webkit_print_operation_new(view)); }
+void print_page(WebKitWebView* view) {
+  // Read once window.print() has returned in the page, and the dialog run
+  // from the answer, on a new operation.
+  static constexpr char kReadJob[] =
+      "({ paper: document.documentElement.dataset.paper || '',"
+      " name: document.documentElement.dataset.printName || '' })";
+  webkit_web_view_evaluate_javascript(view, kReadJob, -1, nullptr, nullptr, nullptr, on_page_read,
+                                      nullptr);
+}
 
 void install_print_hook(WebKitWebView* view) {
   g_signal_connect(view, "print", G_CALLBACK(on_print), nullptr);

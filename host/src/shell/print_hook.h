@@ -1,15 +1,22 @@
 // Printing from the page: window.print() prints the page's print area on the
-// paper the page asked for.
+// paper the page asked for, through the print dialog.
 //
-// The page sets document.documentElement.dataset.paper to "A5" or "A4" before
-// it calls window.print(); the web view ignores CSS @page sizes, so the paper
-// and the margins are set on the page setup here: the sheet's top and bottom
-// margins, kept on every page a long sheet runs to. Release builds show the print
-// dialog with that page setup; the test build writes a PDF instead
-// ($VELMORA_PRINT_PDF, else velmora-print.pdf in the data base folder). Once
-// printing has ended (printed, failed or the dialog cancelled; for the PDF,
-// once the file is complete) the page gets the window event
-// "velmora-print-ended".
+// Before it calls window.print() the page sets, on document.documentElement,
+// dataset.paper ("A5" or "A4") and dataset.printName (the document's number).
+// The web view ignores CSS @page sizes, so the paper and the margins are set on
+// the page setup here: the sheet's top and bottom margins, kept on every page a
+// long sheet runs to. When printing to a file, the dialog proposes the
+// document's name in the user's documents folder.
+//
+// The print dialog runs on an operation of its own, made once window.print()
+// has returned in the page: the operation the view's `print` signal hands over
+// belongs to the page's window.print() call, and once that has returned,
+// printing through it leaves the window deaf to the user. The test build runs
+// the same dialog, answered as a user would (see print_dialog_answer.h), and
+// prints to $VELMORA_PRINT_PDF, else velmora-print.pdf beside the data base
+// folder. Once printing has ended (printed, failed or the dialog cancelled;
+// for the test's PDF, once the file is complete) the page gets the window
+// event "velmora-print-ended".
 #pragma once
 
 #include <webkit2/webkit2.h>
@@ -24,7 +31,7 @@ void install_print_hook(WebKitWebView* view);
 // (`shell:print`); null in release builds, whose window.print is WebKit's own.
 const char* automated_print_script();
 
-// Prints the view's page as window.print() would (test build's `shell:print`).
+// Prints the view's page as window.print() does.
 void print_page(WebKitWebView* view);
 
 }  // namespace velmora

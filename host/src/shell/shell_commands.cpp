@@ -2,6 +2,7 @@
 
 #include "lib/json.h"
 #include "shell/opener.h"
+#include "shell/print_dialog_answer.h"
 #include "shell/print_hook.h"
 #include "shell/reveal_policy.h"
 #include "shell/shell_state.h"
@@ -36,6 +37,9 @@ std::optional<Answer> run_shell_command(std::string_view name, std::string_view 
   if (name == kReveal) return reveal(args_text);
 #ifdef VELMORA_TEST_BUILD
   if (name == "shell:print") {
+    Json args = Json::parse(args_text, nullptr, /*allow_exceptions=*/false);
+    const bool cancel = args.is_object() && args.contains("cancel") && args["cancel"] == true;
+    set_print_dialog_answer(!cancel);
     print_page(shell_state().view);
     return std::string("null");
   }

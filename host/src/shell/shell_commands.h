@@ -3,8 +3,10 @@
 //
 //   shell:reveal {paths: [one path]}  shows the item in the file manager; only
 //                                     items inside the data folder (null)
-//   shell:print {}                    test build only: prints the page as
-//                                     window.print() does (null)
+//   shell:print {cancel?: bool}       test build only: prints the page as
+//                                     window.print() does, its dialog
+//                                     answered "Annuler" when cancel is true,
+//                                     else "Imprimer" (null)
 #pragma once
 
 #include <optional>

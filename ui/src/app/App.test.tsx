@@ -39,6 +39,7 @@ afterEach(() => {
   vi.restoreAllMocks();
   vi.useRealTimers();
   delete document.documentElement.dataset.paper;
+  delete document.documentElement.dataset.printName;
 });
 
 describe("screen choice", () => {
@@ -225,6 +226,7 @@ describe("print", () => {
     act(() => vi.advanceTimersByTime(1));
     expect(printSpy).toHaveBeenCalledTimes(1);
     expect(document.documentElement.dataset.paper).toBe(paper);
+    expect(document.documentElement.dataset.printName).toBe("ORD-2025-0001");
   });
 
   it("should replace a pending print with a new one instead of printing twice", async () => {

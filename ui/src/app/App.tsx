@@ -23,7 +23,7 @@ import {
 } from "./AppContext";
 import { ConfirmDialog } from "./ConfirmDialog";
 import { PageRouter } from "./PageRouter";
-import { PRINT_ENDED_EVENT, PrintRoot, paperOf, printProfile } from "./PrintRoot";
+import { PRINT_ENDED_EVENT, PrintRoot, paperOf, printName, printProfile } from "./PrintRoot";
 import { Sidebar } from "./Sidebar";
 import { ToastViewport } from "./ToastViewport";
 import { useAutoLock } from "./useAutoLock";
@@ -128,6 +128,7 @@ export function App() {
         printTimer.current = null;
         // The host builds the paper setup from this; web views ignore @page sizes.
         document.documentElement.dataset.paper = paper;
+        document.documentElement.dataset.printName = printName(job);
         setPrinting(true);
         window.print();
       }, PRINT_DELAY_MS);

@@ -20,6 +20,11 @@ export function printProfile(job: PrintJob): Profile {
   return mergeDoctorSnapshot(snapshot, job.profile);
 }
 
+/** The document's number: the host names the file it proposes after it. */
+export function printName(job: PrintJob): string {
+  return job.type === "prescription" ? job.detail.prescription.number : job.detail.certificate.number;
+}
+
 /** "A5" for an A5 profile, "A4" for anything else. */
 export function paperOf(profile: Profile): "A4" | "A5" {
   return profile.paperSize === "A5" ? "A5" : "A4";

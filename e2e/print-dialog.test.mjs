@@ -1,0 +1,158 @@
+// Printing through the print dialog, as the release build does, twice in a
+// row: the test build runs the same dialog and answers it as a user would
+// ("Imprimer" into the test's folder, or "Annuler"). After each print the
+// window still answers (a script, a navigation, the next print), the dialog
+// proposed a file named after the document in the documents folder and opened
+// with no tooltip left over the page, and the inactivity lock comes again,
+// from the moment printing ended.
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdirSync, rmSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { after, before, describe, test } from "node:test";
+
+import { startApp } from "./driver.mjs";
+import { clickButton, clickPrintOnRow, commandValue, printButtonOfRow, printEnded, protectWithPin, rendered, typeInto } from "./screen.mjs";
+
+const GOOD_PIN = "482915";
+const LOCKED = "Application verrouillée après une période d'inactivité.";
+// Longer than the display's delay before it shows a tooltip.
+const TOOLTIP_DELAY_MS = 1500;
+
+/** Page count and the first page's size in points, as pdfinfo reads them. */
+function pdfInfo(file) {
+  const text = execFileSync("pdfinfo", [file], { encoding: "utf8" });
+  const size = text.match(/Page size:\s+([\d.]+) x ([\d.]+)/);
+  return { pages: Number(text.match(/Pages:\s+(\d+)/)[1]), size: [Math.round(Number(size[1])), Math.round(Number(size[2]))] };
+}
+
+describe("printing through the print dialog", () => {
+  let app;
+  let documents;
+  let pdfPath;
+  let limitMs;
+  const today = new Date().toISOString().slice(0, 10);
+  const snapshot = (paper) => JSON.stringify({ doctorName: "Dr Karim Haddad", paperSize: paper });
+
+  before(async () => {
+    app = await startApp({
+      prepare(dataHome, home) {
+        documents = join(home, "Mes documents");
+        mkdirSync(documents, { recursive: true });
+        mkdirSync(join(home, "config"), { recursive: true });
+        writeFileSync(join(home, "config", "user-dirs.dirs"), `XDG_DOCUMENTS_DIR="${documents}"\n`);
+      },
+    });
+    pdfPath = join(app.dataHome, "velmora-print.pdf");
+    await rendered(app);
+    await protectWithPin(app, GOOD_PIN);
+    limitMs = (await commandValue(app, "get_auth_status", {})).autoLockMinutes * 60_000;
+    assert.ok(limitMs > 0, "the inactivity lock is off");
+    // The page's clock, moved forward by the test instead of waiting minutes.
+    await app.execute(
+      `const realNow = Date.now.bind(Date);
+       window.velmoraClockAhead = 0;
+       Date.now = () => realNow() + window.velmoraClockAhead;`,
+    );
+  });
+  after(() => app?.quit());
+
+  async function saveDocuments() {
+    const patient = await commandValue(app, "create_patient", { input: { firstName: "Sonia", lastName: "Mansour" } });
+    const prescription = await commandValue(app, "save_prescription", {
+      input: {
+        patientId: patient.id,
+        date: today,
+        diagnosis: "Contrôle",
+        notes: null,
+        status: "final",
+        doctorSnapshot: snapshot("A5"),
+        items: [{ medicationName: "PARACETAMOL 500 mg", dci: null, dosage: "1 comprimé", posology: "matin et soir", duration: "5 jours", quantity: null, instructions: null }],
+      },
+    });
+    const certificate = await commandValue(app, "save_certificate", {
+      input: { patientId: patient.id, kind: "presence", date: today, reason: "Consultation", notes: null, doctorSnapshot: snapshot("A4") },
+    });
+    return { prescription: prescription.prescription.number, certificate: certificate.certificate.number };
+  }
+
+  /**
+   * Clicks "Imprimer" on the row of `number` in the list `listPage` (after
+   * resting the pointer on it until its tooltip shows, with `hover`), lets the
+   * page's clock run `idle` ms meanwhile, and waits until the page hears
+   * printing ended.
+   */
+  async function printFromList(number, listPage, { cancel = false, idle = 0, hover = false } = {}) {
+    rmSync(pdfPath, { force: true });
+    await clickButton(app, listPage, ".sidebar button");
+    if (hover) {
+      const button = await printButtonOfRow(app, number);
+      const move = { type: "pointerMove", duration: 0, origin: button.toJSON(), x: 0, y: 0 };
+      await app.cmd("POST", "/actions", { actions: [{ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" }, actions: [move] }] });
+      await new Promise((resolve) => setTimeout(resolve, TOOLTIP_DELAY_MS));
+    }
+    await clickPrintOnRow(app, number, { cancel });
+    if (idle) await idleFor(idle);
+    await printEnded(app);
+    // The page sets its inactivity check up again once it has drawn the end of
+    // printing: two frames later it has.
+    await app.executeAsync("const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()));");
+  }
+
+  async function windowAnswers() {
+    assert.equal(await app.execute("return 6 * 7"), 42);
+    await clickButton(app, "Patients", ".sidebar button");
+    await app.waitForText("Vos patients");
+  }
+
+  /** Moves the page's clock by `ms` and gives the window focus, which runs the inactivity check at once. */
+  async function idleFor(ms) {
+    await app.execute("window.velmoraClockAhead += arguments[0]; window.dispatchEvent(new Event('focus'));", ms);
+  }
+
+  async function locked() {
+    return app.execute("return document.querySelector('.app-shell') === null && document.body.innerText.includes(arguments[0])", LOCKED);
+  }
+
+  async function unlock() {
+    await app.waitForText("Déverrouillez Velmora");
+    await typeInto(await app.find("input.auth-pin-input"), GOOD_PIN);
+    await (await app.findByText("Déverrouiller", "button")).click();
+    await app.waitForElement(".app-shell .sidebar");
+  }
+
+  test("two documents print in a row, each to a file named after it, with no tooltip over the dialog, and the window answers after each", async () => {
+    const numbers = await saveDocuments();
+    const prints = [
+      { number: numbers.prescription, list: "Ordonnances", size: [420, 595] },
+      { number: numbers.certificate, list: "Certificats", size: [595, 842] },
+    ];
+    for (const { number, list, size } of prints) {
+      await printFromList(number, list, { hover: true });
+      assert.ok(existsSync(pdfPath), `no PDF for ${number}`);
+      const info = pdfInfo(pdfPath);
+      assert.equal(info.pages, 1);
+      assert.deepEqual(info.size, size);
+      assert.ok(execFileSync("pdftotext", [pdfPath, "-"], { encoding: "utf8" }).includes(number), `${number} is not in its PDF`);
+      const proposed = join(documents, `${number}.pdf`).replaceAll(" ", "%20");
+      assert.ok(app.log().includes(`velmora: the print dialog proposes file://${proposed}\n`), `the dialog did not propose ${proposed}`);
+      await windowAnswers();
+    }
+    assert.ok(!app.log().includes("velmora: a tooltip is drawn over the print dialog"), "a tooltip stayed over the page");
+  });
+
+  for (const cancel of [false, true]) {
+    test(`the inactivity lock counts afresh from the end of a ${cancel ? "cancelled" : "confirmed"} print, and comes`, async () => {
+      const numbers = await saveDocuments();
+      // Idle almost the whole delay while printing: counted from the click,
+      // the lock would come at the first check below.
+      await printFromList(numbers.prescription, "Ordonnances", { cancel, idle: limitMs - 10_000 });
+      assert.equal(existsSync(pdfPath), !cancel);
+      await idleFor(limitMs - 5_000);
+      assert.equal(await locked(), false, "locked before the delay");
+      await idleFor(5_000);
+      await app.waitFor(locked, { what: "the inactivity lock" });
+      await unlock();
+    });
+  }
+});
