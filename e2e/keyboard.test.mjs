@@ -80,9 +80,14 @@ describe("a doctor who works by the keyboard", () => {
     const search = await app.waitForElement(".med-picker-input input");
     await app.execute("arguments[0].focus();", search);
     await app.press("amox");
+    // The list must answer the whole of "amox": an answer to "amo" that the
+    // debounce let through would be replaced under the arrows, taking the
+    // highlight back to the first option.
+    const expected = (await commandValue(app, "list_medications", { query: "amox", limit: 18 })).items.map((m) => m.name);
+    assert.ok(expected.length > 10, "more than ten medications answer amox");
     await app.waitFor(
-      () => app.execute("return document.querySelector('.med-picker-head span')?.textContent !== 'Suggestions de la base' && document.querySelectorAll('.med-picker-list .med-option').length > 10"),
-      { what: "more than ten answers for amox" },
+      async () => JSON.stringify(await app.execute("return [...document.querySelectorAll('.med-picker-list .med-option strong')].map((s) => s.textContent.trim());")) === JSON.stringify(expected),
+      { what: "the answers for amox" },
     );
     for (let i = 0; i < 10; i++) await app.press(KEYS.arrowDown);
 
