@@ -1,10 +1,10 @@
-// Bytes read as text the way the web page reads a file as UTF-8 text.
+// UTF-8 bytes received from outside, read or checked as the web page reads
+// them.
 //
-// A file's bytes that the host receives as they are must give the commands
-// exactly the text that the page would have made of them: a leading
-// byte-order mark is dropped and every malformed sequence becomes one U+FFFD
-// per maximal subpart (the web platform's UTF-8 decoder). Well-formed text
-// comes back unchanged, without a copy.
+// `decode_utf8_as_page` gives the text that the page would have made of the
+// bytes: a leading byte-order mark is dropped and every malformed sequence
+// becomes one U+FFFD per maximal subpart (the web platform's UTF-8 decoder).
+// Well-formed text comes back unchanged, without a copy.
 #pragma once
 
 #include <string>
