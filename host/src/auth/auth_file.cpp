@@ -9,8 +9,8 @@
 #include <expected>
 #include <string>
 
-#include "auth/code_text.h"
 #include "lib/files.h"
+#include "lib/utf8_decode.h"
 
 namespace velmora {
 namespace {
@@ -141,7 +141,7 @@ Result<std::optional<AuthRecord>> load_auth_record(const AppHandle& app) {
     // The file may be growing while it is read.
     if (text.size() > kMaxRecordBytes) return fail(std::string(kReadFailed) + kTooLarge);
   }
-  if (!is_valid_utf8(text)) return fail(std::string(kReadFailed) + kNotUtf8);
+  if (!is_well_formed_utf8(text)) return fail(std::string(kReadFailed) + kNotUtf8);
   auto record = parse_auth_record(text);
   if (!record) return std::unexpected(record.error());
   return std::optional<AuthRecord>(std::move(*record));

@@ -92,14 +92,4 @@ std::string remove_white_space(std::string_view text) {
   return kept;
 }
 
-bool is_valid_utf8(std::string_view bytes) {
-  for (size_t pos = 0; pos < bytes.size();) {
-    char32_t c;
-    size_t length;
-    if (!decode_one(bytes, pos, c, length)) return false;
-    pos += length;
-  }
-  return true;
-}
-
 }  // namespace velmora

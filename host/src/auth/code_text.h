@@ -28,8 +28,4 @@ std::string_view trim_white_space(std::string_view text);
 // `text` with every White_Space character removed, wherever it stands.
 std::string remove_white_space(std::string_view text);
 
-// True when `bytes` is well-formed UTF-8 (no overlongs, surrogates or values
-// beyond U+10FFFF).
-bool is_valid_utf8(std::string_view bytes);
-
 }  // namespace velmora

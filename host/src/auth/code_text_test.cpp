@@ -27,14 +27,9 @@ TEST(CodeText, TrimsAndDropsEveryUnicodeWhiteSpace) {
   }
 }
 
-TEST(CodeText, CountsCodePointsAndChecksUtf8) {
+TEST(CodeText, CountsCodePoints) {
   EXPECT_EQ(count_code_points("éééééééé"), 8u);
   EXPECT_EQ(count_code_points("a\U0001F600b"), 3u);
-  EXPECT_TRUE(is_valid_utf8("é\U0001F600"));
-  EXPECT_FALSE(is_valid_utf8("\xC3"));          // cut short
-  EXPECT_FALSE(is_valid_utf8("\xC0\xAF"));      // overlong
-  EXPECT_FALSE(is_valid_utf8("\xED\xA0\x80"));  // surrogate
-  EXPECT_FALSE(is_valid_utf8("\xFF"));
 }
 
 }  // namespace

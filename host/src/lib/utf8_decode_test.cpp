@@ -25,6 +25,8 @@ TEST(DecodeUtf8AsPage, GivesTheTextThePageWouldHaveRead) {
       {"a Latin-1 letter", "caf\xE9", "caf" + kFFFD},
       {"a bad continuation is read again", "\xE2\x28\xA1", kFFFD + "(" + kFFFD},
       {"cut at the end", "a\xE2\x82", "a" + kFFFD},
+      {"a lone leading byte", "\xC3", kFFFD},
+      {"a byte that starts nothing", "\xFF", kFFFD},
       {"a surrogate", "\xED\xA0\x80", kFFFD + kFFFD + kFFFD},
       {"an overlong form", "\xC0\xAF", kFFFD + kFFFD},
       {"above U+10FFFF", "\xF4\x90\x80\x80", kFFFD + kFFFD + kFFFD + kFFFD},
