@@ -59,19 +59,17 @@ std::expected<void, std::string> BodyParts::add(std::string_view command, PartPl
 std::expected<std::string, std::string> BodyParts::finish(std::string_view command,
                                                           PartPlace place, std::string last) {
   if (next_.count == 0 || place != next_ || place.number + 1 != place.count) {
-    return std::unexpected(refuse(kOutOfPlace).error());
+    return refuse(kOutOfPlace);
   }
-  if (command != command_) return std::unexpected(refuse(kOtherCommand).error());
-  if (last.size() > kMaxPartedBodyBytes - bytes_.size()) {
-    return std::unexpected(refuse(kTooLarge).error());
-  }
+  if (command != command_) return refuse(kOtherCommand);
+  if (last.size() > kMaxPartedBodyBytes - bytes_.size()) return refuse(kTooLarge);
   std::string whole = std::move(bytes_);
   whole += last;
   drop();
   return whole;
 }
 
-std::expected<void, std::string> BodyParts::refuse(const std::string& why) {
+std::unexpected<std::string> BodyParts::refuse(const std::string& why) {
   drop();
   return std::unexpected(why);
 }

@@ -59,7 +59,8 @@ class BodyParts {
                                        std::string bytes);
   std::expected<std::string, std::string> finish(std::string_view command, PartPlace place,
                                                  std::string last);
-  std::expected<void, std::string> refuse(const std::string& why);
+  // Drops what was kept; the refusal converts to either function's failure.
+  std::unexpected<std::string> refuse(const std::string& why);
 
   std::string command_;
   PartPlace next_;  // count 0: no body begun
