@@ -477,8 +477,8 @@ std::string Reader::set_value(const char* q) const {
 }
 
 // pg_dump names the dump's encoding near its top (`q` is just after
-// "set client_encoding"); any other than UTF-8 means the bytes are not the
-// text that the page read.
+// "set client_encoding"); any other than UTF-8 means the text is in another
+// encoding, even where its bytes happen to read as UTF-8.
 Result<void> Reader::check_encoding(const char* q) const {
   std::string name = set_value(q);
   std::erase_if(name, [](char c) { return c == '-' || c == '_'; });
