@@ -88,13 +88,11 @@ export function printButtonOfRow(app, number) {
 }
 
 /**
- * Clicks "Imprimer" on the row of the list on screen that shows `number`; the
- * test build's print dialog then answers "Annuler" when `cancel` is set, else
- * "Imprimer". From then on window.velmoraPrintsEnded counts, from 0, the
- * prints the page hears ended.
+ * From now on window.velmoraPrintsEnded counts, from 0, the prints the page
+ * hears ended; the test build's next print dialog answers "Annuler" when
+ * `cancel` is set, else "Imprimer".
  */
-export async function clickPrintOnRow(app, number, { cancel = false } = {}) {
-  const button = await printButtonOfRow(app, number);
+export async function countPrints(app, { cancel = false } = {}) {
   await app.execute(
     `if (window.velmoraPrintsEnded === undefined) {
        window.addEventListener("velmora-print-ended", () => { window.velmoraPrintsEnded += 1; });
@@ -103,10 +101,16 @@ export async function clickPrintOnRow(app, number, { cancel = false } = {}) {
      window.velmoraPrintCancel = arguments[0];`,
     cancel,
   );
+}
+
+/** Clicks "Imprimer" on the row of the list on screen that shows `number`, its print counted as countPrints says. */
+export async function clickPrintOnRow(app, number, { cancel = false } = {}) {
+  const button = await printButtonOfRow(app, number);
+  await countPrints(app, { cancel });
   await button.click();
 }
 
-/** Waits until the page has heard the print that clickPrintOnRow started end. */
+/** Waits until the page has heard the one print counted since countPrints end. */
 export async function printEnded(app) {
   await app.waitFor(() => app.execute("return window.velmoraPrintsEnded === 1"), { what: "the page to hear printing ended", timeout: 30000 });
 }
