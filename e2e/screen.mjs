@@ -1,7 +1,7 @@
 // What the journeys do on the page as a user would: wait for it to render,
 // read an element's text, find a form field by its label, type, press a
-// button by its text, print a document from its list and choose the first
-// start's PIN; and a command's value through the bridge.
+// button by its text, read an editor's lines, print a document from its list
+// and choose the first start's PIN; and a command's value through the bridge.
 import assert from "node:assert/strict";
 
 /** Waits until the page has rendered its root. */
@@ -68,6 +68,11 @@ export async function commandValue(app, command, args) {
   const answer = await app.invoke(command, args);
   assert.ok(answer.ok, `${command}: ${answer.error}`);
   return answer.value;
+}
+
+/** The texts of the document editor's line titles, in order. */
+export function lineNames(app) {
+  return app.execute("return [...document.querySelectorAll('.editor-item .editor-item-title strong')].map((s) => s.textContent.trim());");
 }
 
 /** The "Imprimer" button on the row of the list on screen that shows `number`. */
