@@ -1,21 +1,14 @@
 // The application's processes as the benchmarks find them: every process
 // below the WebDriver that started it (the application and its web
 // processes), read from /proc.
-import { readdirSync, readFileSync } from "node:fs";
+import { processes } from "../e2e/processes.mjs";
 
 // Each process's children, by parent id.
 function children() {
   const parents = new Map();
-  for (const name of readdirSync("/proc")) {
-    if (!/^\d+$/.test(name)) continue;
-    try {
-      const stat = readFileSync(`/proc/${name}/stat`, "utf8");
-      const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
-      if (!parents.has(ppid)) parents.set(ppid, []);
-      parents.get(ppid).push(Number(name));
-    } catch {
-      // gone meanwhile
-    }
+  for (const { pid, ppid } of processes()) {
+    if (!parents.has(ppid)) parents.set(ppid, []);
+    parents.get(ppid).push(pid);
   }
   return parents;
 }

@@ -6,20 +6,13 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
-import { startApp } from "./driver.mjs";
-import { clickButton, commandValue, protectWithPin, rendered, textOf, waitForTextOf } from "./screen.mjs";
+import { KEYS, startApp } from "./driver.mjs";
+import { clickButton, commandValue, lineNames, protectWithPin, rendered, textOf, waitForTextOf } from "./screen.mjs";
 
 const PIN = "582047";
 const FIRST = { firstName: "Amel", lastName: "Ben Salah" };
 const SECOND = { firstName: "Sami", lastName: "Trabelsi" };
 const nameOf = (p) => `${p.firstName} ${p.lastName}`;
-// WebDriver's key for Enter.
-const ENTER = "\uE007";
-
-/** The texts of the editor's line titles, in order. */
-function lineNames(app) {
-  return app.execute("return [...document.querySelectorAll('.editor-item .editor-item-title strong')].map((s) => s.textContent.trim());");
-}
 
 /** Chooses `patient` in the editor's patient picker by typing part of the name. */
 async function choosePatient(app, patient) {
@@ -57,7 +50,7 @@ async function typeWithEnterAtOnce(app, text) {
   const search = await app.waitForElement(".med-picker-input input");
   await search.click();
   await app.waitForElement(".med-picker-list .med-option");
-  await search.type(text + ENTER);
+  await search.type(text + KEYS.enter);
 }
 
 describe("the editors of a busy morning", () => {
@@ -127,7 +120,7 @@ describe("the editors of a busy morning", () => {
 
     // Enter again on the emptied box, menu closed, adds nothing more.
     const search = await app.find(".med-picker-input input");
-    await search.type(ENTER);
+    await search.type(KEYS.enter);
     await new Promise((resolve) => setTimeout(resolve, 500));
     assert.deepEqual(await lineNames(app), [scanned.name]);
   });

@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
 import { KEYS, startApp } from "./driver.mjs";
-import { clickButton, commandValue, protectWithPin, rendered, waitForTextOf } from "./screen.mjs";
+import { clickButton, commandValue, lineNames, protectWithPin, rendered, waitForTextOf } from "./screen.mjs";
 
 const PIN = "582047";
 
@@ -105,11 +105,7 @@ describe("a doctor who works by the keyboard", () => {
     assert.deepEqual([shown.inList, shown.inWindow], [true, true]);
 
     await app.press(KEYS.enter);
-    await app.waitFor(
-      () => app.execute("return document.querySelectorAll('.editor-item .editor-item-title strong').length === 1"),
-      { what: "the line to be added" },
-    );
-    const lines = await app.execute("return [...document.querySelectorAll('.editor-item .editor-item-title strong')].map((s) => s.textContent.trim());");
-    assert.deepEqual(lines, [shown.name]);
+    await app.waitFor(async () => (await lineNames(app)).length === 1, { what: "the line to be added" });
+    assert.deepEqual(await lineNames(app), [shown.name]);
   });
 });

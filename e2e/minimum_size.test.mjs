@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
 import { startApp } from "./driver.mjs";
-import { clickButton, commandValue, protectWithPin, rendered } from "./screen.mjs";
+import { clickButton, commandValue, countPrints, printEnded, protectWithPin, rendered } from "./screen.mjs";
 
 const PIN = "916204";
 const today = new Date().toISOString().slice(0, 10);
@@ -69,18 +69,10 @@ describe("every row action at the minimum window size", () => {
   });
   after(() => app?.quit());
 
-  /** Counts the prints the page hears of from now on. */
-  function countPrints() {
-    return app.execute(
-      `if (window.velmoraPrintsEnded === undefined) window.addEventListener("velmora-print-ended", () => { window.velmoraPrintsEnded += 1; });
-       window.velmoraPrintsEnded = 0;`,
-    );
-  }
-
   /** What each kind of action shows once clicked, and how the journey comes back to the list. */
   async function settle(kind) {
     if (kind === "print") {
-      await app.waitFor(() => app.execute("return window.velmoraPrintsEnded === 1"), { what: "the print to end", timeout: 30000 });
+      await printEnded(app);
     } else if (kind === "dialog") {
       await app.waitForElement(".modal");
       await clickButton(app, "Annuler", ".modal button");
@@ -94,22 +86,22 @@ describe("every row action at the minimum window size", () => {
     { entry: "Ordonnances", row: ".prescriptions-table tbody tr", actions: [["Ouvrir", "page"], ["Imprimer", "print"], ["Dupliquer", "page"], ["Supprimer", "dialog"]] },
     { entry: "Certificats", row: ".certificates-table tbody tr", actions: [["Ouvrir", "page"], ["Imprimer", "print"], ["Dupliquer", "page"], ["Supprimer", "dialog"]] },
     { entry: "Patients", row: ".data-table tbody tr", actions: [["Créer une ordonnance", "page"], ["Modifier la fiche", "dialog"], ["Supprimer le patient", "dialog"]] },
-    { entry: "Médicaments", row: ".medications-table tbody tr:has(.custom-tag)", actions: [["Modifier", "dialog"], ["Supprimer", "dialog"]] },
+    // Among the catalogue's many rows, a search finds the one the journey added.
+    { entry: "Médicaments", row: ".medications-table tbody tr:has(.custom-tag)", search: "SIROP MAISON", actions: [["Modifier", "dialog"], ["Supprimer", "dialog"]] },
   ];
 
   for (const list of LISTS) {
     test(`each action of the ${list.entry} list is in reach and works`, async () => {
       for (const [label, kind] of list.actions) {
         await clickButton(app, list.entry, ".sidebar button");
-        const search = list.entry === "Médicaments" ? "SIROP MAISON" : null;
-        if (search) await (await app.waitForElement(".list-toolbar .search-field input")).type(search);
+        if (list.search) await (await app.waitForElement(".list-toolbar .search-field input")).type(list.search);
         await app.waitForElement(list.row + ' button[aria-label="' + label + '"]');
         assert.equal(await unreachable(app, list.row, label), null, `${list.entry}: ${label}`);
-        await countPrints();
+        await countPrints(app);
         const button = await app.find(list.row + ' button[aria-label="' + label + '"]');
         await button.click();
         await settle(kind);
-        if (search) await (await app.find(".list-toolbar .search-field input")).clear();
+        if (list.search) await (await app.find(".list-toolbar .search-field input")).clear();
       }
     });
   }

@@ -1,7 +1,7 @@
 // What the journeys do on the page as a user would: wait for it to render,
 // read an element's text, find a form field by its label, type, press a
-// button by its text, print a document from its list and choose the first
-// start's PIN; and a command's value through the bridge.
+// button by its text, read an editor's lines, print a document from its list
+// and choose the first start's PIN; and a command's value through the bridge.
 import assert from "node:assert/strict";
 
 /** Waits until the page has rendered its root. */
@@ -70,6 +70,11 @@ export async function commandValue(app, command, args) {
   return answer.value;
 }
 
+/** The texts of the document editor's line titles, in order. */
+export function lineNames(app) {
+  return app.execute("return [...document.querySelectorAll('.editor-item .editor-item-title strong')].map((s) => s.textContent.trim());");
+}
+
 /** The "Imprimer" button on the row of the list on screen that shows `number`. */
 export function printButtonOfRow(app, number) {
   return app.waitFor(
@@ -88,13 +93,11 @@ export function printButtonOfRow(app, number) {
 }
 
 /**
- * Clicks "Imprimer" on the row of the list on screen that shows `number`; the
- * test build's print dialog then answers "Annuler" when `cancel` is set, else
- * "Imprimer". From then on window.velmoraPrintsEnded counts, from 0, the
- * prints the page hears ended.
+ * From now on window.velmoraPrintsEnded counts, from 0, the prints the page
+ * hears ended; the test build's next print dialog answers "Annuler" when
+ * `cancel` is set, else "Imprimer".
  */
-export async function clickPrintOnRow(app, number, { cancel = false } = {}) {
-  const button = await printButtonOfRow(app, number);
+export async function countPrints(app, { cancel = false } = {}) {
   await app.execute(
     `if (window.velmoraPrintsEnded === undefined) {
        window.addEventListener("velmora-print-ended", () => { window.velmoraPrintsEnded += 1; });
@@ -103,10 +106,16 @@ export async function clickPrintOnRow(app, number, { cancel = false } = {}) {
      window.velmoraPrintCancel = arguments[0];`,
     cancel,
   );
+}
+
+/** Clicks "Imprimer" on the row of the list on screen that shows `number`, its print counted as countPrints says. */
+export async function clickPrintOnRow(app, number, { cancel = false } = {}) {
+  const button = await printButtonOfRow(app, number);
+  await countPrints(app, { cancel });
   await button.click();
 }
 
-/** Waits until the page has heard the print that clickPrintOnRow started end. */
+/** Waits until the page has heard the one print counted since countPrints end. */
 export async function printEnded(app) {
   await app.waitFor(() => app.execute("return window.velmoraPrintsEnded === 1"), { what: "the page to hear printing ended", timeout: 30000 });
 }

@@ -11,12 +11,13 @@
 import assert from "node:assert/strict";
 import { spawn, spawnSync } from "node:child_process";
 import { createHash, randomBytes } from "node:crypto";
-import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, symlinkSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, symlinkSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { describe, test } from "node:test";
 
 import { removeHome, startApp } from "./driver.mjs";
+import { processes } from "./processes.mjs";
 
 const BINARY = process.env.VELMORA_BINARY;
 const DIALOG = /velmora: dialog shown: (.*)\n([^]*?)\nvelmora: end of dialog\n/;
@@ -268,24 +269,11 @@ describe("a second start from a desktop launcher", () => {
 /** The web view's page process, by the name the system gives it (cut to 15 characters). */
 const PAGE_PROCESS = "WebKitWebProces";
 
-/** The pids of the processes whose parent is `parent` and whose name is `name`, read from /proc. */
+/** The pids of the processes whose parent is `parent` and whose name is `name`. */
 function childrenNamed(parent, name) {
-  const found = [];
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    let stat;
-    try {
-      stat = readFileSync(`/proc/${entry}/stat`, "utf8");
-    } catch {
-      continue; // ended meanwhile
-    }
-    // "pid (comm) state ppid ...": the name may hold spaces, the last ")" ends it.
-    const close = stat.lastIndexOf(")");
-    const comm = stat.slice(stat.indexOf("(") + 1, close);
-    const ppid = Number(stat.slice(close + 2).split(" ")[1]);
-    if (ppid === parent && comm === name) found.push(Number(entry));
-  }
-  return found;
+  return processes()
+    .filter((p) => p.ppid === parent && p.name === name)
+    .map((p) => p.pid);
 }
 
 describe("a page process that ends", () => {

@@ -6,7 +6,7 @@
 import { useCallback, useRef } from "react";
 
 /** What a form says of a date field that holds an incomplete date. */
-export function incompleteDateMessage(label: string): string {
+function incompleteDateMessage(label: string): string {
   return `La date « ${label} » est incomplète : saisissez le jour, le mois et l'année.`;
 }
 

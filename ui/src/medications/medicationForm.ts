@@ -32,8 +32,8 @@ export function medicationToForm(medication?: Medication | null): MedicationForm
     name: medication?.name ?? "",
     dci: medication?.dci ?? "",
     category: medication?.category ?? "",
-    price: medication ? priceToText(medication.price ?? 0) : "",
-    refPrice: medication ? priceToText(medication.refPrice ?? 0) : "",
+    price: medication ? priceToText(medication.price) : "",
+    refPrice: medication ? priceToText(medication.refPrice) : "",
     ap: medication?.ap ?? "",
   };
 }

@@ -429,6 +429,19 @@ describe("both pickers as comboboxes", () => {
     expect(box.getAttribute("aria-activedescendant")).toBeNull();
   });
 
+  it.each([
+    ["PatientPicker", "list_patients", () => <PatientPicker patient={null} onSelect={() => {}} onClear={() => {}} onCreate={() => {}} />],
+    ["MedicationPicker", "list_medications", () => <MedicationPicker onSelect={() => {}} onFreeText={() => {}} />],
+  ])("%s: the input names no list while its menu shows none", async (_name, command, picker) => {
+    installBridge({ [command]: () => page([]) });
+    render(picker());
+    const box = screen.getByRole("combobox");
+    fireEvent.focus(box);
+    fireEvent.change(box, { target: { value: "zz" } });
+    await advance(220);
+    expect([screen.queryByRole("listbox"), box.getAttribute("aria-expanded"), box.getAttribute("aria-controls")]).toEqual([null, "true", null]);
+  });
+
   it("PatientPicker: focus moves to the chosen patient's card", async () => {
     function Editor() {
       const [chosen, setChosen] = useState<Patient | null>(null);

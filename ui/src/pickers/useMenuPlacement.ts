@@ -4,7 +4,7 @@
 import { useLayoutEffect, useState, type RefObject } from "react";
 
 /** The menu's height at its fullest: head, a list of 330 px, free entry and borders. */
-export const MENU_FULL_HEIGHT = 430;
+const MENU_FULL_HEIGHT = 430;
 const LIST_MAX_HEIGHT = 330;
 const MENU_FRAME = MENU_FULL_HEIGHT - LIST_MAX_HEIGHT;
 const LIST_MIN_HEIGHT = 120;
@@ -16,7 +16,7 @@ export interface MenuPlacement {
   listMaxHeight: number;
 }
 
-export const MENU_DOWN: MenuPlacement = { up: false, listMaxHeight: LIST_MAX_HEIGHT };
+const MENU_DOWN: MenuPlacement = { up: false, listMaxHeight: LIST_MAX_HEIGHT };
 
 function listFor(room: number): number {
   return Math.max(LIST_MIN_HEIGHT, Math.min(LIST_MAX_HEIGHT, room - MENU_FRAME));

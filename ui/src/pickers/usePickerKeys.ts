@@ -130,7 +130,8 @@ export function usePickerKeys<T>(options: PickerKeysOptions<T>): PickerKeys {
     inputProps: {
       role: "combobox",
       "aria-expanded": open,
-      "aria-controls": open ? listId : undefined,
+      // A loader, an error or an empty state has no list to name.
+      "aria-controls": open && listShown ? listId : undefined,
       "aria-autocomplete": "list",
       "aria-activedescendant": active,
     },

@@ -1,5 +1,5 @@
 // Where keyboard focus can go, and how it is handed back after a layer
-// (a dialog, a menu) goes away. The page never leaves focus on the body
+// (a dialog) goes away. The page never leaves focus on the body
 // when a sensible control is still there: a control that disappeared is
 // replaced by whatever now stands in its place.
 
