@@ -308,11 +308,11 @@ describe("a page process that ends", () => {
 });
 
 describe("the window's frame", () => {
-  test("stays light under a dark theme (the shell's theme test, on this display)", () => {
+  test("stays light under a dark theme, and its caret stands still when idle (the shell's tests that need this display)", () => {
     const tests = join(dirname(BINARY), "velmora_shell_tests");
-    const run = spawnSync(tests, ["--gtest_filter=FrameTheme.*"], { encoding: "utf8", env: process.env });
+    const run = spawnSync(tests, ["--gtest_filter=FrameTheme.*:CaretBlink.*"], { encoding: "utf8", env: process.env });
     assert.equal(run.status, 0, run.stdout + run.stderr);
-    assert.match(run.stdout, /\[ {2}PASSED {2}\] 1 test/);
+    assert.match(run.stdout, /\[ {2}PASSED {2}\] 2 tests/);
     assert.ok(!run.stdout.includes("SKIPPED"), run.stdout);
   });
 });

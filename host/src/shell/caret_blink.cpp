@@ -3,9 +3,13 @@
 namespace velmora {
 namespace {
 
+// A blink period no one waits out: the caret is drawn and left as it is.
+constexpr gint kStillPeriodMs = G_MAXINT;
+
 struct CaretBlink {
   guint timer = 0;
   guint timeout_seconds = 0;
+  gint period_ms = 0;  // the desktop's
   bool stopped = false;
 };
 
@@ -14,15 +18,15 @@ CaretBlink& caret_blink() {
   return state;
 }
 
-void set_blinking(bool on) {
-  g_object_set(gtk_settings_get_default(), "gtk-cursor-blink", on ? TRUE : FALSE, nullptr);
+void set_blink_period(gint period_ms) {
+  g_object_set(gtk_settings_get_default(), "gtk-cursor-blink", TRUE, "gtk-cursor-blink-time", period_ms, nullptr);
 }
 
 gboolean stop_blinking(gpointer) {
   CaretBlink& state = caret_blink();
   state.timer = 0;
   state.stopped = true;
-  set_blinking(false);
+  set_blink_period(kStillPeriodMs);
   return G_SOURCE_REMOVE;
 }
 
@@ -37,7 +41,7 @@ gboolean on_input(GtkWidget*, GdkEvent*, gpointer) {
   CaretBlink& state = caret_blink();
   if (state.stopped) {
     state.stopped = false;
-    set_blinking(true);
+    set_blink_period(state.period_ms);
   }
   restart_timeout();
   return FALSE;
@@ -47,12 +51,19 @@ gboolean on_input(GtkWidget*, GdkEvent*, gpointer) {
 
 void follow_caret_blink_timeout(GtkWidget* view) {
   gboolean blinks = FALSE;
+  gint period = 0;
   gint timeout = 0;
-  g_object_get(gtk_settings_get_default(), "gtk-cursor-blink", &blinks, "gtk-cursor-blink-timeout", &timeout,
-               nullptr);
+  g_object_get(gtk_settings_get_default(), "gtk-cursor-blink", &blinks, "gtk-cursor-blink-time", &period,
+               "gtk-cursor-blink-timeout", &timeout, nullptr);
+  if (!blinks) {
+    set_blink_period(kStillPeriodMs);
+    return;
+  }
   // GTK reads a timeout of G_MAXINT as "never stop".
-  if (!blinks || timeout <= 0 || timeout == G_MAXINT) return;
-  caret_blink().timeout_seconds = static_cast<guint>(timeout);
+  if (timeout <= 0 || timeout == G_MAXINT) return;
+  CaretBlink& state = caret_blink();
+  state.timeout_seconds = static_cast<guint>(timeout);
+  state.period_ms = period;
   gtk_widget_add_events(view, GDK_KEY_PRESS_MASK | GDK_BUTTON_PRESS_MASK | GDK_SCROLL_MASK);
   constexpr const char* kInputSignals[] = {"key-press-event", "button-press-event", "scroll-event"};
   for (const char* signal : kInputSignals) {

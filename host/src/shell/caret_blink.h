@@ -6,8 +6,13 @@
 // composed again twice a second, hours on end, which costs a core several
 // per cent where rendering is done in software.
 //
-// A desktop that does not blink carets (gtk-cursor-blink false) is left as it
-// is. Only this process's GTK settings change; the desktop's stay.
+// The caret is stood still by a blink period too long to ever end, never by
+// turning blinking off: told not to blink, the web view services the caret of
+// a field focused from then on at every frame, which keeps the page's
+// rendering loop and the host's refresh timer running for as long as the
+// field holds the focus. For the same reason a desktop that does not blink
+// carets gets the endless period from the start. Only this process's GTK
+// settings change; the desktop's stay.
 #pragma once
 
 #include <gtk/gtk.h>
