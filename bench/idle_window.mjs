@@ -2,7 +2,8 @@
 // application and its web processes while a screen sits idle with a field
 // focused, as a locked window does for hours. Each screen is shown, its field
 // focused, left alone past the caret's blink timeout (the desktop's 10 s,
-// after which the caret stands still), then measured over a quiet stretch
+// after which the caret stands still), its field focused again, then
+// measured over a quiet stretch
 // with nothing sent to the window; the figure is the share of one core,
 // against a target of 1 %.
 //
@@ -48,9 +49,19 @@ function ticks(pids) {
   return byName;
 }
 
+// The field the screen focused last, focused again once the caret has
+// stopped blinking: a field that takes the focus then, as the PIN field does
+// when the window locks itself after a long quiet, is the costlier case.
+let focusedCss = null;
+
 // The share of one core each process used over `seconds` of quiet.
 async function idleShare(app) {
   await sleep(SETTLE_MS);
+  if (focusedCss) {
+    await app.execute("document.activeElement?.blur();");
+    await focus(app, focusedCss);
+    await sleep(2000);
+  }
   const pids = appProcesses(app);
   const before = ticks(pids);
   const t0 = process.hrtime.bigint();
@@ -71,6 +82,7 @@ async function focus(app, css) {
   await app.waitForElement(css);
   const focused = await app.execute("const e = document.querySelector(arguments[0]); e.focus(); return document.activeElement === e;", css);
   if (!focused) throw new Error(`${css} would not take the focus`);
+  focusedCss = css;
 }
 
 const SCREENS = [
@@ -88,6 +100,7 @@ const SCREENS = [
       await field.type(pin + "\uE007");
       await app.waitForElement(".app-shell .sidebar");
       await app.execute("document.activeElement?.blur();");
+      focusedCss = null;
     },
   },
   {
