@@ -8,7 +8,8 @@ JOBS ?= $(shell nproc)
 APT_PACKAGES := build-essential cmake ninja-build pkg-config \
   libsqlite3-dev sqlite3 nlohmann-json3-dev libargon2-dev libbrotli-dev \
   libgtk-3-dev libwebkit2gtk-4.1-dev googletest libgtest-dev \
-  webkit2gtk-driver xvfb xauth poppler-utils hunspell-fr locales
+  webkit2gtk-driver xvfb xauth xdotool x11-utils poppler-utils hunspell-fr locales \
+  libutf8proc-dev
 
 # The page's toolchain needs a newer Node than some systems carry (Debian 12's
 # own is 18). When the Node found is older than what the toolchain's packages
