@@ -30,17 +30,28 @@ all: host
 
 deps: apt locale-fr npm
 
-# Installs only what dpkg does not already report as installed. Node and npm
-# count as present when the commands exist, whichever package brought them.
+# Installs the packages of $(1) that dpkg does not report as installed ("ii":
+# one removed but not purged is "rc" and has lost its programs). apt's and
+# dpkg's output goes to build/apt.log; only its last lines are shown when it
+# fails.
+define apt_install
+missing=$$(for p in $(1); do \
+  [ "$$(dpkg-query -W -f='$${db:Status-Abbrev}' $$p 2>/dev/null)" = "ii " ] || echo $$p; done); \
+$(2) \
+if [ -n "$$missing" ]; then \
+  mkdir -p build; \
+  echo "Installing $$(echo $$missing | wc -w) Debian packages (log: build/apt.log)"; \
+  if [ "$$(id -u)" = 0 ]; then SUDO=; else SUDO=sudo; fi; \
+  { $$SUDO apt-get update && \
+    DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y --no-install-recommends $$missing; } \
+    >build/apt.log 2>&1 || { tail -n 20 build/apt.log; echo "apt-get failed (log: build/apt.log)"; exit 1; }; \
+fi
+endef
+
+# Node and npm count as present when the commands exist, whichever package
+# brought them.
 apt:
-	@missing=$$(for p in $(APT_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
-	command -v npm >/dev/null 2>&1 || missing="$$missing nodejs npm"; \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing: $$missing"; \
-	  if [ "$$(id -u)" = 0 ]; then SUDO=; else SUDO=sudo; fi; \
-	  $$SUDO apt-get update -qq && \
-	  DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq --no-install-recommends $$missing; \
-	fi
+	@$(call apt_install,$(APT_PACKAGES),command -v npm >/dev/null 2>&1 || missing="$$missing nodejs npm";)
 
 node: apt
 	@if ! node tools/node_fits.mjs; then \
@@ -55,12 +66,18 @@ node: apt
 	fi
 
 # Our users run French desktops: the host's tests and the journeys run under
-# fr_FR.UTF-8, which a fresh machine has to generate.
+# fr_FR.UTF-8, which a fresh machine has to generate. It is enabled in
+# /etc/locale.gen, from which each upgrade of `locales` rebuilds the archive.
 locale-fr: apt
-	@locale -a 2>/dev/null | grep -qix 'fr_FR\.utf-\?8' || { \
+	@{ locale -a 2>/dev/null | grep -qix 'fr_FR\.utf-\?8' && grep -q '^fr_FR\.UTF-8 UTF-8' /etc/locale.gen; } || { \
 	  echo "Generating the locale fr_FR.UTF-8"; \
 	  if [ "$$(id -u)" = 0 ]; then SUDO=; else SUDO=sudo; fi; \
-	  $$SUDO localedef -i fr_FR -f UTF-8 fr_FR.UTF-8; \
+	  if grep -q '^[# ]*fr_FR\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then \
+	    $$SUDO sed -i 's/^[# ]*fr_FR\.UTF-8 UTF-8.*/fr_FR.UTF-8 UTF-8/' /etc/locale.gen; \
+	  else \
+	    echo 'fr_FR.UTF-8 UTF-8' | $$SUDO tee -a /etc/locale.gen >/dev/null; \
+	  fi; \
+	  $$SUDO locale-gen >/dev/null; \
 	}
 
 npm: ui/node_modules/.package-lock.json
@@ -115,13 +132,7 @@ FUZZ_HARNESSES ?= dump_reader import_twice json_arguments auth_record text_reade
 FUZZ_PACKAGES := clang-16 libclang-rt-16-dev
 
 fuzz: apt
-	@missing=$$(for p in $(FUZZ_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing: $$missing"; \
-	  if [ "$$(id -u)" = 0 ]; then SUDO=; else SUDO=sudo; fi; \
-	  $$SUDO apt-get update -qq && \
-	  DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq --no-install-recommends $$missing; \
-	fi
+	@$(call apt_install,$(FUZZ_PACKAGES))
 	cmake -S host/fuzz -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_COMPILER=clang++-16
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_HARNESSES))

@@ -1,5 +1,6 @@
 // The system's processes as /proc lists them, for the journeys and the
 // benchmarks that look for the application's own.
+import { spawnSync } from "node:child_process";
 import { readdirSync, readFileSync } from "node:fs";
 
 /** Every process now running: its pid, its parent's pid and its name (which the system cuts to 15 characters). */
@@ -22,4 +23,16 @@ export function processes() {
     });
   }
   return found;
+}
+
+/**
+ * What a program of the system prints for `args`. A program that is not
+ * installed fails the journey with its own name rather than with whatever the
+ * caller would do next with no output.
+ */
+export function programOutput(program, args) {
+  const run = spawnSync(program, args, { encoding: "utf8" });
+  if (run.error?.code === "ENOENT") throw new Error(`${program}: not found`);
+  if (run.error) throw new Error(`${program}: ${run.error.message}`);
+  return run.stdout;
 }

@@ -17,7 +17,7 @@ import { dirname, join } from "node:path";
 import { describe, test } from "node:test";
 
 import { removeHome, startApp } from "./driver.mjs";
-import { processes } from "./processes.mjs";
+import { processes, programOutput } from "./processes.mjs";
 
 const BINARY = process.env.VELMORA_BINARY;
 const DIALOG = /velmora: dialog shown: (.*)\n([^]*?)\nvelmora: end of dialog\n/;
@@ -229,14 +229,14 @@ describe("a second start on the same data folder", () => {
 
 /** The X ids of the visible windows named `name`, as xdotool finds them. */
 function windowsNamed(name) {
-  const run = spawnSync("xdotool", ["search", "--onlyvisible", "--name", `^${name}$`], { encoding: "utf8" });
-  return run.stdout.split("\n").filter(Boolean).map(Number);
+  const found = programOutput("xdotool", ["search", "--onlyvisible", "--name", `^${name}$`]);
+  return found.split("\n").filter(Boolean).map(Number);
 }
 
 /** The root's windows, top-most first. */
 function stackingOrder() {
-  const run = spawnSync("xwininfo", ["-root", "-children"], { encoding: "utf8" });
-  return [...run.stdout.matchAll(/^\s+(0x[0-9a-f]+) /gm)].map((m) => Number(m[1]));
+  const tree = programOutput("xwininfo", ["-root", "-children"]);
+  return [...tree.matchAll(/^\s+(0x[0-9a-f]+) /gm)].map((m) => Number(m[1]));
 }
 
 describe("a second start from a desktop launcher", () => {
@@ -247,8 +247,13 @@ describe("a second start from a desktop launcher", () => {
     try {
       await waitFor(() => first.stderr().includes(OPENS_DATABASE), "the first copy's setup step");
       const window = await waitFor(() => windowsNamed("Velmora")[0], "the window");
+      let coverFailure;
       cover = spawn("xmessage", ["-name", "velmora-cover", "-geometry", "3000x3000+0+0", "cover"], { stdio: "ignore" });
-      const covering = await waitFor(() => windowsNamed("velmora-cover")[0], "the covering window");
+      cover.once("error", (e) => (coverFailure = e.code === "ENOENT" ? "xmessage: not found" : `xmessage: ${e.message}`));
+      const covering = await waitFor(() => {
+        if (coverFailure) throw new Error(coverFailure);
+        return windowsNamed("velmora-cover")[0];
+      }, "the covering window");
       await waitFor(() => stackingOrder().indexOf(covering) < stackingOrder().indexOf(window), "the cover to be on top");
 
       const second = launch({ ...env, DESKTOP_STARTUP_ID: "launcher-1234-host-velmora-0_TIME5000" });
