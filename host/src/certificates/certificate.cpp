@@ -2,7 +2,7 @@
 
 #include "db/by_id.h"
 #include "db/row_columns.h"
-#include "prescriptions/document_number.h"
+#include "db/document_number.h"
 
 namespace velmora {
 namespace {
@@ -63,7 +63,7 @@ Result<std::optional<Certificate>> query_certificate(const DbLock& lock, int64_t
 }
 
 Result<std::string> next_certificate_number(const DbLock& lock) {
-  return next_document_number(lock.conn(), kSelectCertificateNumbers, "CERT-");
+  return next_document_number(lock.conn(), kSelectCertificateNumbers, kCertificateSeries);
 }
 
 Result<CertificateDetail> load_certificate_detail(DbState& db, int64_t id) {

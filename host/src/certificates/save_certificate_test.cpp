@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "prescriptions/document_test_fixture.h"
+#include "testing/document_test_fixture.h"
 
 namespace velmora {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "db/by_id.h"
 #include "db/row_columns.h"
-#include "prescriptions/document_number.h"
+#include "db/document_number.h"
 
 namespace velmora {
 namespace {
@@ -95,7 +95,7 @@ Result<std::optional<Prescription>> query_prescription(const DbLock& lock, int64
 }
 
 Result<std::string> next_prescription_number(const DbLock& lock) {
-  return next_document_number(lock.conn(), kSelectPrescriptionNumbers, "ORD-");
+  return next_document_number(lock.conn(), kSelectPrescriptionNumbers, kPrescriptionSeries);
 }
 
 Result<PrescriptionDetail> load_prescription_detail(DbState& db, int64_t id) {

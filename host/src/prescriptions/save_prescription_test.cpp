@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "prescriptions/document_test_fixture.h"
+#include "testing/document_test_fixture.h"
 
 namespace velmora {
 namespace {

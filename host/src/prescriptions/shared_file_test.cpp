@@ -7,7 +7,7 @@
 #include <future>
 #include <thread>
 
-#include "prescriptions/document_test_fixture.h"
+#include "testing/document_test_fixture.h"
 
 namespace velmora {
 namespace {

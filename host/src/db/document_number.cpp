@@ -1,4 +1,4 @@
-#include "prescriptions/document_number.h"
+#include "db/document_number.h"
 
 #include <cstdio>
 #include <limits>
@@ -7,11 +7,19 @@
 #include "lib/clock.h"
 
 namespace velmora {
+namespace {
+
+// The year and the counter are both written with at least this many digits.
+std::string at_least_four_digits(int64_t value) {
+  char digits[32];
+  std::snprintf(digits, sizeof digits, "%04lld", static_cast<long long>(value));
+  return digits;
+}
+
+}  // namespace
 
 std::string year_prefix(std::string_view series, int64_t year) {
-  char digits[32];
-  std::snprintf(digits, sizeof digits, "%04lld", static_cast<long long>(year));
-  return std::string(series) + digits + "-";
+  return std::string(series) + at_least_four_digits(year) + "-";
 }
 
 int64_t number_counter(std::string_view number) {
@@ -41,9 +49,7 @@ Result<int64_t> counter_after(int64_t greatest) {
 }
 
 std::string format_number(std::string_view prefix, int64_t counter) {
-  char digits[32];
-  std::snprintf(digits, sizeof digits, "%04lld", static_cast<long long>(counter));
-  return std::string(prefix) + digits;
+  return std::string(prefix) + at_least_four_digits(counter);
 }
 
 Result<std::string> next_document_number(sqlite3* conn, std::string_view select_numbers,

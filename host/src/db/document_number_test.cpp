@@ -1,4 +1,4 @@
-#include "prescriptions/document_number.h"
+#include "db/document_number.h"
 
 #include <gtest/gtest.h>
 

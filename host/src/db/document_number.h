@@ -17,6 +17,10 @@
 
 namespace velmora {
 
+// The series' words.
+inline constexpr std::string_view kPrescriptionSeries = "ORD-";
+inline constexpr std::string_view kCertificateSeries = "CERT-";
+
 // "ORD-" and 2026 give "ORD-2026-" (the year written with at least four digits).
 std::string year_prefix(std::string_view series, int64_t year);
 
