@@ -67,7 +67,7 @@ class Statement {
 // BEGIN ... COMMIT with ROLLBACK unless committed.
 class Transaction {
  public:
-  // `begin` is "BEGIN" or "BEGIN IMMEDIATE".
+  // `begin` is "BEGIN", "BEGIN DEFERRED" or "BEGIN IMMEDIATE".
   static Result<Transaction> begin(sqlite3* conn, const char* begin = "BEGIN");
   Transaction(Transaction&& other) noexcept;
   Transaction& operator=(Transaction&&) = delete;

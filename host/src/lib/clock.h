@@ -2,7 +2,8 @@
 //
 // Everything that stamps, numbers or locks by time reads `wall_now()`. A test
 // sets a fixed time with `set_test_clock` and clears it with std::nullopt. The
-// clock is read only on the main thread, like every command.
+// fixed time is not guarded: a test sets it while no command runs, and the
+// commands, served one at a time by the command queue, only read it.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Reading the JSON argument text of a command request.
 //
-// The import commands receive whole dump files (up to 100 MiB) as one JSON
-// string, so strings are scanned in long runs and copied once. Accepts exactly
+// Strings are scanned in long runs and copied once, so that a long text (a
+// note, a pasted prescription) costs little more than its copy. Accepts exactly
 // RFC 8259 JSON: UTF-8 text, no comments, no trailing commas; numbers become
 // signed, unsigned or floating values as the general reader makes them, read the
 // same whatever the process locale. Refuses what the general reader would let
