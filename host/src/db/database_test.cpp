@@ -258,6 +258,50 @@ TEST(OpenDatabase, StampsTheLayoutOnNewAndOlderFiles) {
   EXPECT_EQ(scalar(again->conn, "PRAGMA user_version"), kSchemaVersion);
 }
 
+// A file written before searched texts were stored composed: its rows are
+// rewritten once, at the start that stamps it; texts already composed keep
+// their bytes, and texts that are not searched are left as they are.
+TEST(OpenDatabase, AnOlderFileHasItsSearchedTextsComposedOnce) {
+  TempDir tmp;
+  const std::string decomposed = "He\xCC\x81le\xCC\x80ne";
+  const std::string composed = "H\xC3\xA9l\xC3\xA8ne";
+  {
+    auto first = testing::open_test_database(tmp.path());
+    {
+      auto insert = Statement::prepare(
+          first->conn,
+          "INSERT INTO patients (first_name, last_name, phone, notes, created_at, updated_at) "
+          "VALUES (?1, ?2, '71 000 000', ?1, 'c', 'u')");
+      insert->bind(1, decomposed).bind(2, composed);
+      ASSERT_TRUE(insert->run());
+      auto medication = Statement::prepare(
+          first->conn, "UPDATE medications SET name = ?1, dci = ?1 WHERE id = 1");
+      medication->bind(1, "CAFE\xCC\x81INE");
+      ASSERT_TRUE(medication->run());
+    }
+    ASSERT_TRUE(exec_batch(first->conn, "PRAGMA user_version = 0"));
+    ASSERT_TRUE(close_database(*first));
+  }
+  auto db = testing::open_test_database(tmp.path());
+  sqlite3* conn = db->conn;
+  EXPECT_EQ(text_of(conn, "SELECT first_name FROM patients"), composed);
+  EXPECT_EQ(text_of(conn, "SELECT last_name FROM patients"), composed);
+  EXPECT_EQ(text_of(conn, "SELECT notes FROM patients"), decomposed);  // not searched
+  EXPECT_EQ(text_of(conn, "SELECT name || '|' || dci FROM medications WHERE id = 1"),
+            "CAF\xC3\x89INE|CAF\xC3\x89INE");
+  EXPECT_EQ(scalar(conn, "PRAGMA user_version"), kSchemaVersion);
+
+  // Once stamped, the start rewrites nothing more.
+  {
+    auto write_back = Statement::prepare(conn, "UPDATE patients SET first_name = ?1");
+    write_back->bind(1, decomposed);
+    ASSERT_TRUE(write_back->run());
+  }
+  ASSERT_TRUE(close_database(*db));
+  auto again = testing::open_test_database(tmp.path());
+  EXPECT_EQ(text_of(again->conn, "SELECT first_name FROM patients"), decomposed);
+}
+
 // After the clean close the file alone holds every row: the log is folded
 // back and its companions are gone, so a copy of the file misses nothing.
 TEST(CloseDatabase, TheFileAloneHoldsEverySavedRow) {
