@@ -40,13 +40,32 @@ bool lock_has_expired(const AuthRecord& record, const WallTime& now) {
   return until && !is_before(now, *until);
 }
 
+// A lock never runs longer than the lockout from now: one recorded while the
+// clock stood ahead (by a year, say) would otherwise outlast any wait. The
+// bounded end is kept in memory at once, so that asking again does not push
+// it further, and the next write stores it.
+void bound_the_lock(const std::filesystem::path& file, WorkingRecord& working,
+                    const WallTime& now) {
+  if (!working.record || !working.on_file || !working.record->locked_until) return;
+  const auto until = parse_rfc3339(*working.record->locked_until);
+  const Instant latest{now.unix_seconds + LOCKOUT_SECONDS, now.nanos};
+  if (!until || until->seconds < latest.seconds ||
+      (until->seconds == latest.seconds && until->nanos <= latest.nanos)) {
+    return;
+  }
+  working.record->locked_until = format_utc_timestamp(now.unix_seconds + LOCKOUT_SECONDS);
+  keep_unrecorded_changes(file, working);
+}
+
 // The record as read, with what this process counted but could not write.
 Result<WorkingRecord> load_working(const AppHandle& app, const WallTime& now) {
   auto file = auth_file_path(app);
   if (!file) return std::unexpected(file.error());
   auto loaded = load_auth_record(app);
   if (!loaded) return std::unexpected(loaded.error());
-  return with_unrecorded_changes(*file, *loaded, now);
+  WorkingRecord working = with_unrecorded_changes(*file, *loaded, now);
+  bound_the_lock(*file, working, now);
+  return working;
 }
 
 // The working record of an existing file, or the message for a missing one.

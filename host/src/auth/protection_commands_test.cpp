@@ -294,6 +294,48 @@ TEST_F(ProtectionCommands, StatusReportsAnExpiredLockAsClearedButNotAnUnreadable
   EXPECT_FALSE(stored().locked_until);
 }
 
+// Five wrong codes while the clock was a year ahead, then the clock put
+// right: the lock still ends at most 60 seconds from now.
+TEST_F(ProtectionCommands, ALockSetByAClockAheadEndsWithinTheLockout) {
+  AuthRecord r = active_pin_record();
+  r.failed_attempts = 5;
+  r.locked_until = format_utc_timestamp(kNow + 365 * 24 * 3600 + 60);
+  store(r);
+  const std::string on_file = file_text();
+  const Json status = ok("get_auth_status");
+  EXPECT_EQ(status["lockoutRemainingSeconds"], 60);
+  EXPECT_EQ(status["lockedUntil"], format_utc_timestamp(kNow + 60));
+  EXPECT_EQ(file_text(), on_file);  // the status still writes nothing
+
+  // Asking again does not push the end further.
+  clock_.advance_seconds(20);
+  EXPECT_EQ(ok("get_auth_status")["lockoutRemainingSeconds"], 40);
+  EXPECT_EQ(verify(kPin), "Trop de tentatives. Réessayez dans 40 secondes.");
+  EXPECT_EQ(refused("disable_auth", Json{{"secret", kPin}}.dump()),
+            "Trop de tentatives. Réessayez dans 40 secondes.");
+  clock_.advance_seconds(40);
+  EXPECT_EQ(verify(kPin), "ok");
+  EXPECT_FALSE(stored().locked_until);
+  EXPECT_EQ(stored().failed_attempts, 0u);
+}
+
+// The bounded end is what the next write stores.
+TEST_F(ProtectionCommands, TheNextWriteStoresTheBoundedLock) {
+  AuthRecord r = active_pin_record();
+  r.failed_attempts = 5;
+  r.locked_until = "2026-03-10T09:00:00Z";
+  store(r);
+  ok("set_auto_lock_minutes", R"({"minutes":15})");
+  EXPECT_EQ(stored().locked_until, format_utc_timestamp(kNow + 60));
+  EXPECT_EQ(stored().auto_lock_minutes, 15u);
+  // A lock of exactly the lockout's length is left as it is.
+  r.locked_until = format_utc_timestamp(kNow + 60);
+  store(r);
+  clock_.advance_seconds(1);
+  ok("set_auto_lock_minutes", R"({"minutes":20})");
+  EXPECT_EQ(stored().locked_until, format_utc_timestamp(kNow + 60));
+}
+
 TEST_F(ProtectionCommands, ChangeCountsAWrongCurrentCodeAndKeepsTheOldOneOnARefusal) {
   store(active_pin_record());
   EXPECT_EQ(refused("change_auth", R"({"currentSecret":"1357","newMethod":"pin","newSecret":"1"})"),

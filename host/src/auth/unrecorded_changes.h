@@ -8,8 +8,10 @@
 // the next write that succeeds carries it to the file. When the file has
 // changed in between (another copy of the program wrote), the wrong codes
 // counted here are added to the file's and a lock started here keeps
-// running: they are never lost. Nothing here is ever an unlocked state: only
-// failures, locks and cleared counters are kept. Safe on any thread.
+// running: they are never lost. A lock found ending further ahead than the
+// lockout allows is kept here too, cut to its bound, until a write stores it.
+// Nothing here is ever an unlocked state: only failures, locks and cleared
+// counters are kept. Safe on any thread.
 #pragma once
 
 #include <cstdint>

@@ -61,7 +61,7 @@ Result<int64_t> insert_copy(const DbLock& lock, const Certificate& source) {
 Result<CertificatePage> list_certificates(DbState& db, std::string query, std::string kind,
                                           std::optional<int64_t> limit,
                                           std::optional<int64_t> offset) {
-  const std::string search = trim(query);
+  const std::string search = search_text(query);
   const std::string pattern = like_pattern(search);
   DbLock lock = lock_db(db);
   return read_list_page<CertificateSummary>(lock, search.empty() ? kCountCertificates : kCountSearch,

@@ -44,7 +44,7 @@ Result<CertificateFields> check_input(const CertificateInput& input) {
     fields.end_date = std::move(period->end_date);
     fields.days = period->days;
   }
-  fields.reason = optional_text(input.reason);
+  fields.reason = searched_text(optional_text(input.reason));
   fields.notes = optional_text(input.notes);
   fields.doctor_snapshot = optional_text(input.doctor_snapshot);
   return fields;

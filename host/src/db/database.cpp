@@ -1,6 +1,7 @@
 #include "db/database.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
@@ -16,11 +17,25 @@ namespace {
 
 constexpr const char* kConnectionPragmas = "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;";
 constexpr int kBusyTimeoutMs = 5000;
+constexpr const char* kFoldLog = "PRAGMA wal_checkpoint(TRUNCATE);";
 
-struct CloseConnection {
-  void operator()(sqlite3* conn) const { sqlite3_close_v2(conn); }
+// Closes a connection that a failed start leaves behind without a checkpoint:
+// folding the log into the file would write a file the start refused, and a
+// log that lay beside a file copied back by hand may not even be its own.
+struct CloseWithoutCheckpoint {
+  void operator()(sqlite3* conn) const {
+    sqlite3_db_config(conn, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close_v2(conn);
+  }
 };
-using OwnedConnection = std::unique_ptr<sqlite3, CloseConnection>;
+using OwnedConnection = std::unique_ptr<sqlite3, CloseWithoutCheckpoint>;
+
+// Counts the transactions that write, so that a failed start can tell
+// whether it changed anything.
+int count_commit(void* commits) {
+  ++*static_cast<int*>(commits);
+  return 0;  // let it commit
+}
 
 Result<void> make_folder(const std::filesystem::path& folder) {
   if (::mkdir(folder.c_str(), 0700) == 0) return {};
@@ -34,9 +49,15 @@ Result<void> make_folder(const std::filesystem::path& folder) {
   return fail(system_text(error));
 }
 
-std::string with_lead_in(const char* lead_in, const CommandError& error) {
-  return std::string(lead_in) + error.message;
+std::unexpected<OpenFailure> failure(std::string text, int commits = 0) {
+  return std::unexpected(OpenFailure{std::move(text), commits == 0});
 }
+
+std::unexpected<OpenFailure> failure(const char* lead_in, const CommandError& error, int commits) {
+  return failure(std::string(lead_in) + error.message, commits);
+}
+
+constexpr const char* kOpenLeadIn = "Ouverture de la base impossible : ";
 
 }  // namespace
 
@@ -51,35 +72,43 @@ Result<void> create_private_folders(const std::filesystem::path& folder) {
   return {};
 }
 
-Result<std::unique_ptr<DbState>> open_database(const std::filesystem::path& data_dir) {
-  if (auto r = create_private_folders(data_dir); !r) return std::unexpected(r.error());
-  std::filesystem::path backup_dir = data_dir / kBackupFolderName;
-  if (auto r = create_private_folders(backup_dir); !r) return std::unexpected(r.error());
-  std::filesystem::path db_path = data_dir / kDatabaseFileName;
+namespace {
 
+// The steps from the open on; a failure has closed the connection, without a
+// checkpoint, by the time it is returned.
+OpenResult open_connection(std::filesystem::path db_path, std::filesystem::path backup_dir) {
   // The program's own lock serialises all use, so SQLite's mutex is off.
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
                     SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
   sqlite3* raw = nullptr;
+  int commits = 0;  // outlives the connection that counts into it
   const int rc = sqlite3_open_v2(db_path.c_str(), &raw, flags, nullptr);
   OwnedConnection conn(raw);
   if (rc != SQLITE_OK) {
     std::string text = raw ? db_error(raw) : database_failure_text(rc, sqlite3_errstr(rc));
-    return fail("Ouverture de la base impossible : " + text);
+    return failure(kOpenLeadIn + text);
   }
+  sqlite3_commit_hook(conn.get(), count_commit, &commits);
   if (sqlite3_busy_timeout(conn.get(), kBusyTimeoutMs) != SQLITE_OK) {
-    return fail("Ouverture de la base impossible : " + db_error(conn.get()));
+    return failure(kOpenLeadIn + db_error(conn.get()));
   }
-  if (auto r = exec_batch(conn.get(), kConnectionPragmas); !r) return std::unexpected(r.error());
+  // Before anything may write: a newer program's file is left to it.
+  auto version = stored_schema_version(conn.get());
+  if (!version) return failure(version.error().message, commits);
+  if (*version > kSchemaVersion) return failure(kNewerDatabaseText);
+  if (auto r = exec_batch(conn.get(), kConnectionPragmas); !r) {
+    return failure(r.error().message, commits);
+  }
   if (auto r = exec_batch(conn.get(), kSchemaBatch); !r) {
-    return fail(with_lead_in("Création de la base impossible : ", r.error()));
+    return failure("Création de la base impossible : ", r.error(), commits);
   }
   if (auto r = run_migrations(conn.get()); !r) {
-    return fail(with_lead_in("Migration de la base impossible : ", r.error()));
+    return failure("Migration de la base impossible : ", r.error(), commits);
   }
   if (auto r = seed_medications(conn.get()); !r) {
-    return fail(with_lead_in("Initialisation des médicaments impossible : ", r.error()));
+    return failure("Initialisation des médicaments impossible : ", r.error(), commits);
   }
+  sqlite3_commit_hook(conn.get(), nullptr, nullptr);
 
   auto state = std::make_unique<DbState>();
   state->conn = conn.release();
@@ -88,11 +117,53 @@ Result<std::unique_ptr<DbState>> open_database(const std::filesystem::path& data
   return state;
 }
 
-Result<std::unique_ptr<DbState>> init_database(const AppHandle& app) {
+bool is_present(const std::filesystem::path& p) {
+  struct stat st{};
+  return ::lstat(p.c_str(), &st) == 0;
+}
+
+bool is_empty_file(const std::filesystem::path& p) {
+  struct stat st{};
+  return ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+}
+
+}  // namespace
+
+OpenResult open_database(const std::filesystem::path& data_dir) {
+  if (auto r = create_private_folders(data_dir); !r) return failure(r.error().message);
+  std::filesystem::path backup_dir = data_dir / kBackupFolderName;
+  if (auto r = create_private_folders(backup_dir); !r) return failure(r.error().message);
+  std::filesystem::path db_path = data_dir / kDatabaseFileName;
+  const std::filesystem::path wal = db_path.string() + "-wal";
+  const std::filesystem::path shm = db_path.string() + "-shm";
+  const bool had_wal = is_present(wal);
+  const bool had_shm = is_present(shm);
+  auto opened = open_connection(db_path, std::move(backup_dir));
+  // Merely reading a file in WAL mode lays down an empty log and its index;
+  // a start that failed without writing takes away what it laid down.
+  if (!opened && opened.error().data_untouched && !had_wal && is_empty_file(wal)) {
+    ::unlink(wal.c_str());
+    if (!had_shm) ::unlink(shm.c_str());
+  }
+  return opened;
+}
+
+OpenResult init_database(const AppHandle& app) {
   if (!app.data_dir.empty()) return open_database(app.data_dir);
   auto data_dir = resolve_data_dir();
-  if (!data_dir) return fail("Dossier de données introuvable : " + data_dir.error());
+  if (!data_dir) return failure("Dossier de données introuvable : " + data_dir.error());
   return open_database(*data_dir);
+}
+
+Result<void> close_database(DbState& db) {
+  DbLock lock = lock_db(db);
+  // The whole log into the file, even while another program reads it (the
+  // close's own checkpoint is skipped then); a reader that stays may keep
+  // the -wal file, emptied.
+  if (auto r = exec_batch(db.conn, kFoldLog); !r) return r;
+  if (sqlite3_close(db.conn) != SQLITE_OK) return fail(db_error(db.conn));
+  db.conn = nullptr;
+  return {};
 }
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "db/schema.h"
 #include "db/seed.h"
 #include "db/statement.h"
 #include "testing/test_support.h"
@@ -171,6 +172,157 @@ TEST(OpenDatabase, FailureTexts) {
     EXPECT_TRUE(db.error().message.starts_with("Ouverture de la base impossible : "))
         << db.error().message;
   }
+}
+
+// A connection of another program that stops without folding its log back,
+// as a process killed or a copy taken while it runs leaves one.
+void write_and_leave_the_log(const std::filesystem::path& db_path, const char* sql) {
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(db_path.c_str(), &other), SQLITE_OK);
+  ASSERT_TRUE(exec_batch(other, sql));
+  sqlite3_db_config(other, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_close(other);
+}
+
+TEST(OpenDatabase, AFailedStartLeavesTheFileAndItsLogAsTheyWere) {
+  TempDir tmp;
+  const auto db_path = tmp.path() / "tressolane.db";
+  const auto wal_path = tmp.path() / "tressolane.db-wal";
+  {
+    auto first = testing::open_test_database(tmp.path());
+    ASSERT_TRUE(close_database(*first));
+  }
+  // Two patients sharing a legacy id: only a file written before the unique
+  // index existed holds them, and the start then stops at the migrations.
+  write_and_leave_the_log(db_path,
+                          "DROP INDEX idx_patients_legacy_id;"
+                          "INSERT INTO patients (first_name, last_name, created_at, updated_at, "
+                          "legacy_id) VALUES ('A', 'B', 'c', 'u', '7'), ('C', 'D', 'c', 'u', '7')");
+  const std::string file_before = file_content(db_path);
+  const std::string log_before = file_content(wal_path);
+  ASSERT_FALSE(log_before.empty());
+
+  auto db = open_database(tmp.path());
+  ASSERT_FALSE(db.has_value());
+  EXPECT_TRUE(db.error().message.starts_with("Migration de la base impossible : "))
+      << db.error().message;
+  EXPECT_TRUE(db.error().data_untouched);
+  EXPECT_EQ(file_content(db_path), file_before);
+  EXPECT_EQ(file_content(wal_path), log_before);
+}
+
+TEST(OpenDatabase, AFailedStartThatWroteSaysSo) {
+  TempDir tmp;
+  const auto db_path = tmp.path() / "tressolane.db";
+  {
+    auto first = testing::open_test_database(tmp.path());
+    ASSERT_TRUE(close_database(*first));
+  }
+  // The start builds the list's indexes before it meets the shared ids.
+  write_and_leave_the_log(db_path,
+                          "DROP INDEX idx_patients_legacy_id; DROP INDEX idx_patients_name;"
+                          "INSERT INTO patients (first_name, last_name, created_at, updated_at, "
+                          "legacy_id) VALUES ('A', 'B', 'c', 'u', '7'), ('C', 'D', 'c', 'u', '7')");
+  auto db = open_database(tmp.path());
+  ASSERT_FALSE(db.has_value());
+  EXPECT_FALSE(db.error().data_untouched);
+}
+
+TEST(OpenDatabase, AFileOfANewerProgramIsRefusedUntouched) {
+  TempDir tmp;
+  const auto db_path = tmp.path() / "tressolane.db";
+  {
+    auto first = testing::open_test_database(tmp.path());
+    ASSERT_TRUE(exec_batch(first->conn, "PRAGMA user_version = 2"));
+    ASSERT_TRUE(close_database(*first));
+  }
+  const std::string before = file_content(db_path);
+  auto db = open_database(tmp.path());
+  ASSERT_FALSE(db.has_value());
+  EXPECT_EQ(db.error().message, kNewerDatabaseText);
+  EXPECT_TRUE(db.error().data_untouched);
+  EXPECT_EQ(file_content(db_path), before);
+  EXPECT_FALSE(std::filesystem::exists(tmp.path() / "tressolane.db-wal"));
+}
+
+TEST(OpenDatabase, StampsTheLayoutOnNewAndOlderFiles) {
+  TempDir tmp;
+  {
+    auto first = testing::open_test_database(tmp.path());
+    EXPECT_EQ(scalar(first->conn, "PRAGMA user_version"), kSchemaVersion);
+    // Every file written before the stamp existed reads as 0.
+    ASSERT_TRUE(exec_batch(first->conn, "PRAGMA user_version = 0"));
+    ASSERT_TRUE(close_database(*first));
+  }
+  auto again = testing::open_test_database(tmp.path());
+  EXPECT_EQ(scalar(again->conn, "PRAGMA user_version"), kSchemaVersion);
+}
+
+// A file written before searched texts were stored composed: its rows are
+// rewritten once, at the start that stamps it; texts already composed keep
+// their bytes, and texts that are not searched are left as they are.
+TEST(OpenDatabase, AnOlderFileHasItsSearchedTextsComposedOnce) {
+  TempDir tmp;
+  const std::string decomposed = "He\xCC\x81le\xCC\x80ne";
+  const std::string composed = "H\xC3\xA9l\xC3\xA8ne";
+  {
+    auto first = testing::open_test_database(tmp.path());
+    {
+      auto insert = Statement::prepare(
+          first->conn,
+          "INSERT INTO patients (first_name, last_name, phone, notes, created_at, updated_at) "
+          "VALUES (?1, ?2, '71 000 000', ?1, 'c', 'u')");
+      insert->bind(1, decomposed).bind(2, composed);
+      ASSERT_TRUE(insert->run());
+      auto medication = Statement::prepare(
+          first->conn, "UPDATE medications SET name = ?1, dci = ?1 WHERE id = 1");
+      medication->bind(1, "CAFE\xCC\x81INE");
+      ASSERT_TRUE(medication->run());
+    }
+    ASSERT_TRUE(exec_batch(first->conn, "PRAGMA user_version = 0"));
+    ASSERT_TRUE(close_database(*first));
+  }
+  auto db = testing::open_test_database(tmp.path());
+  sqlite3* conn = db->conn;
+  EXPECT_EQ(text_of(conn, "SELECT first_name FROM patients"), composed);
+  EXPECT_EQ(text_of(conn, "SELECT last_name FROM patients"), composed);
+  EXPECT_EQ(text_of(conn, "SELECT notes FROM patients"), decomposed);  // not searched
+  EXPECT_EQ(text_of(conn, "SELECT name || '|' || dci FROM medications WHERE id = 1"),
+            "CAF\xC3\x89INE|CAF\xC3\x89INE");
+  EXPECT_EQ(scalar(conn, "PRAGMA user_version"), kSchemaVersion);
+
+  // Once stamped, the start rewrites nothing more.
+  {
+    auto write_back = Statement::prepare(conn, "UPDATE patients SET first_name = ?1");
+    write_back->bind(1, decomposed);
+    ASSERT_TRUE(write_back->run());
+  }
+  ASSERT_TRUE(close_database(*db));
+  auto again = testing::open_test_database(tmp.path());
+  EXPECT_EQ(text_of(again->conn, "SELECT first_name FROM patients"), decomposed);
+}
+
+// After the clean close the file alone holds every row: the log is folded
+// back and its companions are gone, so a copy of the file misses nothing.
+TEST(CloseDatabase, TheFileAloneHoldsEverySavedRow) {
+  TempDir tmp;
+  auto db = testing::open_test_database(tmp.path());
+  ASSERT_TRUE(exec_batch(db->conn,
+                         "INSERT INTO patients (first_name, last_name, created_at, updated_at) "
+                         "VALUES ('Amel', 'Trabelsi', 'c', 'u')"));
+  ASSERT_TRUE(std::filesystem::exists(tmp.path() / "tressolane.db-wal"));
+  ASSERT_TRUE(close_database(*db));
+  EXPECT_EQ(db->conn, nullptr);
+  EXPECT_FALSE(std::filesystem::exists(tmp.path() / "tressolane.db-wal"));
+  EXPECT_FALSE(std::filesystem::exists(tmp.path() / "tressolane.db-shm"));
+
+  const auto copy = tmp.path() / "copy.db";
+  std::filesystem::copy_file(tmp.path() / "tressolane.db", copy);
+  sqlite3* conn = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(copy.c_str(), &conn, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  EXPECT_EQ(text_of(conn, "SELECT first_name || ' ' || last_name FROM patients"), "Amel Trabelsi");
+  EXPECT_EQ(scalar(conn, "SELECT COUNT(*) FROM medications"), 3345);
+  sqlite3_close(conn);
 }
 
 TEST(InitDatabase, ResolvesTheDataFolderWhenTheHandleHasNone) {

@@ -15,7 +15,7 @@
 namespace velmora {
 
 struct DbState {
-  sqlite3* conn = nullptr;  // opened without SQLite's own mutex; never closed
+  sqlite3* conn = nullptr;  // opened without SQLite's own mutex; closed only at the end
   std::filesystem::path db_path;
   std::filesystem::path backup_dir;
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "lib/nfc_text.h"
+
 namespace velmora {
 namespace {
 
@@ -90,6 +92,18 @@ std::string_view trim_view(std::string_view text) {
 }
 
 std::string trim(std::string_view text) { return std::string(trim_view(text)); }
+
+std::string search_text(std::string_view query) {
+  const std::string composed = nfc_text(trim_view(query));
+  return std::string(trim_view(first_characters(composed, kMaxSearchCharacters)));
+}
+
+std::string searched_text(std::string_view text) { return nfc_text(text); }
+
+std::optional<std::string> searched_text(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  return nfc_text(*text);
+}
 
 std::string like_pattern(std::string_view text) {
   std::string out;

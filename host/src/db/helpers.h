@@ -23,6 +23,22 @@ bool is_white_space(char32_t c);
 std::string_view trim_view(std::string_view text);
 std::string trim(std::string_view text);
 
+// The longest search the lists compare: far more than anyone types, and far
+// less than a pattern SQLite refuses as too complex.
+inline constexpr size_t kMaxSearchCharacters = 200;
+
+// A search box's text as the lists compare it: trimmed, in NFC (as the
+// searched texts are stored), and cut after its first 200 characters.
+std::string search_text(std::string_view query);
+
+// A text that the lists search, as it is stored: in NFC, so that it is found
+// however its accents were typed or pasted. Absent stays absent.
+std::string searched_text(std::string_view text);
+inline std::string searched_text(const std::string& text) {
+  return searched_text(std::string_view(text));
+}
+std::optional<std::string> searched_text(const std::optional<std::string>& text);
+
 // The LIKE pattern (ESCAPE '\') that finds `text` anywhere: backslash, percent
 // sign and underscore each escaped, the whole between two percent signs.
 std::string like_pattern(std::string_view text);

@@ -72,6 +72,32 @@ TEST(LikePattern, EscapesTheThreeSpecialCharacters) {
   for (const Case& c : cases) EXPECT_EQ(like_pattern(c.input), c.expected) << c.input;
 }
 
+TEST(SearchText, TrimsComposesAndCutsAtTwoHundredCharacters) {
+  const std::string a200(200, 'a');
+  const std::string e_acute = "\xC3\xA9";
+  std::string e200;
+  for (int i = 0; i < 200; ++i) e200 += e_acute;
+  struct Case {
+    const char* what;
+    std::string input;
+    std::string expected;
+  } cases[] = {
+      {"trimmed", "  Dupont\t", "Dupont"},
+      {"decomposed accents composed", "He\xCC\x81le\xCC\x80ne", "H\xC3\xA9l\xC3\xA8ne"},
+      {"200 characters kept", a200, a200},
+      {"a pasted 50,000 characters cut", std::string(50000, 'a'), a200},
+      {"25,000 percent signs cut", std::string(25000, '%'), std::string(200, '%')},
+      {"cut by characters, not bytes", e200 + e_acute, e200},
+      {"200 decomposed letters are 200 once composed", [] {
+         std::string s;
+         for (int i = 0; i < 201; ++i) s += "e\xCC\x81";
+         return s;
+       }(), e200},
+      {"a space left at the cut goes", std::string(199, 'a') + " b", std::string(199, 'a')},
+  };
+  for (const Case& c : cases) EXPECT_EQ(search_text(c.input), c.expected) << c.what;
+}
+
 TEST(OptionalText, TrimsAndTurnsEmptyIntoAbsent) {
   EXPECT_EQ(optional_text(std::optional<std::string>()), std::nullopt);
   EXPECT_EQ(optional_text(std::optional<std::string>("")), std::nullopt);

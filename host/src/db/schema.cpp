@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "db/composed_texts.h"
 #include "db/helpers.h"
 #include "db/statement.h"
 
@@ -141,6 +142,25 @@ constexpr const char* kListOrderIndexes =
 
 constexpr std::string_view kMarker = "Ancien dossier :";
 
+constexpr const char* kReadSchemaVersion = "PRAGMA user_version";
+// The number is the program's own constant; PRAGMA takes no parameter.
+const std::string kStampSchemaVersion = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
+
+// Brings a file stamped below this layout up to it: what each version adds
+// is done with the stamp, in one transaction, so it is done exactly once.
+Result<void> stamp_schema_version(sqlite3* conn) {
+  auto version = stored_schema_version(conn);
+  if (!version) return std::unexpected(version.error());
+  if (*version >= kSchemaVersion) return {};
+  auto tx = Transaction::begin(conn, "BEGIN IMMEDIATE");
+  if (!tx) return std::unexpected(tx.error());
+  if (*version < 1) {
+    if (auto r = compose_stored_texts(conn); !r) return r;
+  }
+  if (auto r = exec_batch(conn, kStampSchemaVersion.c_str()); !r) return r;
+  return tx->commit();
+}
+
 Result<bool> holds(sqlite3* conn, const char* check) {
   auto stmt = Statement::prepare(conn, check);
   if (!stmt) return std::unexpected(stmt.error());
@@ -261,6 +281,14 @@ Result<void> move_record_numbers_from_notes(sqlite3* conn) {
 
 }  // namespace
 
+Result<int64_t> stored_schema_version(sqlite3* conn) {
+  auto stmt = Statement::prepare(conn, kReadSchemaVersion);
+  if (!stmt) return std::unexpected(stmt.error());
+  auto row = stmt->step();
+  if (!row) return std::unexpected(row.error());
+  return *row ? stmt->int64(0) : 0;
+}
+
 Result<void> run_migrations(sqlite3* conn) {
   if (auto r = add_column_if_missing(conn, kHasLegacyId, kAddLegacyId); !r) return r;
   if (auto r = add_column_if_missing(conn, kHasClinicalRecord, kAddClinicalRecord); !r) return r;
@@ -276,7 +304,8 @@ Result<void> run_migrations(sqlite3* conn) {
   }
   if (auto r = move_record_numbers_from_notes(conn); !r) return r;
   if (auto r = exec_batch(conn, kLegacyIdIndex); !r) return r;
-  return exec_batch(conn, kMigrationIndexes);
+  if (auto r = exec_batch(conn, kMigrationIndexes); !r) return r;
+  return stamp_schema_version(conn);
 }
 
 }  // namespace velmora

@@ -2,15 +2,25 @@
 // to it.
 //
 // Both are safe to run at every start: every statement creates only what is
-// missing, and the migrations recognise an up-to-date file by what it holds
-// (there is no version number).
+// missing, and the migrations recognise an up-to-date file by what it holds.
+// The file's user_version stamps the layout it was brought up to, so that a
+// file written by a newer program is recognised before anything touches it;
+// a file without a stamp (any file written before stamps) counts as 0.
 #pragma once
 
 #include <sqlite3.h>
 
+#include <cstdint>
+
 #include "lib/command_error.h"
 
 namespace velmora {
+
+// The layout this program writes. 1: searched texts stored in NFC.
+inline constexpr int64_t kSchemaVersion = 1;
+
+// The file's stamp (PRAGMA user_version); reads, never writes.
+Result<int64_t> stored_schema_version(sqlite3* conn);
 
 // Foreign keys on, then the six tables, each followed by its indexes.
 extern const char* const kSchemaBatch;
@@ -20,7 +30,9 @@ extern const char* const kSchemaBatch;
 // indexes. Fails with the database's text of the first statement that failed;
 // what was done before stays done. A file in which several patients share a
 // legacy id gets its other indexes, keeps every row as it is, and fails with
-// a French message naming the shared ids.
+// a French message naming the shared ids. Last, a file stamped below
+// kSchemaVersion has its searched texts rewritten in NFC and is stamped, in
+// one transaction.
 Result<void> run_migrations(sqlite3* conn);
 
 }  // namespace velmora

@@ -1,6 +1,5 @@
 #include "lib/command_queue.h"
 
-#include <future>
 #include <memory>
 #include <utility>
 
@@ -9,13 +8,20 @@ namespace velmora {
 CommandQueue::CommandQueue(PostToMain post_to_main)
     : post_to_main_(std::move(post_to_main)), worker_([this] { serve(); }) {}
 
-CommandQueue::~CommandQueue() {
+CommandQueue::~CommandQueue() { stop(); }
+
+void CommandQueue::stop() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
+    if (main_turn_) {
+      std::lock_guard turn_lock(main_turn_->mutex);
+      main_turn_->dropped = true;
+      main_turn_->ended_cv.notify_all();
+    }
   }
   arrived_.notify_one();
-  worker_.join();
+  if (worker_.joinable()) worker_.join();
 }
 
 void CommandQueue::push(Where where, std::function<Answer()> work,
@@ -51,15 +57,35 @@ void CommandQueue::serve() {
 }
 
 // The worker waits until the entry has run and been answered: the next entry
-// must not start before this one has ended.
+// must not start before this one has ended. The posted task owns the entry,
+// so it never reaches into the worker's stack, even when run after a stop.
 void CommandQueue::run_on_main(Entry& entry) {
-  std::promise<void> ended;
-  std::future<void> done = ended.get_future();
-  post_to_main_([&entry, &ended] {
-    entry.deliver(entry.work());
-    ended.set_value();
+  auto turn = std::make_shared<MainTurn>();
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    main_turn_ = turn;
+  }
+  post_to_main_([turn, work = std::move(entry.work), deliver = std::move(entry.deliver)]() mutable {
+    {
+      std::lock_guard lock(turn->mutex);
+      if (turn->dropped) return;
+    }
+    Answer answer = work();
+    work = nullptr;
+    deliver(std::move(answer));
+    {
+      std::lock_guard lock(turn->mutex);
+      turn->ended = true;
+    }
+    turn->ended_cv.notify_all();
   });
-  done.wait();
+  {
+    std::unique_lock lock(turn->mutex);
+    turn->ended_cv.wait(lock, [&] { return turn->ended || turn->dropped; });
+  }
+  std::lock_guard lock(mutex_);
+  main_turn_.reset();
 }
 
 }  // namespace velmora

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -29,8 +30,7 @@ class CommandQueue {
   enum class Where { worker, main_loop };
 
   explicit CommandQueue(PostToMain post_to_main);
-  // Waits for the entries already taken by the worker, then stops it; the
-  // entries not yet started are dropped unanswered.
+  // Stops the worker (see stop).
   ~CommandQueue();
   CommandQueue(const CommandQueue&) = delete;
   CommandQueue& operator=(const CommandQueue&) = delete;
@@ -41,7 +41,24 @@ class CommandQueue {
   // released on the main loop.
   void push(Where where, std::function<Answer()> work, std::function<void(Answer)> deliver);
 
+  // Lets the entry the worker runs end, drops every entry not yet started
+  // (and any pushed later) unanswered, and returns once the worker has ended.
+  // Meant for the end of the process, when the main loop no longer runs: an
+  // entry still waiting for the loop is dropped rather than waited for, and
+  // the answers not yet delivered stay undelivered. Any thread but the
+  // worker's; later calls do nothing.
+  void stop();
+
  private:
+  // One entry's turn on the main loop, shared by the worker that waits for
+  // it and the task posted to the loop.
+  struct MainTurn {
+    std::mutex mutex;
+    std::condition_variable ended_cv;
+    bool ended = false;
+    bool dropped = false;  // the queue stopped before the loop ran it
+  };
+
   struct Entry {
     Where where;
     std::function<Answer()> work;
@@ -56,6 +73,7 @@ class CommandQueue {
   std::condition_variable arrived_;
   std::deque<Entry> entries_;
   bool stopping_ = false;
+  std::shared_ptr<MainTurn> main_turn_;  // the turn the worker waits for, if any
   std::thread worker_;
 };
 

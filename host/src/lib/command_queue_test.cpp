@@ -171,5 +171,67 @@ TEST(CommandQueue, WhatTheWorkAndTheAnswerShareIsReleasedOnTheMainLoop) {
   EXPECT_EQ(released_off_main, 0);
 }
 
+// At the end of the process the entry that runs finishes (a write it makes is
+// whole), and nothing queued behind it starts.
+TEST(CommandQueue, StoppingLetsTheRunningEntryEndAndDropsTheRest) {
+  FakeMainLoop loop;
+  std::mutex gate_mutex;
+  std::condition_variable gate_cv;
+  bool started = false;
+  std::atomic<bool> finished = false;
+  std::atomic<int> later_runs = 0;
+  CommandQueue queue([&loop](CommandQueue::Task t) { loop.post(std::move(t)); });
+  queue.push(
+      Where::worker,
+      [&]() -> Answer {
+        {
+          std::lock_guard lock(gate_mutex);
+          started = true;
+        }
+        gate_cv.notify_one();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        finished = true;
+        return std::string("long");
+      },
+      [](Answer) {});
+  for (Where where : {Where::worker, Where::main_loop}) {
+    queue.push(
+        where, [&]() -> Answer {
+          later_runs.fetch_add(1);
+          return std::string("later");
+        },
+        [](Answer) {});
+  }
+  {
+    std::unique_lock lock(gate_mutex);
+    gate_cv.wait(lock, [&] { return started; });
+  }
+  queue.stop();
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(later_runs, 0);
+  queue.push(Where::worker, [&]() -> Answer { later_runs.fetch_add(1); return std::string(); },
+             [](Answer) {});
+  queue.stop();
+  EXPECT_EQ(later_runs, 0);
+}
+
+// An entry of the main loop's own waits for a loop that has ended: the stop
+// does not wait for it, and it never runs.
+TEST(CommandQueue, StoppingDoesNotWaitForAMainLoopThatNoLongerRuns) {
+  FakeMainLoop loop;  // never pumped
+  std::atomic<bool> waiting = false;
+  std::atomic<int> runs = 0;
+  CommandQueue queue([&](CommandQueue::Task t) {
+    loop.post(std::move(t));
+    waiting = true;
+  });
+  queue.push(Where::main_loop, [&]() -> Answer { runs.fetch_add(1); return std::string(); },
+             [](Answer) {});
+  while (!waiting) std::this_thread::yield();
+  queue.stop();
+  loop.run_until([] { return true; });
+  EXPECT_EQ(runs, 0);
+}
+
 }  // namespace
 }  // namespace velmora

@@ -37,7 +37,7 @@ Result<MedicationPage> list_medications(DbState& db, std::string query, std::str
                                         std::optional<int64_t> limit,
                                         std::optional<int64_t> offset) {
   DbLock lock = lock_db(db);
-  const std::string trimmed = trim(query);
+  const std::string trimmed = search_text(query);
   const std::string contains = like_pattern(trimmed);
   const std::string prefix = prefix_pattern(trimmed);
   return read_list_page<Medication>(lock, kCountMedications, kMedicationPage,

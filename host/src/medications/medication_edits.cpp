@@ -28,9 +28,9 @@ std::string text_or_empty(const std::optional<std::string>& text) {
 
 // Binds ?1 to ?7 in the column order shared by the insert and the update.
 void bind_fields(Statement& st, const std::string& name, const MedicationInput& in) {
-  st.bind(1, text_or_empty(in.code))
-      .bind(2, name)
-      .bind(3, text_or_empty(in.dci))
+  st.bind(1, searched_text(text_or_empty(in.code)))
+      .bind(2, searched_text(name))
+      .bind(3, searched_text(text_or_empty(in.dci)))
       .bind(4, text_or_empty(in.category))
       .bind(5, in.price.value_or(0.0))
       .bind(6, in.ref_price.value_or(0.0))

@@ -72,7 +72,7 @@ const std::string kCountPatients = "SELECT COUNT(*) FROM patients WHERE " + kPat
 Result<PatientPage> list_patients(DbState& db, std::string query, std::optional<int64_t> limit,
                                   std::optional<int64_t> offset) {
   DbLock lock = lock_db(db);
-  const std::string trimmed = trim(query);
+  const std::string trimmed = search_text(query);
   const std::string pattern = like_pattern(trimmed);
   const int64_t size = page_limit(limit, 50, 200);
   const int64_t start = page_offset(offset);

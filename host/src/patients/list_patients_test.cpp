@@ -259,5 +259,40 @@ TEST_F(ListPatientsTest, PagesHoldTheRowsAndOrderOfTheFullQuery) {
   }
 }
 
+// A search pasted from elsewhere is compared by its first 200 characters,
+// in every list, rather than refused by SQLite as a pattern too complex.
+TEST_F(ListPatientsTest, LongPastedSearchesAreCutInEveryList) {
+  add("Amel", "Trabelsi");
+  const std::string percents(25000, '%');
+  const std::string letters = "Amel" + std::string(50000, 'x');
+  for (const char* command :
+       {"list_patients", "list_medications", "list_prescriptions", "list_certificates"}) {
+    for (const std::string* query : {&percents, &letters}) {
+      Answer answer = testing::call(*db_, command, Json{{"query", *query}}.dump());
+      ASSERT_TRUE(answer.has_value()) << command << ": " << answer.error();
+    }
+  }
+  // The first 200 characters of the percent signs match any name with a
+  // percent sign in it: none here.
+  EXPECT_EQ(call_ok(*db_, "list_patients", Json{{"query", percents}}.dump())["total"], 0);
+  EXPECT_EQ(call_ok(*db_, "list_patients", Json{{"query", "Amel" + std::string(196, ' ') + "zz"}}.dump())["total"], 1);
+}
+
+// Names pasted in decomposed form (e and a combining accent) are stored
+// composed, and a query typed either way finds them.
+TEST_F(ListPatientsTest, AccentsMatchHoweverTheyWereTypedOrPasted) {
+  const std::string composed = "H\xC3\xA9l\xC3\xA8ne";
+  const std::string decomposed = "He\xCC\x81le\xCC\x80ne";
+  const int64_t pasted = add(decomposed, "Gharbi");
+  const int64_t typed = add(composed, "Mejri");
+  Json stored = call_ok(*db_, "get_patient", Json{{"id", pasted}}.dump());
+  EXPECT_EQ(stored["patient"]["firstName"], composed);
+  for (const std::string& query : {composed, decomposed}) {
+    Json page = call_ok(*db_, "list_patients", Json{{"query", query}}.dump());
+    EXPECT_EQ(page["total"], 2) << query;
+    EXPECT_EQ(ids(page), (std::vector<int64_t>{pasted, typed})) << query;
+  }
+}
+
 }  // namespace
 }  // namespace velmora

@@ -42,7 +42,7 @@ struct CheckedNames {
 
 // Checked before the lock is taken, so a refusal writes nothing.
 Result<CheckedNames> check_names(const PatientInput& in) {
-  CheckedNames names{trim(in.first_name), trim(in.last_name)};
+  CheckedNames names{searched_text(trim(in.first_name)), searched_text(trim(in.last_name))};
   if (names.first.empty() || names.last.empty()) return fail(kNamesRequired);
   return names;
 }
@@ -52,10 +52,10 @@ void bind_fields(Statement& st, const CheckedNames& names, const PatientInput& i
                  const std::string& now) {
   st.bind(1, names.first)
       .bind(2, names.last)
-      .bind(3, optional_text(in.clinical_record))
+      .bind(3, searched_text(optional_text(in.clinical_record)))
       .bind(4, optional_text(in.birth_date))
       .bind(5, optional_text(in.sex))
-      .bind(6, optional_text(in.phone))
+      .bind(6, searched_text(optional_text(in.phone)))
       .bind(7, optional_text(in.email))
       .bind(8, optional_text(in.address))
       .bind(9, optional_text(in.insurance))

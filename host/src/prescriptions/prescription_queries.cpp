@@ -69,7 +69,7 @@ Result<int64_t> write_copy(const DbLock& lock, const Prescription& source) {
 Result<PrescriptionPage> list_prescriptions(DbState& db, std::string query, std::string status,
                                             std::optional<int64_t> limit,
                                             std::optional<int64_t> offset) {
-  const std::string search = trim(query);
+  const std::string search = search_text(query);
   const std::string pattern = like_pattern(search);
   DbLock lock = lock_db(db);
   return read_list_page<PrescriptionSummary>(lock, search.empty() ? kCountPrescriptions : kCountSearch,

@@ -2,6 +2,7 @@
 
 #include "db/statement.h"
 #include "lib/command_table.h"
+#include "profile/logo_check.h"
 
 namespace velmora {
 namespace {
@@ -28,6 +29,7 @@ Result<Profile> get_profile(DbState& db) {
 }
 
 Result<Profile> save_profile(DbState& db, Profile profile) {
+  if (auto logo = check_logo(profile.logo); !logo) return std::unexpected(logo.error());
   DbLock lock = lock_db(db);
   Json j = profile;
   auto st = Statement::prepare(lock.conn(), kUpsertProfile);

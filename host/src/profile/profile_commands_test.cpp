@@ -112,5 +112,16 @@ TEST_F(ProfileCommandsTest, AnUnreadableArgumentStoresNothing) {
   EXPECT_EQ(settings_rows(), 0);
 }
 
+TEST_F(ProfileCommandsTest, ALogoThatIsNoImageOfTheProfileIsRefused) {
+  Answer remote = call(*db_, "save_profile",
+                       R"({"profile":{"doctorName":"Dr Amel","logo":"http://example.com/l.png"}})");
+  ASSERT_FALSE(remote);
+  EXPECT_EQ(remote.error(), "Sélectionnez un fichier image (PNG, JPG ou SVG).");
+  EXPECT_EQ(settings_rows(), 0);
+  Json kept = call_ok(*db_, "save_profile",
+                      R"({"profile":{"doctorName":"Dr Amel","logo":"data:image/png;base64,iVBORw0KGgo="}})");
+  EXPECT_EQ(kept["logo"], "data:image/png;base64,iVBORw0KGgo=");
+}
+
 }  // namespace
 }  // namespace velmora

@@ -1,27 +1,59 @@
 #include "shell/reveal_policy.h"
 
-#include <algorithm>
+#include <vector>
 
 namespace velmora {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kOutside = "path is outside the application's data folder";
+
+// The path's components, without the empty one a trailing separator leaves.
+std::vector<fs::path> components(const fs::path& p) {
+  std::vector<fs::path> parts;
+  for (const fs::path& part : p) {
+    if (!part.empty()) parts.push_back(part);
+  }
+  return parts;
+}
+
+// Compared by whole components, so "/data/app2" is not inside "/data/app".
+bool is_within(const fs::path& root, const fs::path& item) {
+  const auto r = components(root);
+  const auto i = components(item);
+  if (i.size() < r.size()) return false;
+  for (size_t k = 0; k < r.size(); ++k) {
+    if (r[k] != i[k]) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 std::expected<RevealTarget, std::string> reveal_target(const fs::path& data_dir,
                                                        const fs::path& requested) {
   if (requested.empty() || !requested.is_absolute()) {
     return std::unexpected(std::string("path must be absolute"));
   }
-  std::error_code ec;
-  fs::path root = fs::canonical(data_dir, ec);
-  if (ec) return std::unexpected("data folder unavailable: " + ec.message());
-  fs::path item = fs::canonical(requested, ec);
-  if (ec) return std::unexpected("path unavailable: " + ec.message());
-
-  // Compared by whole components, so "/data/app2" is not inside "/data/app".
-  auto [root_end, item_it] = std::mismatch(root.begin(), root.end(), item.begin(), item.end());
-  if (root_end != root.end()) {
-    return std::unexpected(std::string("path is outside the application's data folder"));
+  // Decided on the path as written before anything is looked up, so that a
+  // path outside gets one answer whether or not it exists.
+  if (!is_within(data_dir.lexically_normal(), requested.lexically_normal())) {
+    return std::unexpected(std::string(kOutside));
   }
+  std::error_code ec;
+  const fs::path root = fs::canonical(data_dir, ec);
+  if (ec) return std::unexpected("data folder unavailable: " + ec.message());
+  const fs::path item = fs::canonical(requested, ec);
+  if (ec) {
+    // A link inside may lead out: what it leads to is not told either.
+    std::error_code weak_ec;
+    const fs::path reached = fs::weakly_canonical(requested, weak_ec);
+    if (weak_ec || !is_within(root, reached)) return std::unexpected(std::string(kOutside));
+    return std::unexpected("path unavailable: " + ec.message());
+  }
+  if (!is_within(root, item)) return std::unexpected(std::string(kOutside));
   fs::file_status status = fs::status(item, ec);
   if (ec) return std::unexpected("path unavailable: " + ec.message());
   if (fs::is_directory(status)) return RevealTarget{item, item};

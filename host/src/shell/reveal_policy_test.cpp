@@ -52,5 +52,36 @@ TEST(RevealPolicy, OnlyItemsInsideTheDataFolder) {
   }
 }
 
+// Whether a path outside exists is never told, through a link either.
+TEST(RevealPolicy, EveryPathOutsideGetsTheSameAnswer) {
+  testing::TempDir tmp;
+  const fs::path data = tmp.path() / "com.velmora.app";
+  fs::create_directories(data / "backups");
+  fs::create_directories(tmp.path() / "outside");
+  std::ofstream(tmp.path() / "outside" / "secret.txt") << "x";
+  fs::create_directory_symlink(tmp.path() / "outside", data / "link-out");
+
+  const fs::path outside[] = {
+      "/etc/passwd",
+      "/etc/nonexistent",
+      "/nonexistent/deeper/still",
+      tmp.path() / "outside" / "secret.txt",
+      tmp.path() / "outside" / "missing.txt",
+      data / ".." / "outside" / "missing.txt",
+      data / "link-out" / "secret.txt",
+      data / "link-out" / "missing.txt",
+      data / "link-out" / "missing" / "deeper",
+  };
+  for (const fs::path& p : outside) {
+    auto target = reveal_target(data, p);
+    ASSERT_FALSE(target.has_value()) << p;
+    EXPECT_EQ(target.error(), "path is outside the application's data folder") << p;
+  }
+  // Inside, a missing item is told as missing.
+  auto missing = reveal_target(data, data / "backups" / "missing.db");
+  ASSERT_FALSE(missing.has_value());
+  EXPECT_TRUE(missing.error().starts_with("path unavailable: ")) << missing.error();
+}
+
 }  // namespace
 }  // namespace velmora

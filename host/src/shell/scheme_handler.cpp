@@ -127,8 +127,8 @@ gboolean run_posted_task(gpointer data) {
 void delete_posted_task(gpointer data) { delete static_cast<CommandQueue::Task*>(data); }
 
 // Commands run one at a time, in arrival order, off the main loop, so that the
-// window keeps drawing and answering during a long one (an import). Never
-// destroyed: the process ends directly.
+// window keeps drawing and answering during a long one (an import). Stopped,
+// never destroyed, at the end of the process.
 CommandQueue& command_queue() {
   static CommandQueue* queue = new CommandQueue([](CommandQueue::Task task) {
     g_idle_add_full(G_PRIORITY_DEFAULT, run_posted_task, new CommandQueue::Task(std::move(task)),
@@ -217,6 +217,8 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer) {
 }
 
 }  // namespace
+
+void stop_serving_commands() { command_queue().stop(); }
 
 void register_private_scheme(WebKitWebContext* context) {
   webkit_web_context_register_uri_scheme(context, kScheme, on_scheme_request, nullptr, nullptr);

@@ -17,4 +17,9 @@ namespace velmora {
 // and fonts load in CORS mode; some page facilities need a secure context).
 void register_private_scheme(WebKitWebContext* context);
 
+// At the end of the process, once the loop has stopped: the command that runs
+// ends (or, cut short, is rolled back), nothing queued starts, and no command
+// reaches the database afterwards.
+void stop_serving_commands();
+
 }  // namespace velmora

@@ -2,7 +2,7 @@
 //
 // Holds the invoke key, the application handle, the database state once the
 // setup step has registered it, and the main view. Never released: the process
-// ends directly when the loop returns.
+// ends directly once the loop returns and the database is closed.
 #pragma once
 
 #include <webkit2/webkit2.h>

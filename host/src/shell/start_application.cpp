@@ -1,9 +1,14 @@
 #include "shell/start_application.h"
 
+#include <X11/Xlib.h>
 #include <gdk/gdkx.h>
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
+
+#include <atomic>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +23,7 @@
 #include "shell/bridge_script.h"
 #include "shell/frame_theme.h"
 #include "shell/main_window.h"
+#include "shell/scheme_handler.h"
 #include "shell/single_instance.h"
 #include "shell/start_dialog.h"
 #include "shell/startup_id.h"
@@ -122,6 +128,42 @@ void present_front_window(const std::string& startup_id) {
                        1);
 }
 
+// The end of the process, by whichever road: the commands stop (the one that
+// runs ends), then the connection closes, folding its log into the file, so
+// that the file alone holds every saved row; then the process ends.
+[[noreturn]] void end_process(int status) {
+  static std::atomic<bool> ending = false;
+  if (ending.exchange(true)) _exit(status);  // only a broken end comes back here
+  stop_serving_commands();
+  ShellState& shell = shell_state();
+  if (shell.db) {
+    if (auto closed = close_database(*shell.db); !closed) {
+      std::fprintf(stderr, "velmora: closing the database failed: %s\n",
+                   closed.error().message.c_str());
+    } else {
+      trace("database closed");
+    }
+  }
+  std::fflush(nullptr);
+  _exit(status);
+}
+
+// SIGTERM (a logout, a shutdown), SIGINT and SIGHUP end the process as
+// closing the window does, from the loop.
+gboolean on_end_signal(gpointer signal_name) {
+  trace(std::string("asked to end by ") + static_cast<const char*>(signal_name));
+  gtk_main_quit();
+  return G_SOURCE_CONTINUE;
+}
+
+// The display went away (the session ended without a signal first). GDK's
+// own handler would end the process at once, with the log left unfolded;
+// Xlib wants no return from here.
+int on_display_lost(Display*) {
+  trace("the display went away");
+  end_process(1);
+}
+
 // Runs once, at the loop's first turn: it was queued before the loop ran, at
 // a priority above everything the web view delivers, so the database is in
 // place before the first command request.
@@ -130,7 +172,8 @@ gboolean run_setup_step(gpointer) {
   trace("setup step: opening the database");
   auto db = init_database(shell.app);
   if (!db) {
-    show_start_failure({db.error().message, setup_failure_file(shell.app.data_dir)});
+    show_start_failure({db.error().message, setup_failure_file(shell.app.data_dir),
+                        db.error().data_untouched});
   }
   // When this copy holds the folder's lock, no other can be writing there, so
   // any temporary protection file or unfinished backup is the remains of a
@@ -191,11 +234,12 @@ void start_application(const ShellOptions& options) {
     show_start_failure({"Ouverture de la fenêtre impossible : " + made.error(), {}});
   }
   g_idle_add_full(G_PRIORITY_HIGH, run_setup_step, nullptr, nullptr);
+  g_unix_signal_add(SIGTERM, on_end_signal, const_cast<char*>("SIGTERM"));
+  g_unix_signal_add(SIGINT, on_end_signal, const_cast<char*>("SIGINT"));
+  g_unix_signal_add(SIGHUP, on_end_signal, const_cast<char*>("SIGHUP"));
+  if (GDK_IS_X11_DISPLAY(gdk_display_get_default())) XSetIOErrorHandler(on_display_lost);
   gtk_main();
-
-  // The process ends directly: nothing registered is released first.
-  std::fflush(nullptr);
-  _exit(0);
+  end_process(0);
 }
 
 }  // namespace velmora

@@ -7,7 +7,10 @@
 // setup step (the database) once the loop is ready and before any command
 // request is delivered; the loop. A start that cannot go on shows why in a
 // dialog and ends with status 1 (without a display, a line on standard error
-// is all); closing the window ends the process with status 0.
+// is all). Closing the window, SIGTERM, SIGINT and SIGHUP end the process
+// with status 0, the display going away with status 1; on each of these
+// roads the command that runs ends, nothing queued starts, and the database
+// closes cleanly first (its log folded into the file).
 #pragma once
 
 #include "shell/shell_state.h"

@@ -36,7 +36,7 @@ StartFailureText start_failure_text(const StartFailure& failure) {
   text.primary = "Velmora n'a pas pu démarrer.";
   text.secondary = failure.message;
   if (!failure.file.empty()) text.secondary += "\n\nFichier : " + display_name(failure.file);
-  text.secondary += "\n\nVos données ont été laissées telles quelles.";
+  if (failure.data_untouched) text.secondary += "\n\nVos données ont été laissées telles quelles.";
   return text;
 }
 

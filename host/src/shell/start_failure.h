@@ -2,7 +2,7 @@
 //
 // A failed start step gives its own French text; the start failure adds the
 // file or folder at fault, when the step concerns one, and says that the data
-// was left as it is. No GTK here: the dialog that shows it is start_dialog.
+// was left as it is when that is so. No GTK here: the dialog that shows it is start_dialog.
 #pragma once
 
 #include <filesystem>
@@ -13,6 +13,7 @@ namespace velmora {
 struct StartFailure {
   std::string message;         // the failed step's own text
   std::filesystem::path file;  // the file or folder at fault; empty when none
+  bool data_untouched = true;  // false once the failed start has written data
 };
 
 // The entry of `data_dir` that the database setup step failed on: the data

@@ -59,6 +59,9 @@ TEST(StartFailure, TellsTheStepTheFileAndThatNothingChanged) {
       {{"Not a directory", "/d/caf\xe9/backups"},
        "Not a directory\n\nFichier : /d/caf\xef\xbf\xbd/backups\n\n"
        "Vos données ont été laissées telles quelles."},
+      // A start that wrote before it failed does not claim otherwise.
+      {{"Migration de la base impossible : disk I/O error", "/d/tressolane.db", false},
+       "Migration de la base impossible : disk I/O error\n\nFichier : /d/tressolane.db"},
   };
   for (const Case& c : cases) {
     StartFailureText text = start_failure_text(c.failure);

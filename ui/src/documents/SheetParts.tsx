@@ -4,6 +4,7 @@ import type { CSSProperties, ReactNode } from "react";
 import type { Profile } from "../api/types";
 import { formatDateLong } from "../lib/format";
 import { accentOf, contactLine, doctorNameOf, type Paper } from "./sheetText";
+import { shownLogo } from "./shownLogo";
 
 export interface SheetRootProps {
   paper: Paper;
@@ -39,7 +40,7 @@ export function Letterhead({ profile, metaLabel, number, date, title }: Letterhe
     <>
       <header className="sheet-head">
         <div className="sheet-identity">
-          {profile.logo ? <img className="sheet-logo" src={profile.logo} alt="" /> : null}
+          {shownLogo(profile.logo) ? <img className="sheet-logo" src={shownLogo(profile.logo) ?? undefined} alt="" /> : null}
           <div className="sheet-identity-text">
             <div className="sheet-doctor">{doctorNameOf(profile)}</div>
             {profile.specialty ? <div className="sheet-specialty">{profile.specialty}</div> : null}

@@ -10,6 +10,7 @@ import { formatPrice } from "../lib/format";
 import { useMenuPlacement } from "./useMenuPlacement";
 import { usePickerKeys } from "./usePickerKeys";
 import { useOutsideMouseDown, usePickerSearch } from "./usePickerSearch";
+import { MAX_SEARCH_LENGTH } from "../ui/SearchField";
 
 export const MEDICATION_PICKER_LIMIT = 18;
 
@@ -119,6 +120,7 @@ export function MedicationPicker({ onSelect, onFreeText, autoFocus = false }: Me
           value={text}
           autoFocus={autoFocus}
           spellCheck={false}
+          maxLength={MAX_SEARCH_LENGTH}
           aria-label="Rechercher un médicament"
           {...keys.inputProps}
           placeholder="Rechercher un médicament par nom, DCI ou code…"

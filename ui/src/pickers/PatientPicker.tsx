@@ -12,6 +12,7 @@ import { Button } from "../ui/Button";
 import { IconButton } from "../ui/IconButton";
 import { usePickerKeys } from "./usePickerKeys";
 import { useOutsideMouseDown, usePickerSearch } from "./usePickerSearch";
+import { MAX_SEARCH_LENGTH } from "../ui/SearchField";
 
 export const PATIENT_PICKER_LIMIT = 8;
 
@@ -153,6 +154,7 @@ function PatientSearch({ onSelect, onCreate }: Pick<PatientPickerProps, "onSelec
           value={text}
           autoFocus
           spellCheck={false}
+          maxLength={MAX_SEARCH_LENGTH}
           aria-label="Rechercher un patient"
           {...keys.inputProps}
           placeholder="Rechercher un patient par nom ou téléphone…"

@@ -1,6 +1,8 @@
 // The data and backup card: counts, database size and place, a backup on
 // demand and the backups folder shown in the file manager. The last backup's
-// path lives only as long as the page is shown.
+// path lives only as long as the page is shown. When no program can show the
+// folder, the card says so where it stays, with the folder's place as text
+// the doctor can select and copy (a toast would go before it could be).
 import { useRef, useState } from "react";
 import { Database, FolderOpen, ShieldCheck } from "lucide-react";
 import { api } from "../api/api";
@@ -18,6 +20,7 @@ export function DataCard() {
   const info = useAsync(() => api.getDataInfo(), [refreshKey]);
   const [lastBackup, setLastBackup] = useState<string | null>(null);
   const [backingUp, setBackingUp] = useState(false);
+  const [folderFailure, setFolderFailure] = useState<string | null>(null);
   const backingUpRef = useRef(false);
 
   const backup = async () => {
@@ -37,10 +40,11 @@ export function DataCard() {
   };
 
   const openFolder = async (dir: string) => {
+    setFolderFailure(null);
     try {
       await showInFileManager(dir);
     } catch (failure) {
-      toast.error(errorMessage(failure));
+      setFolderFailure(errorMessage(failure));
     }
   };
 
@@ -98,6 +102,13 @@ export function DataCard() {
             Ouvrir le dossier
           </Button>
         </div>
+        {folderFailure !== null ? (
+          <div className="folder-failure">
+            <Alert tone="warning" role="alert">
+              <span className="selectable-text">{folderFailure}</span>
+            </Alert>
+          </div>
+        ) : null}
         {lastBackup !== null ? (
           <div className="backup-path">
             <Database size={14} />

@@ -4,6 +4,7 @@
 import { useRef } from "react";
 import { ImagePlus, Trash2, Upload } from "lucide-react";
 import { Button } from "../ui/Button";
+import { shownLogo } from "../documents/shownLogo";
 import { checkLogoFile, readAsDataUrl } from "./settingsModel";
 
 export interface LogoCardProps {
@@ -39,8 +40,8 @@ export function LogoCard({ logo, onLogo, onError }: LogoCardProps) {
       </div>
       <div className="logo-editor">
         <div className="logo-preview">
-          {logo ? (
-            <img src={logo} alt="Logo du cabinet" />
+          {shownLogo(logo) ? (
+            <img src={shownLogo(logo) ?? undefined} alt="Logo du cabinet" />
           ) : (
             <div className="logo-placeholder">
               <ImagePlus size={26} />

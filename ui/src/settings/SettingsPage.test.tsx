@@ -202,17 +202,28 @@ describe("SettingsPage, data card", () => {
     expect(screen.getByText("/data/backups/velmora-1.db")).toBeTruthy();
   });
 
-  it("should ask the shell to reveal the backups folder and show its refusal", async () => {
+  it("should ask the shell to reveal the backups folder and keep its refusal in the card, the folder's place selectable", async () => {
+    const refusal = `Aucune application n'a pu ouvrir le dossier. Vous le trouverez ici : ${INFO.backupDir}`;
+    let refuse = true;
     const { bridge, app } = setup(profile(), {
       "shell:reveal": () => {
-        throw "cannot reveal: no file manager";
+        if (refuse) throw refusal;
+        return null;
       },
     });
     await flush();
     fireEvent.click(screen.getByRole("button", { name: "Ouvrir le dossier" }));
     await flush();
     expect(bridge.callsOf("shell:reveal")).toEqual([{ paths: [INFO.backupDir] }]);
-    expect(app.toasts).toEqual([{ tone: "error", message: "cannot reveal: no file manager" }]);
+    expect(app.toasts).toEqual([]);
+    const shown = screen.getByText(refusal);
+    expect(shown.closest("[role=alert]")).not.toBeNull();
+    expect(shown.className).toBe("selectable-text");
+    // Once a program shows the folder, the refusal goes.
+    refuse = false;
+    fireEvent.click(screen.getByRole("button", { name: "Ouvrir le dossier" }));
+    await flush();
+    expect(screen.queryByText(refusal)).toBeNull();
   });
 
   it("should show only the warning when the information can't be read", async () => {

@@ -25,6 +25,9 @@ describe("settings rules", () => {
     ["image/svg+xml", 10, null],
     ["image/png", MAX_LOGO_BYTES + 1, "Le logo doit faire moins de 1,5 Mo."],
     ["application/pdf", 10, "Sélectionnez un fichier image (PNG, JPG ou SVG)."],
+    ["image/gif", 10, "Sélectionnez un fichier image (PNG, JPG ou SVG)."],
+    ["image/jpeg", 10, null],
+    ["image/webp", 10, null],
     ["", 10, "Sélectionnez un fichier image (PNG, JPG ou SVG)."],
   ])("should judge a logo of type %j and %i bytes", (type, size, refusal) => {
     expect(checkLogoFile({ type, size })).toBe(refusal);

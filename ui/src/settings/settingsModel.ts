@@ -22,9 +22,12 @@ export function checkProfileForSave(working: Profile): string | null {
   return working.doctorName.trim() === "" ? "Renseignez au moins le nom du praticien." : null;
 }
 
+/** The image types the host keeps as a logo. */
+const LOGO_TYPES: readonly string[] = ["image/png", "image/jpeg", "image/webp", "image/svg+xml"];
+
 /** The refusal of a chosen logo file, or null when it may be read. */
 export function checkLogoFile(file: Pick<File, "type" | "size">): string | null {
-  if (!file.type.startsWith("image/")) return "Sélectionnez un fichier image (PNG, JPG ou SVG).";
+  if (!LOGO_TYPES.includes(file.type.toLowerCase())) return "Sélectionnez un fichier image (PNG, JPG ou SVG).";
   if (file.size > MAX_LOGO_BYTES) return "Le logo doit faire moins de 1,5 Mo.";
   return null;
 }

@@ -319,4 +319,9 @@ describe("small parts", () => {
     expect((screen.getByPlaceholderText("Rechercher") as HTMLInputElement).value).toBe("");
     expect(screen.queryByRole("button", { name: "Effacer la recherche" })).toBeNull();
   });
+
+  it("should hold no more than 200 characters, as the host compares no more", () => {
+    render(<SearchField value="" onChange={() => {}} label="Rechercher un patient" placeholder="Rechercher" />);
+    expect((screen.getByPlaceholderText("Rechercher") as HTMLInputElement).maxLength).toBe(200);
+  });
 });

@@ -1,0 +1,32 @@
+import { describe, expect, it } from "vitest";
+import { shownLogo } from "./shownLogo";
+import { mergeDoctorSnapshot } from "./mergeDoctorSnapshot";
+import { DEFAULT_PROFILE } from "../api/profile";
+
+describe("shownLogo", () => {
+  it.each([
+    ["data:image/png;base64,iVBORw0KGgo=", true],
+    ["data:image/jpeg;base64,/9j/4AAQ", true],
+    ["data:image/webp;base64,UklGRg==", true],
+    ["data:image/svg+xml;base64,PHN2Zz4=", true],
+    ["data:image/svg+xml,%3Csvg%3E", true],
+    ["DATA:IMAGE/PNG;BASE64,iVBO", true],
+    ["http://example.com/logo.png", false],
+    ["https://example.com/logo.png", false],
+    ["file:///home/doc/logo.png", false],
+    ["data:image/gif;base64,R0lGOD", false],
+    ["data:text/html,<b>x</b>", false],
+    ["data:image/pngx;base64,iVBO", false],
+    ["", false],
+  ])("should draw %j: %s", (logo, drawn) => {
+    expect(shownLogo(logo)).toBe(drawn ? logo : null);
+  });
+
+  it("should keep the current logo when a snapshot carries one that is not drawn", () => {
+    const current = { ...DEFAULT_PROFILE, doctorName: "Dr Amel", logo: "data:image/png;base64,AAAA" };
+    const snapshot = JSON.stringify({ doctorName: "Dr Amel", logo: "http://example.com/l.png" });
+    expect(mergeDoctorSnapshot(snapshot, current).logo).toBe("data:image/png;base64,AAAA");
+    const remote = { ...current, logo: "http://example.com/l.png" };
+    expect(mergeDoctorSnapshot(JSON.stringify({ doctorName: "Dr Amel" }), remote).logo).toBeNull();
+  });
+});
