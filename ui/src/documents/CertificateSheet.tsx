@@ -26,7 +26,7 @@ export function CertificateSheet({ detail, profile, paperSize, className }: Cert
   const cells: PatientCell[] = [
     { label: "Patient", value: patientNameOf(patient) },
     { label: "Né(e) le", value: patient.birthDate ? formatDateLong(patient.birthDate) : "—" },
-    { label: "Âge", value: ageCell(patient.birthDate) },
+    { label: "Âge", value: ageCell(patient.birthDate, certificate.date) },
     { label: "Sexe", value: sexLabel(patient.sex) },
   ];
   return (

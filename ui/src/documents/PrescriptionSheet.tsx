@@ -22,7 +22,7 @@ export function PrescriptionSheet({ detail, profile, paperSize, className }: Pre
   const items = printedItems(detail.items);
   const cells: PatientCell[] = [
     { label: "Patient", value: patientNameOf(patient) },
-    { label: "Âge", value: ageCell(patient.birthDate) },
+    { label: "Âge", value: ageCell(patient.birthDate, prescription.date) },
     { label: "Sexe", value: sexLabel(patient.sex) },
     { label: "Téléphone", value: patient.phone || "—" },
   ];

@@ -70,8 +70,11 @@ export function patientNameOf(person: { firstName: string; lastName: string }): 
   return fullName(person) || "Nom du patient";
 }
 
-/** The age cell's value: "{n} ans" or "—". */
-export function ageCell(birthDate: string | null): string {
-  const age = ageInYears(birthDate);
+/**
+ * The age cell's value, "{n} ans" or "—": the age on the document's date, so
+ * that a sheet printed again later still says what it said that day.
+ */
+export function ageCell(birthDate: string | null, documentDate: string): string {
+  const age = ageInYears(birthDate, documentDate);
   return age === null ? "—" : `${age} ans`;
 }
