@@ -27,9 +27,16 @@ export function accentOf(profile: Profile): string {
   return profile.accentColor ? profile.accentColor : FALLBACK_ACCENT;
 }
 
-/** Address, phone and e-mail that are set, joined by a spaced bullet; empty when none is. */
+export const CONTACT_SEPARATOR = "  \u2022  ";
+
+/** Address, phone and e-mail that are set, in that order. */
+export function contactItems(profile: Profile): string[] {
+  return [profile.address, profile.phone, profile.email].filter((part): part is string => !!part);
+}
+
+/** The contact items joined by a spaced bullet; empty when none is set. */
 export function contactLine(profile: Profile): string {
-  return [profile.address, profile.phone, profile.email].filter((part) => !!part).join("  \u2022  ");
+  return contactItems(profile).join(CONTACT_SEPARATOR);
 }
 
 /** "M." for a man, "Mme" for a woman, "M./Mme" when unknown. */

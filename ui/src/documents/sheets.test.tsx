@@ -173,6 +173,16 @@ describe("letterhead", () => {
     expect(text(container, ".sheet-contact")).toBe(line);
   });
 
+  it("should set each contact item in a box of its own, so that a phone number never breaks inside", () => {
+    const profile = { ...CURRENT, address: "12 rue de la République, Lyon", phone: "04 78 12 34 56", email: "cabinet@exemple.fr" };
+    const { container } = render(<PrescriptionSheet detail={prescription()} profile={profile} paperSize="A5" />);
+    expect([...container.querySelectorAll(".sheet-contact .sheet-contact-item")].map((item) => item.textContent)).toEqual([
+      "12 rue de la République, Lyon",
+      "04 78 12 34 56",
+      "cabinet@exemple.fr",
+    ]);
+  });
+
   it("should show the license by the title and in the footer", () => {
     const { container } = render(<PrescriptionSheet detail={prescription()} profile={{ ...CURRENT, license: "TN-42" }} />);
     expect(text(container, ".sheet-license")).toBe("Code médecin : TN-42");
