@@ -54,10 +54,11 @@ export function PagedSheet({ model }: { model: SheetModel }) {
     const make = () => {
       if (cancelled) return;
       const inner = root.querySelector(".sheet-inner");
-      const mark = root.querySelector(".sheet-page-mark");
-      if (!inner || !mark) return;
+      const page = root.querySelector(".sheet-page");
+      if (!inner || !page) return;
       const measures = measureSheet(inner, model.blocks);
-      const markRoom = mark.getBoundingClientRect().height + parseFloat(getComputedStyle(mark).marginTop || "0");
+      // The page's bottom padding holds its mark.
+      const markRoom = parseFloat(getComputedStyle(page).paddingBottom || "0");
       const room = (PAGE_HEIGHT_MM[model.paper] - SAFETY_MM) * PX_PER_MM - markRoom;
       setPlan({ model, plan: { pages: paginate(measures.blocks, room), lineStarts: measures.lineStarts } });
     };
@@ -80,7 +81,8 @@ export function PagedSheet({ model }: { model: SheetModel }) {
               <div className="sheet-inner">
                 <SheetFlow blocks={model.blocks} />
               </div>
-              <PageMark model={model} page={1} pages={1} />
+              {/* Read for the room its mark takes. */}
+              <div className="sheet-page" />
             </article>
           </div>,
           document.body,
