@@ -1,6 +1,6 @@
 // The window at its minimum size, 1080 × 700, as a small practice screen
-// shows it: every action of every list's first row is in view, or in reach of
-// a scroll the user can make (a card that clips it must scroll that way), and
+// shows it: every action of every list's first row is in view without a
+// sideways scroll, or in reach of a scroll down the user can make, and
 // a click on it does its work; the prescriptions list's count pill keeps its
 // one line.
 import assert from "node:assert/strict";
@@ -17,8 +17,8 @@ const PATIENT = { firstName: "Mohamed Amine", lastName: "Ben Abdallah El Mahdaou
 
 /**
  * Why the button labelled `label` in the first row of `row` (a CSS selector)
- * is out of the user's reach, or null: each ancestor whose box clips the
- * button must let the user scroll that way.
+ * is out of the user's reach, or null: no ancestor may hide it sideways, and
+ * each one that clips it below must let the user scroll down.
  */
 function unreachable(app, row, label) {
   return app.execute(
@@ -31,8 +31,9 @@ function unreachable(app, row, label) {
        const style = getComputedStyle(e);
        const r = e.getBoundingClientRect();
        const scrolls = (v) => v === "auto" || v === "scroll";
-       if (style.overflowX !== "visible" && (b.right > r.right + 0.5 || b.left < r.left - 0.5) && !scrolls(style.overflowX))
-         return "cut sideways by " + e.className;
+       // Sideways, no scroll is asked of the user: the actions stand in view.
+       if (style.overflowX !== "visible" && (b.right > r.right + 0.5 || b.left < r.left - 0.5))
+         return "out of sight sideways in " + e.className;
        if (style.overflowY !== "visible" && e !== document.body && (b.bottom > r.bottom + 0.5 || b.top < r.top - 0.5) && !scrolls(style.overflowY))
          return "cut below by " + e.className;
      }

@@ -4,7 +4,11 @@
 // host once each PDF is complete; a 40-line prescription and a certificate with
 // long notes print to A4 and to A5 PDFs whose every page keeps the sheet's
 // margins above and below its text, with no item split across two pages, while
-// a short one stays on one page with its footer at the bottom.
+// a short one stays on one page with its footer at the bottom. Every page of
+// a long one ends with the document's number, the patient and "Page n / N",
+// and only the first carries the letterhead; text without spaces wraps inside
+// the sheet, which prints at the paper's scale; the letterhead's phone number
+// never breaks inside.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { existsSync, readFileSync, rmSync } from "node:fs";
@@ -35,6 +39,8 @@ function pdfPages(file) {
     width: Number(page[1]),
     height: Number(page[2]),
     words: [...page[3].matchAll(/<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<\/word>/g)].map((w) => ({
+      left: Number(w[1]),
+      right: Number(w[3]),
       top: Number(w[2]),
       bottom: Number(w[4]),
       text: w[5],
@@ -57,6 +63,23 @@ function assertMargins(pages, paper) {
     const margins = textMargins(page);
     assert.ok(margins.top >= expected.top - TOLERANCE_MM, `page ${index + 1}: text ${margins.top.toFixed(1)} mm from the top`);
     assert.ok(margins.bottom >= expected.bottom - TOLERANCE_MM, `page ${index + 1}: text ${margins.bottom.toFixed(1)} mm from the bottom`);
+  });
+}
+
+/** The text of each page's mark, "ORD-… · Sonia Mansour" then "Page n / N", as the words that follow "Page". */
+function assertPageMarks(pages, number) {
+  pages.forEach((page, index) => {
+    const words = page.words.map((w) => w.text);
+    const at = words.lastIndexOf("Page");
+    assert.ok(at > 0, `page ${index + 1} has no page number`);
+    assert.deepEqual(words.slice(at, at + 4), ["Page", String(index + 1), "/", String(pages.length)], `page ${index + 1}'s number`);
+    // pdftotext may read the mark's hyphens as word breaks.
+    const before = words.slice(0, at).join("").replace(/[-\u2010\u2011]/g, "");
+    assert.ok(before.includes(number.replace(/-/g, "")), `page ${index + 1} does not give the document's number`);
+    assert.ok(before.includes("SoniaMansour"), `page ${index + 1} does not give the patient's name`);
+    // The letterhead's specialty, on page 1 only.
+    const headed = words.includes("Médecine");
+    assert.equal(headed, index === 0, `page ${index + 1} ${headed ? "repeats" : "lacks"} the letterhead`);
   });
 }
 
@@ -131,7 +154,7 @@ describe("printing under an English system language", () => {
     return pdfPath;
   }
 
-  async function savePrescription(paper, count) {
+  async function savePrescription(paper, count, over = {}) {
     const detail = await commandValue(app, "save_prescription", {
       input: {
         patientId,
@@ -141,6 +164,7 @@ describe("printing under an English system language", () => {
         status: "final",
         doctorSnapshot: JSON.stringify({ doctorName: "Dr Karim Haddad", specialty: "Médecine générale", paperSize: paper }),
         items: items(count),
+        ...over,
       },
     });
     return detail.prescription.number;
@@ -182,6 +206,7 @@ describe("printing under an English system language", () => {
       const pages = pdfPages(await printFromList(number));
       assert.ok(pages.length >= 2, `${pages.length} page(s)`);
       assertMargins(pages, paper);
+      assertPageMarks(pages, number);
       for (let i = 1; i <= 40; i++) {
         const n = String(i).padStart(2, "0");
         const name = pagesWith(pages, `MEDICAMENT${n}`);
@@ -196,6 +221,7 @@ describe("printing under an English system language", () => {
       const pages = pdfPages(await printFromList(number, "Certificats"));
       assert.ok(pages.length >= 2, `${pages.length} page(s)`);
       assertMargins(pages, paper);
+      assertPageMarks(pages, number);
       for (let i = 1; i <= 70; i++) {
         const token = `Observation${String(i).padStart(2, "0")}`;
         assert.equal(pagesWith(pages, token).length, 1, `${token} printed ${pagesWith(pages, token).length} times`);
@@ -213,9 +239,47 @@ describe("printing under an English system language", () => {
         const pages = pdfPages(await printFromList(number, listPage));
         assert.equal(pages.length, 1);
         assertMargins(pages, paper);
+        assertPageMarks(pages, number);
         const { bottom } = textMargins(pages[0]);
         assert.ok(bottom <= MARGINS[paper].bottom + 2, `the footer ends ${bottom.toFixed(1)} mm from the bottom`);
       });
     }
   }
+
+  test("text without spaces wraps inside the sheet, which prints at the paper's scale", async () => {
+    const long = { ...items(1)[0], medicationName: "M".repeat(300), instructions: "_".repeat(200) };
+    const number = await savePrescription("A4", 0, {
+      diagnosis: "_".repeat(160),
+      notes: "N".repeat(400),
+      doctorSnapshot: JSON.stringify({ doctorName: "Dr Karim Haddad", specialty: "Médecine générale", paperSize: "A4", license: "L".repeat(120) }),
+      items: [long],
+    });
+    const pages = pdfPages(await printFromList(number));
+    for (const [index, page] of pages.entries()) {
+      // The sheet's sides, 16 mm each on A4: a sheet shrunk to fit would start nearer the edge.
+      const left = Math.min(...page.words.map((w) => w.left)) / MM;
+      const right = (page.width - Math.max(...page.words.map((w) => w.right))) / MM;
+      assert.ok(Math.abs(left - 16) <= 1, `page ${index + 1}: text ${left.toFixed(1)} mm from the left edge`);
+      assert.ok(right >= 15, `page ${index + 1}: text ${right.toFixed(1)} mm from the right edge`);
+    }
+    // The doctor's name and the date keep apart, at their own sizes.
+    const words = pages[0].words;
+    const name = words.find((w) => w.text === "Haddad");
+    const number_ = words.find((w) => w.text === number);
+    assert.ok(name.right < number_.left, "the doctor's name runs into the document's number");
+  });
+
+  test("on A5 each item of the letterhead's contact line stays on one line", async () => {
+    // Addresses of growing length bring the phone number to the end of the line one way or another.
+    for (let extra = 0; extra < 24; extra += 3) {
+      const address = `12 rue de la République${"x".repeat(extra)}, 69002 Lyon`;
+      const number = await savePrescription("A5", 1, {
+        doctorSnapshot: JSON.stringify({ doctorName: "Dr Karim Haddad", paperSize: "A5", address, phone: "04 78 61 39 57", email: "cabinet.haddad@exemple.fr" }),
+      });
+      const words = pdfPages(await printFromList(number))[0].words;
+      const phone = ["04", "78", "61", "39", "57"].map((digits) => words.find((w) => w.text === digits));
+      assert.ok(phone.every((w) => w), `address of ${address.length}: the phone is missing`);
+      assert.equal(new Set(phone.map((w) => Math.round(w.top))).size, 1, `address of ${address.length}: the phone breaks inside`);
+    }
+  });
 });

@@ -6,7 +6,9 @@
 // window.print() returns before the host has printed (its print dialog opens
 // afterwards), so the host tells the page when printing has ended, printed,
 // failed or cancelled, with PRINT_ENDED_EVENT on the window.
-import { DocumentSheet } from "../documents/DocumentSheet";
+import { useMemo } from "react";
+import { documentModel } from "../documents/DocumentSheet";
+import { PagedSheet } from "../documents/PagedSheet";
 import { mergeDoctorSnapshot } from "../documents/mergeDoctorSnapshot";
 import type { Profile } from "../api/types";
 import type { PrintJob } from "./AppContext";
@@ -31,20 +33,20 @@ export function paperOf(profile: Profile): "A4" | "A5" {
 }
 
 export function PrintRoot({ job }: { job: PrintJob | null }) {
-  let content = null;
-  if (job) {
+  // Made once per job: the pages are planned from it.
+  const model = useMemo(() => {
+    if (!job) return null;
     const merged = printProfile(job);
-    const size = paperOf(merged) === "A5" ? "148mm 210mm" : "210mm 297mm";
-    content = (
-      <>
-        <style>{`@page { size: ${size}; }`}</style>
-        <DocumentSheet type={job.type} detail={job.detail} profile={merged} paperSize={merged.paperSize} />
-      </>
-    );
-  }
+    return documentModel({ type: job.type, detail: job.detail, profile: merged, paperSize: merged.paperSize });
+  }, [job]);
   return (
     <div id="print-root" className="print-root">
-      {content}
+      {model ? (
+        <>
+          <style>{`@page { size: ${model.paper === "A5" ? "148mm 210mm" : "210mm 297mm"}; }`}</style>
+          <PagedSheet model={model} />
+        </>
+      ) : null}
     </div>
   );
 }

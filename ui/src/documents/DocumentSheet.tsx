@@ -1,7 +1,8 @@
 // Draws the printed sheet of a document type; the print area uses it.
 import type { CertificateDetail, PrescriptionDetail, Profile } from "../api/types";
-import { CertificateSheet } from "./CertificateSheet";
-import { PrescriptionSheet } from "./PrescriptionSheet";
+import { CertificateSheet, certificateModel } from "./CertificateSheet";
+import { PrescriptionSheet, prescriptionModel } from "./PrescriptionSheet";
+import type { SheetModel } from "./sheetBlocks";
 
 export interface DocumentSheetProps {
   type: "prescription" | "certificate";
@@ -17,4 +18,11 @@ export function DocumentSheet({ type, detail, profile, paperSize }: DocumentShee
   ) : (
     <CertificateSheet detail={detail as CertificateDetail} profile={profile} paperSize={paperSize} />
   );
+}
+
+/** The blocks of the job's sheet, for printing page by page. */
+export function documentModel({ type, detail, profile, paperSize }: DocumentSheetProps): SheetModel {
+  return type === "prescription"
+    ? prescriptionModel({ detail: detail as PrescriptionDetail, profile, paperSize })
+    : certificateModel({ detail: detail as CertificateDetail, profile, paperSize });
 }

@@ -1,9 +1,9 @@
 // The pieces both printed sheets share: the root element with its paper and
 // accent, the letterhead with the title row, the signature and the footer.
-import type { CSSProperties, ReactNode } from "react";
+import { Fragment, type CSSProperties, type ReactNode } from "react";
 import type { Profile } from "../api/types";
 import { formatDateLong } from "../lib/format";
-import { accentOf, contactLine, doctorNameOf, type Paper } from "./sheetText";
+import { accentOf, CONTACT_SEPARATOR, contactItems, doctorNameOf, type Paper } from "./sheetText";
 import { shownLogo } from "./shownLogo";
 
 export interface SheetRootProps {
@@ -35,7 +35,7 @@ export interface LetterheadProps {
 
 /** The doctor's identity at the left, the document's number and date at the right, then the rule and the title. */
 export function Letterhead({ profile, metaLabel, number, date, title }: LetterheadProps) {
-  const contact = contactLine(profile);
+  const contact = contactItems(profile);
   return (
     <>
       <header className="sheet-head">
@@ -45,7 +45,17 @@ export function Letterhead({ profile, metaLabel, number, date, title }: Letterhe
             <div className="sheet-doctor">{doctorNameOf(profile)}</div>
             {profile.specialty ? <div className="sheet-specialty">{profile.specialty}</div> : null}
             {profile.clinic ? <div className="sheet-clinic">{profile.clinic}</div> : null}
-            {contact ? <div className="sheet-contact">{contact}</div> : null}
+            {contact.length > 0 ? (
+              <div className="sheet-contact">
+                {contact.map((part, index) => (
+                  // Each item breaks as a whole: a phone number cut in two reads as two numbers.
+                  <Fragment key={index}>
+                    {index > 0 ? CONTACT_SEPARATOR : null}
+                    <span className="sheet-contact-item">{part}</span>
+                  </Fragment>
+                ))}
+              </div>
+            ) : null}
           </div>
         </div>
         <div className="sheet-meta">

@@ -27,9 +27,16 @@ export function accentOf(profile: Profile): string {
   return profile.accentColor ? profile.accentColor : FALLBACK_ACCENT;
 }
 
-/** Address, phone and e-mail that are set, joined by a spaced bullet; empty when none is. */
+export const CONTACT_SEPARATOR = "  \u2022  ";
+
+/** Address, phone and e-mail that are set, in that order. */
+export function contactItems(profile: Profile): string[] {
+  return [profile.address, profile.phone, profile.email].filter((part): part is string => !!part);
+}
+
+/** The contact items joined by a spaced bullet; empty when none is set. */
 export function contactLine(profile: Profile): string {
-  return [profile.address, profile.phone, profile.email].filter((part) => !!part).join("  \u2022  ");
+  return contactItems(profile).join(CONTACT_SEPARATOR);
 }
 
 /** "M." for a man, "Mme" for a woman, "M./Mme" when unknown. */
@@ -70,8 +77,11 @@ export function patientNameOf(person: { firstName: string; lastName: string }): 
   return fullName(person) || "Nom du patient";
 }
 
-/** The age cell's value: "{n} ans" or "—". */
-export function ageCell(birthDate: string | null): string {
-  const age = ageInYears(birthDate);
+/**
+ * The age cell's value, "{n} ans" or "—": the age on the document's date, so
+ * that a sheet printed again later still says what it said that day.
+ */
+export function ageCell(birthDate: string | null, documentDate: string): string {
+  const age = ageInYears(birthDate, documentDate);
   return age === null ? "—" : `${age} ans`;
 }

@@ -1,4 +1,4 @@
-import { describe, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { render } from "@testing-library/react";
 import { DEFAULT_PROFILE } from "../api/profile";
 import type { Certificate, CertificateDetail, Patient, PrescriptionDetail, PrescriptionItem, Profile } from "../api/types";
@@ -173,6 +173,16 @@ describe("letterhead", () => {
     expect(text(container, ".sheet-contact")).toBe(line);
   });
 
+  it("should set each contact item in a box of its own, so that a phone number never breaks inside", () => {
+    const profile = { ...CURRENT, address: "12 rue de la République, Lyon", phone: "04 78 12 34 56", email: "cabinet@exemple.fr" };
+    const { container } = render(<PrescriptionSheet detail={prescription()} profile={profile} paperSize="A5" />);
+    expect([...container.querySelectorAll(".sheet-contact .sheet-contact-item")].map((item) => item.textContent)).toEqual([
+      "12 rue de la République, Lyon",
+      "04 78 12 34 56",
+      "cabinet@exemple.fr",
+    ]);
+  });
+
   it("should show the license by the title and in the footer", () => {
     const { container } = render(<PrescriptionSheet detail={prescription()} profile={{ ...CURRENT, license: "TN-42" }} />);
     expect(text(container, ".sheet-license")).toBe("Code médecin : TN-42");
@@ -292,5 +302,37 @@ describe("DocumentSheet", () => {
   ] as const)("should draw the %s sheet", (type, detail, title) => {
     const { container } = render(<DocumentSheet type={type} detail={detail} profile={CURRENT} paperSize="A4" />);
     expect(text(container, ".sheet-title")).toBe(title);
+  });
+});
+
+describe("the age on a sheet", () => {
+  // Printed again two years on, a sheet still gives the age its patient had on the document's date.
+  beforeEach(() => {
+    vi.useFakeTimers();
+    vi.setSystemTime(new Date("2026-07-01T12:00:00"));
+  });
+  afterEach(() => {
+    vi.useRealTimers();
+  });
+  const born: Patient = { ...PATIENT, birthDate: "2000-03-06", sex: "F" };
+  const ageOf = (root: ParentNode) =>
+    [...root.querySelectorAll(".sheet-patient > div")].find((cell) => cell.querySelector(".sheet-label")?.textContent === "Âge")?.querySelector("strong")?.textContent;
+
+  it.each([
+    ["the day before the birthday", "2024-03-05", "23 ans"],
+    ["on the birthday", "2024-03-06", "24 ans"],
+    ["the birth day itself", "2000-03-06", "0 ans"],
+    ["a date before the birth", "1999-12-31", "—"],
+  ])("should count the age to the document's date, %s", (_name, date, age) => {
+    const paper = render(<PrescriptionSheet detail={prescription({ date }, [], born)} profile={CURRENT} />);
+    expect(ageOf(paper.container)).toBe(age);
+    paper.unmount();
+    const cert = render(<CertificateSheet detail={certificate({ date }, born)} profile={CURRENT} />);
+    expect(ageOf(cert.container)).toBe(age);
+  });
+
+  it("should count to today a document that has no readable date", () => {
+    const { container } = render(<PrescriptionSheet detail={prescription({ date: "" }, [], born)} profile={CURRENT} />);
+    expect(ageOf(container)).toBe("26 ans");
   });
 });

@@ -63,11 +63,14 @@ export function formatDateShort(text: string | null | undefined): string {
   return date ? SHORT_DATE.format(date) : MISSING;
 }
 
-/** Whole years from the birth date to today; null without a date or outside 0..139. */
-export function ageInYears(birthDate: string | null | undefined): number | null {
+/**
+ * Whole years from the birth date to `onDate` ("YYYY-MM-DD"), or to today when
+ * that is absent or unreadable; null without a birth date or outside 0..139.
+ */
+export function ageInYears(birthDate: string | null | undefined, onDate?: string | null): number | null {
   const birth = parseIsoDate(birthDate);
   if (!birth) return null;
-  const today = new Date();
+  const today = parseIsoDate(onDate) ?? new Date();
   let years = today.getFullYear() - birth.getFullYear();
   const monthDiff = today.getMonth() - birth.getMonth();
   if (monthDiff < 0 || (monthDiff === 0 && today.getDate() < birth.getDate())) years -= 1;
