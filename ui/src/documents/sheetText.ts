@@ -34,11 +34,6 @@ export function contactItems(profile: Profile): string[] {
   return [profile.address, profile.phone, profile.email].filter((part): part is string => !!part);
 }
 
-/** The contact items joined by a spaced bullet; empty when none is set. */
-export function contactLine(profile: Profile): string {
-  return contactItems(profile).join(CONTACT_SEPARATOR);
-}
-
 /** "M." for a man, "Mme" for a woman, "M./Mme" when unknown. */
 export function civilityLabel(sex: string | null | undefined): string {
   if (sex === "M") return "M.";
