@@ -280,6 +280,14 @@ std::string connected_database(std::string_view line) {
     }
     word = std::move(name);
   }
+  // PostgreSQL's names are at most 63 bytes: a longer word is no name to show
+  // whole, and is cut where a character begins.
+  constexpr size_t kLongestShown = 64;
+  if (word.size() > kLongestShown) {
+    size_t cut = kLongestShown;
+    while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
+    word.resize(cut);
+  }
   return word;
 }
 
@@ -608,7 +616,8 @@ Result<PatientDump> Reader::run() {
   // A file whose lines went through Windows: its line breaks inside values
   // are CR LF too, and stand for a line feed.
   const size_t first_feed = text.find('\n');
-  crlf_lines_ = first_feed != std::string_view::npos && first_feed > 0 && text[first_feed - 1] == '\r';
+  crlf_lines_ =
+      first_feed != std::string_view::npos && first_feed > 0 && text[first_feed - 1] == '\r';
   // The file's bytes as they are: another encoding shows as malformed UTF-8.
   if (!is_well_formed_utf8(text)) return fail(kNotUtf8);
   // Room for the patients up front: pg_dump's rows take 190 bytes and more,
