@@ -31,7 +31,15 @@ function makeDumpInPage(app, mib) {
 
 function previewOf(rows) {
   // Every row has the same legacy id: the first is new, the others update it.
-  return { total: rows, newCount: 1, updateCount: rows - 1, duplicateNames: rows - 1, incompleteNames: 0, invalidDates: 0 };
+  return {
+    total: rows,
+    newCount: 1,
+    updateCount: rows - 1,
+    duplicateNames: rows - 1,
+    incompleteNames: 0,
+    invalidDates: 0,
+    reusedLegacyIds: 0,
+  };
 }
 
 describe("the command bridge", () => {

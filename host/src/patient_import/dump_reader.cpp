@@ -54,11 +54,23 @@ constexpr const char* kIncomplete =
     "Le dump est incomplet : il s'arr\xC3\xAAte avant la fin \xC3\xA9" "crite par pg_dump. "
     "Refaites le dump, ou copiez \xC3\xA0 nouveau le fichier en entier.";
 
-// pg_dump's first and last comment lines in a plain dump.
+// pg_dump's first and last comment lines in a plain dump, and pg_dumpall's
+// around the dumps of all a server's databases.
 constexpr std::string_view kDumpHeader = "-- PostgreSQL database dump";
 constexpr std::string_view kDumpComplete = "-- PostgreSQL database dump complete";
+constexpr std::string_view kClusterHeader = "-- PostgreSQL database cluster dump";
+constexpr std::string_view kClusterComplete = "-- PostgreSQL database cluster dump complete";
 
 std::string with_advice(const char* message) { return std::string(message) + kRedumpAdvice; }
+
+// pg_dumpall writes every database of a server into one file: the practice's
+// patients and those of a training or test copy would be mixed.
+std::string several_databases(std::string_view first, std::string_view second) {
+  return "Le fichier contient la table e2_pat de plusieurs bases de donn\xC3\xA9" "es (" +
+         std::string(first) + ", " + std::string(second) +
+         ") : c'est une sauvegarde pg_dumpall de tout le serveur. Faites le dump de la seule base "
+         "du cabinet avec pg_dump --column-inserts -d NOM (NOM : le nom de cette base).";
+}
 
 std::string other_schema(std::string_view table) {
   return "Le dump contient la table " + std::string(table) +
@@ -188,24 +200,28 @@ bool is_space_only(std::string_view line) {
   return true;
 }
 
-// The first line that is neither blank nor a bare "--" is pg_dump's title.
-bool begins_like_pg_dump(std::string_view text) {
+// The first line that is neither blank nor a bare "--" is the title of
+// pg_dump or of pg_dumpall; the closing line that the file must then have, or
+// empty when it has neither title.
+std::string_view expected_closing(std::string_view text) {
   for (size_t from = 0; from < text.size();) {
     const std::string_view line = next_line(text, from);
     if (is_space_only(line) || line == "--") continue;
-    return line == kDumpHeader;
+    if (line == kDumpHeader) return kDumpComplete;
+    if (line == kClusterHeader) return kClusterComplete;
+    return {};
   }
-  return false;
+  return {};
 }
 
-// pg_dump's closing line, followed by nothing but blank lines, comments and
-// psql commands (\unrestrict).
-bool ends_like_pg_dump(std::string_view text) {
-  for (size_t at = text.rfind(kDumpComplete); at != std::string_view::npos;
-       at = at == 0 ? std::string_view::npos : text.rfind(kDumpComplete, at - 1)) {
+// The `closing` line, followed by nothing but blank lines, comments and psql
+// commands (\unrestrict).
+bool ends_with_closing(std::string_view text, std::string_view closing) {
+  for (size_t at = text.rfind(closing); at != std::string_view::npos;
+       at = at == 0 ? std::string_view::npos : text.rfind(closing, at - 1)) {
     if (at > 0 && text[at - 1] != '\n') continue;
     size_t from = at;
-    if (!is_space_only(next_line(text, from).substr(kDumpComplete.size()))) continue;
+    if (!is_space_only(next_line(text, from).substr(closing.size()))) continue;
     bool rest_is_closing = true;
     while (from < text.size() && rest_is_closing) {
       const std::string_view line = next_line(text, from);
@@ -214,6 +230,65 @@ bool ends_like_pg_dump(std::string_view text) {
     return rest_is_closing;
   }
   return false;
+}
+
+// The database that a psql \connect line (`line`, from its backslash) moves
+// to, as pg_dump writes it: a bare name, a name in double quotes, or
+// -reuse-previous=on "dbname='...'" for other names. Empty for another command.
+std::string connected_database(std::string_view line) {
+  std::string_view rest;
+  if (line.starts_with("\\connect ")) {
+    rest = line.substr(9);
+  } else if (line.starts_with("\\c ")) {
+    rest = line.substr(3);
+  } else {
+    return {};
+  }
+  rest = trim_view(rest);
+  if (rest.starts_with("-reuse-previous=")) {
+    const size_t space = rest.find_first_of(" \t");
+    rest = space == std::string_view::npos ? std::string_view() : trim_view(rest.substr(space));
+  }
+  std::string word;
+  if (rest.starts_with('"')) {
+    for (size_t i = 1; i < rest.size(); ++i) {
+      if (rest[i] == '"') {
+        if (i + 1 < rest.size() && rest[i + 1] == '"') {
+          word += '"';
+          ++i;
+          continue;
+        }
+        break;
+      }
+      word += rest[i];
+    }
+  } else {
+    word = rest.substr(0, rest.find_first_of(" \t"));
+  }
+  // A connection string: the value of its dbname, in single quotes with
+  // backslash escapes when it holds spaces or quotes.
+  if (std::string_view(word).starts_with("dbname=")) {
+    std::string name;
+    const std::string_view value = std::string_view(word).substr(7);
+    if (value.starts_with('\'')) {
+      for (size_t i = 1; i < value.size() && value[i] != '\''; ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) ++i;
+        name += value[i];
+      }
+    } else {
+      name = value.substr(0, value.find(' '));
+    }
+    word = std::move(name);
+  }
+  // PostgreSQL's names are at most 63 bytes: a longer word is no name to show
+  // whole, and is cut where a character begins.
+  constexpr size_t kLongestShown = 64;
+  if (word.size() > kLongestShown) {
+    size_t cut = kLongestShown;
+    while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
+    word.resize(cut);
+  }
+  return word;
 }
 
 // Moves `p` past `lower_word` (ASCII letters in any case) when the text there
@@ -279,6 +354,20 @@ std::optional<TableName> read_table_name(const char* p, const char* end) {
   return name;
 }
 
+// The position of the first `wanted` character in `list` from `from` that
+// stands outside double quotes (a doubled quote inside stands for one), or npos.
+size_t find_unquoted(std::string_view list, char wanted, size_t from) {
+  bool quoted = false;
+  for (size_t i = from; i < list.size(); ++i) {
+    if (list[i] == '"') {
+      quoted = !quoted;
+    } else if (list[i] == wanted && !quoted) {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
 // A column name as the statement writes it: trimmed, outer double quotes off.
 std::string_view column_name(std::string_view piece) {
   std::string_view name = trim_view(piece);
@@ -328,6 +417,12 @@ class Reader {
   bool saw_copy_ = false;
   bool saw_quoted_ = false;
   std::string_view table_elsewhere_;
+
+  // The database that the last \connect moved to (pg_dumpall, pg_dump
+  // --create), and the one whose patients were read.
+  std::string database_;
+  std::optional<std::string> patients_database_;
+  bool crlf_lines_ = false;
 
   bool have_columns_ = false;
   std::vector<std::string> columns_;  // the first statement's column list
@@ -512,10 +607,17 @@ Result<PatientDump> Reader::run() {
   while (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;
   if (end_ - p_ < 11) return fail(kNoPatient);
   // A file cut short (a copy that stopped, a full disk) may end just after a
-  // complete statement and would read as a smaller dump: pg_dump's closing
-  // line tells. Files that lack pg_dump's title are read as they are.
+  // complete statement and would read as a smaller dump: the closing line of
+  // pg_dump or pg_dumpall tells. Files that lack their title are read as they
+  // are.
   const std::string_view text(p_, static_cast<size_t>(end_ - p_));
-  if (begins_like_pg_dump(text) && !ends_like_pg_dump(text)) return fail(kIncomplete);
+  const std::string_view closing = expected_closing(text);
+  if (!closing.empty() && !ends_with_closing(text, closing)) return fail(kIncomplete);
+  // A file whose lines went through Windows: its line breaks inside values
+  // are CR LF too, and stand for a line feed.
+  const size_t first_feed = text.find('\n');
+  crlf_lines_ =
+      first_feed != std::string_view::npos && first_feed > 0 && text[first_feed - 1] == '\r';
   // The file's bytes as they are: another encoding shows as malformed UTF-8.
   if (!is_well_formed_utf8(text)) return fail(kNotUtf8);
   // Room for the patients up front: pg_dump's rows take 190 bytes and more,
@@ -530,7 +632,15 @@ Result<PatientDump> Reader::run() {
     const char* statement = p_;
     if (*p_ == '\\') {
       // A psql command (\connect, \restrict) runs to the end of its line.
+      const char* line = p_;
       skip_line(p_, end_);
+      std::string_view command(line, static_cast<size_t>(p_ - line));
+      while (!command.empty() && (command.back() == '\n' || command.back() == '\r')) {
+        command.remove_suffix(1);
+      }
+      if (std::string database = connected_database(command); !database.empty()) {
+        database_ = std::move(database);
+      }
       continue;
     }
     if (starts_with_ci(p_, end_, "set client_encoding")) {
@@ -565,7 +675,15 @@ Result<PatientDump> Reader::run() {
       continue;
     }
     p_ += 6;
+    const size_t rows_before = result_.patients.size();
     if (auto r = read_statement(); !r) return std::unexpected(r.error());
+    if (result_.patients.size() > rows_before) {
+      if (!patients_database_) {
+        patients_database_ = database_;
+      } else if (*patients_database_ != database_) {
+        return fail(several_databases(*patients_database_, database_));
+      }
+    }
   }
   if (result_.patients.empty()) return fail(no_patient_message());
   return std::move(result_);
@@ -630,10 +748,16 @@ Result<void> Reader::read_statement() {
 }
 
 Result<void> Reader::read_columns(const char* open) {
+  // A quoted name may hold parentheses and commas of its own.
   const char* close = nullptr;
   int depth = 0;
+  bool quoted = false;
   for (const char* q = open; q < end_; ++q) {
-    if (*q == '(') {
+    if (*q == '"') {
+      quoted = !quoted;
+    } else if (quoted) {
+      continue;
+    } else if (*q == '(') {
       ++depth;
     } else if (*q == ')' && --depth == 0) {
       close = q;
@@ -649,7 +773,7 @@ Result<void> Reader::read_columns(const char* open) {
     size_t index = 0;
     size_t from = 0;
     for (;;) {
-      const size_t comma = list.find(',', from);
+      const size_t comma = find_unquoted(list, ',', from);
       const std::string_view piece = list.substr(from, comma - from);
       if (index >= columns_.size() || column_name(piece) != columns_[index]) {
         return fail(kColumnsDiffer);
@@ -664,7 +788,7 @@ Result<void> Reader::read_columns(const char* open) {
 
   size_t from = 0;
   for (;;) {
-    const size_t comma = list.find(',', from);
+    const size_t comma = find_unquoted(list, ',', from);
     columns_.emplace_back(column_name(list.substr(from, comma - from)));
     if (comma == std::string_view::npos) break;
     from = comma + 1;
@@ -774,6 +898,7 @@ Result<void> Reader::read_string(bool escapes, int slot) {
   const std::string_view raw(start, static_cast<size_t>(p_ - 1 - start));
   const bool ef = has_ef_byte(raw);
   if (slot < 0) return {};
+  if (crlf_lines_ && std::memchr(raw.data(), '\r', raw.size())) resolved = true;
   if (!resolved) {
     values_[slot] = DumpValue{false, raw, ef};
     return {};
@@ -784,6 +909,8 @@ Result<void> Reader::read_string(bool escapes, int slot) {
     char c = raw[i];
     if (c == '\'') {
       ++i;  // the second quote of a doubled pair
+    } else if (c == '\r' && crlf_lines_ && i + 1 < raw.size() && raw[i + 1] == '\n') {
+      continue;
     } else if (escapes && c == '\\') {
       c = raw[++i];
       switch (c) {

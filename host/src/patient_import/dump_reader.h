@@ -11,8 +11,10 @@
 // the current tuple besides the patients read so far. The first structural
 // fault stops it with one French message, shown to the user as it stands; no
 // partial list is ever given. A file that is not UTF-8, a pg_dump archive, a
-// dump cut short, or one whose patients stand in a form not read is refused
-// with a message that says what it is and how to dump again.
+// dump of pg_dump or pg_dumpall cut short, a pg_dumpall file that holds the
+// patients of more than one database, or one whose patients stand in a form
+// not read is refused with a message that says what it is and how to dump
+// again.
 #pragma once
 
 #include <string_view>

@@ -345,6 +345,12 @@ TEST(ParsePatientDump, MapsLegacyColumnsToPatientFields) {
   const FieldCase cases[] = {
       {"pat_id", "17", &LegacyPatient::legacy_id, "17"},
       {"pat_chartno", "' 0042 '", &LegacyPatient::clinical_record, "0042"},
+      // Invisible marks around a value go as white space does, not inside it.
+      {"pat_chartno", "'\u200bD-1'", &LegacyPatient::clinical_record, "D-1"},
+      {"pat_chartno", "' \u2060 D-1\u200b\u200b '", &LegacyPatient::clinical_record, "D-1"},
+      {"pat_chartno", "'D\u200b-1\ufeff'", &LegacyPatient::clinical_record, "D\u200b-1"},
+      {"pat_chartno", "'\u200b\u2060'", &LegacyPatient::clinical_record, "<absent>"},
+      {"pat_email", "'\u2060a@b.tn'", &LegacyPatient::email, "a@b.tn"},
       {"pat_email", "'a@b.tn'", &LegacyPatient::email, "a@b.tn"},
       {"pat_birthdate", "'1980-05-03 00:00:00'", &LegacyPatient::birth_date, "1980-05-03"},
       {"pat_birthdate", "'1980-05-03T00:00:00'", &LegacyPatient::birth_date, "1980-05-03"},
@@ -366,9 +372,32 @@ TEST(ParsePatientDump, MapsLegacyColumnsToPatientFields) {
        "2012-05-06T10:11:12+01:00"},
       {"pat_registered_datetime", "'2015-03-12 10:22:33.'", &LegacyPatient::created_at,
        "<absent>"},
+      // timestamptz values: the same instant, at the fixed offset.
       {"pat_registered_datetime", "'2015-03-12 10:22:33.5+01'", &LegacyPatient::created_at,
-       "<absent>"},
+       "2015-03-12T10:22:33+01:00"},
       {"pat_registered_datetime", "'2015-03-12 10:22:33+01'", &LegacyPatient::created_at,
+       "2015-03-12T10:22:33+01:00"},
+      {"pat_registered_datetime", "'2020-06-01 12:00:00+02'", &LegacyPatient::created_at,
+       "2020-06-01T11:00:00+01:00"},
+      {"pat_registered_datetime", "'2016-07-02 01:30:00+02'", &LegacyPatient::created_at,
+       "2016-07-02T00:30:00+01:00"},
+      {"pat_registered_datetime", "'2016-07-01 23:30:00+00'", &LegacyPatient::created_at,
+       "2016-07-02T00:30:00+01:00"},
+      {"pat_registered_datetime", "'2015-03-12 04:22:33-05'", &LegacyPatient::created_at,
+       "2015-03-12T10:22:33+01:00"},
+      {"pat_registered_datetime", "'2015-12-31 23:30:00-01'", &LegacyPatient::created_at,
+       "2016-01-01T01:30:00+01:00"},
+      {"pat_registered_datetime", "'2016-03-01 00:10:00+02'", &LegacyPatient::created_at,
+       "2016-02-29T23:10:00+01:00"},
+      {"pat_registered_datetime", "'2015-03-12 15:52:33+05:30'", &LegacyPatient::created_at,
+       "2015-03-12T11:22:33+01:00"},
+      {"pat_registered_datetime", "'1900-01-01 00:00:00+00:09:21'", &LegacyPatient::created_at,
+       "1900-01-01T00:50:39+01:00"},
+      {"pat_registered_datetime", "'2015-03-12 10:22:33+1'", &LegacyPatient::created_at,
+       "<absent>"},
+      {"pat_registered_datetime", "'2015-03-12 10:22:33+01 BC'", &LegacyPatient::created_at,
+       "<absent>"},
+      {"pat_registered_datetime", "'2015-03-12 10:22:33 +01'", &LegacyPatient::created_at,
        "<absent>"},
       {"pat_registered_datetime", "'2015-03-12'", &LegacyPatient::created_at, "<absent>"},
       {"pat_registered_datetime", "'2015-03-12 10:22:33'", &LegacyPatient::updated_at,
@@ -502,6 +531,102 @@ TEST(ParsePatientDump, ReadsRealPgDumps) {
     EXPECT_EQ(c.notes, "Prénom manquant dans l'ancien logiciel.");
 
     EXPECT_EQ(shown(read->patients[3].sex), "<absent>");
+  }
+}
+
+// pg_dumpall writes every database of a server, each after a \connect line.
+TEST(ParsePatientDump, RefusesPatientsOfSeveralDatabases) {
+  const struct {
+    const char* file;
+    std::string expected;  // the refusal, or the last names read
+  } cases[] = {
+      {"dumpall_ci.sql",
+       "Le fichier contient la table e2_pat de plusieurs bases de données (e2, e2_formation) : "
+       "c'est une sauvegarde pg_dumpall de tout le serveur. Faites le dump de la seule base du "
+       "cabinet avec pg_dump --column-inserts -d NOM (NOM : le nom de cette base)."},
+      // Names that pg_dump quotes, one of them as a connection string.
+      {"dumpall_quoted_names.sql",
+       "Le fichier contient la table e2_pat de plusieurs bases de données (Cabinet Dr O'Neil, "
+       "E2) : c'est une sauvegarde pg_dumpall de tout le serveur. Faites le dump de la seule base "
+       "du cabinet avec pg_dump --column-inserts -d NOM (NOM : le nom de cette base)."},
+      // One database with patients, others with none (a text in one of them
+      // reads INSERT INTO e2_pat).
+      {"dumpall_single.sql", "Martin|Bernard|Nguyen|O'Brien|Lefèvre|Backslash"},
+  };
+  for (const auto& c : cases) {
+    auto read = parse_patient_dump(read_fixture(c.file));
+    std::string got;
+    if (!read) {
+      got = read.error().message;
+    } else {
+      for (const LegacyPatient& p : read->patients) {
+        got += (got.empty() ? "" : "|") + std::string(p.last_name);
+      }
+    }
+    EXPECT_EQ(got, c.expected) << c.file;
+  }
+}
+
+// A pg_dumpall file cut anywhere before its closing line would read as a
+// smaller dump: it is refused as pg_dump's own file is.
+TEST(ParsePatientDump, RefusesEveryCutOfAPgDumpallFile) {
+  const std::string text = read_fixture("dumpall_single.sql");
+  const size_t closing = text.find("-- PostgreSQL database cluster dump complete");
+  ASSERT_NE(closing, std::string::npos);
+  int cuts = 0;
+  for (size_t at = 0; at < closing + 30; at = at + 1 + (at * 7919) % 211) {
+    auto read = parse_patient_dump(std::string_view(text).substr(0, at));
+    ASSERT_FALSE(read) << "cut at " << at;
+    // The shortest cuts hold too little to be taken for any dump.
+    if (at > 60) {
+      EXPECT_EQ(read.error().message, kIncomplete) << "cut at " << at;
+    }
+    ++cuts;
+  }
+  for (size_t at = text.find('\n', 60); at < closing; at = text.find('\n', at + 1)) {
+    auto read = parse_patient_dump(std::string_view(text).substr(0, at + 1));
+    ASSERT_FALSE(read) << "cut after the line ending at " << at;
+    EXPECT_EQ(read.error().message, kIncomplete) << "cut after the line ending at " << at;
+    ++cuts;
+  }
+  EXPECT_GT(cuts, 100);
+  EXPECT_TRUE(parse_patient_dump(text));
+}
+
+// A quoted column name may hold commas, parentheses and doubled quotes.
+TEST(ParsePatientDump, SplitsTheColumnListOutsideQuotedNames) {
+  auto read = parse_patient_dump(
+      "INSERT INTO public.e2_pat (\"nom, prénom (ancien)\", pat_lastname, \"a \"\"b)\"\", c\", "
+      "pat_firstname) VALUES ('Martin, Jeanne', 'Martin', 'x', 'Jeanne');");
+  ASSERT_TRUE(read) << read.error().message;
+  ASSERT_EQ(read->patients.size(), 1u);
+  EXPECT_EQ(read->patients[0].last_name, "Martin");
+  EXPECT_EQ(read->patients[0].first_name, "Jeanne");
+
+  auto real = parse_patient_dump(read_fixture("misc_comma_column.sql"));
+  ASSERT_TRUE(real) << real.error().message;
+  EXPECT_EQ(real->patients.size(), 2u);
+}
+
+// A file whose lines end in CR LF has its line breaks inside values so too.
+TEST(ParsePatientDump, ReadsALineBreakOfACrLfFileAsALineFeed) {
+  const std::string row =
+      "INSERT INTO e2_pat (pat_lastname, pat_firstname, pat_address) VALUES "
+      "('Martin', 'Jeanne', '12 rue X\r\nBât. B\r\n'), ('Luc', 'O''Brien', E'a\\r\\nb\r\nc');";
+  const struct {
+    std::string dump;
+    const char* first;
+    const char* second;
+  } cases[] = {
+      {"--\r\n" + row + "\r\n", "12 rue X\nBât. B", "a\r\nb\nc"},
+      {"--\n" + row + "\n", "12 rue X\r\nBât. B", "a\r\nb\r\nc"},
+  };
+  for (const auto& c : cases) {
+    auto read = parse_patient_dump(c.dump);
+    ASSERT_TRUE(read) << read.error().message;
+    ASSERT_EQ(read->patients.size(), 2u);
+    EXPECT_EQ(read->patients[0].address, c.first);
+    EXPECT_EQ(read->patients[1].address, c.second);
   }
 }
 

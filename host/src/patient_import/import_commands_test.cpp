@@ -77,7 +77,12 @@ class ImportCommands : public ::testing::Test {
 
   // The `columns` of every stored patient, one line each, in id order.
   std::string patients_with(const std::string& columns) {
-    auto stmt = Statement::prepare(db_->conn, "SELECT " + columns + " FROM patients ORDER BY id");
+    return query("SELECT " + columns + " FROM patients ORDER BY id");
+  }
+
+  // The rows of `sql`, one line each, columns joined by "|", NULL as "<null>".
+  std::string query(const std::string& sql) {
+    auto stmt = Statement::prepare(db_->conn, sql);
     EXPECT_TRUE(stmt);
     std::string out;
     while (*stmt->step()) {
@@ -122,7 +127,7 @@ TEST_F(ImportCommands, PreviewCountsWithoutWriting) {
   const Json preview = call_ok(*db_, "preview_patients_sql", args_of(three_new_two_known()));
   EXPECT_EQ(to_compact_text(preview),
             R"({"total":5,"newCount":3,"updateCount":2,"duplicateNames":1,)"
-            R"("incompleteNames":1,"invalidDates":1})");
+            R"("incompleteNames":1,"invalidDates":1,"reusedLegacyIds":0})");
   EXPECT_EQ(count_patients(), before);
   EXPECT_EQ(backup_files(), 0);
 }
@@ -311,6 +316,83 @@ TEST_F(ImportCommands, ImportsARealPgDumpAndFindsItsPatientsAgain) {
             "N° sécurité sociale : 1 234 567 89\nTéléphone mobile : 98 111 222");
 }
 
+// The legacy program deleted Seán O'Brien (legacy id 4) and gave his id to
+// Hugo Petit, after the doctor had written a prescription, an allergy and a
+// note for O'Brien; it also renamed Thi Nguyen (Tran). O'Brien keeps all
+// that is his, Hugo is a new patient, and the preview says so first.
+TEST_F(ImportCommands, AReusedLegacyIdLeavesThePatientWhoHeldItAsHeWas) {
+  call_ok(*db_, "import_patients_sql", args_of(read_fixture("reimport_v1.sql")));
+  const std::string obrien_id = query("SELECT id FROM patients WHERE legacy_id = '4'");
+  ASSERT_FALSE(obrien_id.empty());
+  const int64_t obrien = std::stoll(obrien_id);
+  ASSERT_TRUE(exec_batch(
+      db_->conn,
+      ("UPDATE patients SET allergies = 'Pénicilline', notes = 'Asthme : suivi annuel' WHERE id = " +
+       std::to_string(obrien) +
+       "; INSERT INTO prescriptions (number, patient_id, date, created_at, updated_at) VALUES "
+       "('ORD-2025-0001', " + std::to_string(obrien) +
+       ", '2025-03-01', '2025-03-01T10:00:00+01:00', '2025-03-01T10:00:00+01:00')")
+          .c_str()));
+  const std::string v2 = read_fixture("reimport_v2.sql");
+
+  const Json preview = call_ok(*db_, "preview_patients_sql", args_of(v2));
+  EXPECT_EQ(preview["newCount"], 1);
+  EXPECT_EQ(preview["updateCount"], 4);
+  EXPECT_EQ(preview["reusedLegacyIds"], 1);
+  const Json result = call_ok(*db_, "import_patients_sql", args_of(v2));
+  EXPECT_EQ(result["inserted"], 1);
+  EXPECT_EQ(result["updated"], 4);
+
+  EXPECT_EQ(query("SELECT first_name, last_name, birth_date, clinical_record, legacy_id, "
+                          "allergies, notes FROM patients WHERE id = " +
+                          std::to_string(obrien)),
+            "Seán|O'Brien|1988-12-31|D-004|<null>|Pénicilline|Asthme : suivi annuel\n"
+            "Identifiant 4 de l'ancien logiciel retiré de cette fiche : il désigne désormais une "
+            "autre personne.\n");
+  EXPECT_EQ(query("SELECT patient_id FROM prescriptions"), std::to_string(obrien) + "\n");
+  EXPECT_EQ(query("SELECT first_name, last_name, birth_date, clinical_record, allergies FROM "
+                          "patients WHERE legacy_id = '4'"),
+            "Hugo|Petit|2010-02-02|D-104|<null>\n");
+  EXPECT_EQ(query("SELECT first_name, last_name FROM patients WHERE legacy_id = '3'"),
+            "Thi|Tran\n");
+
+  const std::string once = all_patients();
+  const Json again_preview = call_ok(*db_, "preview_patients_sql", args_of(v2));
+  EXPECT_EQ(again_preview["reusedLegacyIds"], 0);
+  const Json again = call_ok(*db_, "import_patients_sql", args_of(v2));
+  EXPECT_EQ(again["inserted"], 0);
+  EXPECT_EQ(all_patients(), once);
+}
+
+// The legacy program reinstalled: every patient has a new legacy id, the file
+// numbers stayed. Each patient with a file number is found by it and keeps
+// their own names; Anne Petit, who has none, is added again.
+TEST_F(ImportCommands, ARenumberedLegacyProgramKeepsEveryoneTheirOwnRecord) {
+  call_ok(*db_, "import_patients_sql", args_of(read_fixture("reimport_v1.sql")));
+  const std::string before =
+      query("SELECT id, clinical_record, first_name, last_name, birth_date FROM patients ORDER BY id");
+  const std::string renumbered = read_fixture("reimport_v1_renumbered.sql");
+
+  const Json preview = call_ok(*db_, "preview_patients_sql", args_of(renumbered));
+  EXPECT_EQ(preview["reusedLegacyIds"], 7);
+  EXPECT_EQ(preview["newCount"], 1);
+  EXPECT_EQ(preview["updateCount"], 6);
+  const Json result = call_ok(*db_, "import_patients_sql", args_of(renumbered));
+  EXPECT_EQ(result["inserted"], 1);
+  EXPECT_EQ(result["updated"], 6);
+  EXPECT_EQ(query("SELECT id, clinical_record, first_name, last_name, birth_date FROM patients "
+                          "WHERE id <= 7 ORDER BY id"),
+            before);
+  // Each file now carries its new legacy id.
+  EXPECT_EQ(query("SELECT clinical_record, legacy_id FROM patients WHERE clinical_record IS NOT "
+                          "NULL ORDER BY clinical_record"),
+            "D-001|2\nD-002|3\nD-003|4\nD-004|5\nD-005|6\nD-006|7\n");
+
+  const std::string once = all_patients();
+  call_ok(*db_, "import_patients_sql", args_of(renumbered));
+  EXPECT_EQ(all_patients(), once);
+}
+
 const std::string kAdvice = " Refaites le dump avec pg_dump --column-inserts.";
 
 // Dumps that PostgreSQL's own pg_dump wrote from small legacy databases, each
@@ -371,6 +453,30 @@ TEST_F(ImportCommands, ImportsEachRealPgDumpOrSaysWhatItIs) {
        "fichier compressé." + kAdvice},
       {"e2_pat_latin1.sql", nullptr,
        "Le dump n'est pas en UTF-8. Refaites-le en UTF-8 (pg_dump -E UTF8)."},
+      // pg_dumpall: the practice's database and a training copy, both with
+      // the patients' table; and a server with one such database.
+      {"dumpall_ci.sql", nullptr,
+       "Le fichier contient la table e2_pat de plusieurs bases de données (e2, e2_formation) : "
+       "c'est une sauvegarde pg_dumpall de tout le serveur. Faites le dump de la seule base du "
+       "cabinet avec pg_dump --column-inserts -d NOM (NOM : le nom de cette base)."},
+      {"dumpall_single.sql", "legacy_id, first_name, last_name, birth_date, address",
+       "1|Jeanne|Martin|1950-01-02|12 rue de la Roquette\nBât. B, 3e étage (75011)\n"
+       "2|Luc|Bernard|1961-07-14|Route de Lyon\n3|Thi|Nguyen|1975-03-30|<null>\n"
+       "4|Seán|O'Brien|1988-12-31|Chemin des Écoliers;\r\nCase postale 12 (1000)\n"
+       "5|Zoé|Lefèvre|2001-09-11|Rue A\n\nRue B\n6|C:\\Temp|Backslash|<null>|C:\\Users\\x\\\n"},
+      // Dumped under Europe/Paris: timestamptz values in winter and summer time.
+      {"awk_paris.sql", "legacy_id, first_name, last_name, created_at, updated_at",
+       "10|Ward|Awk|2015-03-12T10:22:33+01:00|2020-06-01T11:00:00+01:00\n"
+       "11|Width|Zero|2016-07-02T00:30:00+01:00|2016-07-02T00:30:00+01:00\n"
+       "12|Close)|Paren(|2017-01-01T00:30:00+01:00|2017-01-01T00:30:00+01:00\n"},
+      {"misc_comma_column.sql", "legacy_id, clinical_record, first_name, last_name, birth_date",
+       "1|M-1|Jeanne|Martin|1980-05-03\n2|M-2|Luc|Durand|1975-01-01\n"},
+      // Every line ends in CR LF: so do the line breaks inside values.
+      {"base_ci_crlf_bom.sql", "legacy_id, first_name, last_name, address",
+       "1|Jeanne|Martin|12 rue de la Roquette\nBât. B, 3e étage (75011)\n"
+       "2|Luc|Bernard|Route de Lyon\n3|Thi|Nguyen|<null>\n"
+       "4|Seán|O'Brien|Chemin des Écoliers;\nCase postale 12 (1000)\n"
+       "5|Zoé|Lefèvre|Rue A\n\nRue B\n6|C:\\Temp|Backslash|C:\\Users\\x\\\n"},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(exec_batch(db_->conn, "DELETE FROM patients"));

@@ -37,6 +37,20 @@ constexpr const char* kInsertSql =
     "phone, email, address, insurance, allergies, notes, created_at, updated_at) "
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, NULL, NULL, ?10, ?11, ?12)";
 
+// A stored patient whose legacy id the dump gives to another person keeps
+// everything else; the id is freed for that person, and a line says which one
+// it held. Later imports keep that line as one of the notes' own.
+constexpr const char* kReleaseSql =
+    "UPDATE patients SET legacy_id = NULL, "
+    "notes = CASE WHEN notes IS NULL OR notes = '' THEN ?2 ELSE notes || char(10) || ?2 END "
+    "WHERE id = ?1";
+
+std::string released_note(std::string_view legacy_id) {
+  return "Identifiant " + std::string(legacy_id) +
+         " de l'ancien logiciel retir\xC3\xA9 de cette fiche : il d\xC3\xA9signe d\xC3\xA9sormais "
+         "une autre personne.";
+}
+
 constexpr std::string_view kUnknownFirstName = "Pr\xC3\xA9nom inconnu";
 constexpr std::string_view kUnknownLastName = "Nom inconnu";
 
@@ -130,6 +144,16 @@ Result<ImportResult> import_patients_sql(DbState& db, std::string sql) {
   if (!insert) return std::unexpected(insert.error());
 
   const std::vector<PatientPlacement> placements = index->find_existing_patients(dump->patients);
+  // Before any row takes a released legacy id.
+  if (!index->released().empty()) {
+    auto release = Statement::prepare(conn, kReleaseSql);
+    if (!release) return std::unexpected(release.error());
+    for (const ReleasedLegacyId& released : index->released()) {
+      release->reset();
+      release->bind(1, released.id).bind(2, released_note(released.legacy_id));
+      if (auto r = release->run(); !r) return std::unexpected(r.error());
+    }
+  }
   std::vector<int64_t> inserted_ids;  // by the number of the new patient
   ImportResult result;
   std::string rebuilt;

@@ -10,6 +10,7 @@ void to_json(Json& j, const ImportPreview& p) {
   j["duplicateNames"] = p.duplicate_names;
   j["incompleteNames"] = p.incomplete_names;
   j["invalidDates"] = p.invalid_dates;
+  j["reusedLegacyIds"] = p.reused_legacy_ids;
 }
 
 void to_json(Json& j, const ImportResult& r) {

@@ -16,6 +16,9 @@ struct ImportPreview {
   int64_t duplicate_names = 0;
   int64_t incomplete_names = 0;
   int64_t invalid_dates = 0;
+  // Rows whose legacy id a stored patient holds who is someone else: they
+  // leave that patient as it is.
+  int64_t reused_legacy_ids = 0;
 };
 
 struct ImportResult {

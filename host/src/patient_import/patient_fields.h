@@ -45,14 +45,17 @@ enum LegacyColumn : int {
 std::string_view legacy_column_name(LegacyColumn column);
 
 
-// Absent for NULL; otherwise the value without any U+FEFF, trimmed, and absent
-// when that is empty or reads "null" in any ASCII case. `scratch` holds the
+// Absent for NULL; otherwise the value without any U+FEFF, trimmed of white
+// space and of the invisible U+200B and U+2060 at both ends, and absent when
+// that is empty or reads "null" in any ASCII case. `scratch` holds the
 // result when U+FEFF characters had to be taken out.
 std::string_view clean_field(DumpValue value, std::string& scratch);
 
 // A cleaned date and time read whole as "YYYY-MM-DD HH:MM:SS" or
-// "YYYY-MM-DDTHH:MM:SS", either with a fraction of a second (dropped),
-// written into `out` as "YYYY-MM-DDTHH:MM:SS+01:00"; false (and `out`
+// "YYYY-MM-DDTHH:MM:SS", either with a fraction of a second (dropped) and
+// then an offset from UTC (+HH, +HH:MM, +HH:MM:SS, or with a minus), written
+// into `out` as "YYYY-MM-DDTHH:MM:SS+01:00": a clock time without offset as
+// it stands, one with an offset as the same instant; false (and `out`
 // untouched) when it reads as neither.
 bool legacy_datetime(std::string_view cleaned, std::string& out);
 

@@ -73,27 +73,55 @@ void PatientIndex::add_key(Lookup& lookup, std::string_view key, int64_t id, boo
   links_.push_back(Link{id, kEndOfChain});
 }
 
-// The patient under `key` with the smallest id that no row took yet, marked
-// as taken; one with a legacy id only when `identified_too`.
+// Rows of one number seldom number more than a family; a number that a great
+// many stored patients share (a placeholder such as "0") is searched this far
+// only, past the patients already taken, for one that a row may take.
+constexpr int kCandidatesSearched = 64;
+
+// The patient under `key` with the smallest id that no row took yet and that
+// `row` may take, marked as taken: a row with a legacy id takes a patient with
+// one only when it was released; with `check_identity`, only the same person.
 std::optional<int64_t> PatientIndex::take(Lookup& lookup, std::string_view key,
-                                          bool identified_too) {
+                                          const LegacyPatient& row, bool check_identity) {
   Chain* chain = lookup.find(key);
   if (!chain) return std::nullopt;
-  int best = -1;
-  for (int list = 0; list < (identified_too ? 2 : 1); ++list) {
-    uint32_t& at = chain->cursor[list];
-    while (at != kEndOfChain && taken_.find(links_[at].id)) at = links_[at].next;
-    if (at != kEndOfChain &&
-        (best < 0 || links_[at].id < links_[chain->cursor[best]].id)) {
-      best = list;
+  const bool row_identified = !row.legacy_id.empty();
+  // The number is the key here: the stored patient's own record may be another
+  // when the key is an old file number.
+  const PersonIdentity row_identity{row.first_name, row.last_name, row.birth_date, {}};
+  std::optional<int64_t> best;
+  for (int list = 0; list < 2; ++list) {
+    const bool released_only = list == 1 && row_identified;
+    if (released_only && released_list_.empty()) continue;
+    uint32_t& cursor = chain->cursor[list];
+    while (cursor != kEndOfChain && taken_.find(links_[cursor].id)) cursor = links_[cursor].next;
+    int searched = 0;
+    for (uint32_t at = cursor; at != kEndOfChain && searched < kCandidatesSearched;
+         at = links_[at].next, ++searched) {
+      const int64_t id = links_[at].id;
+      if (taken_.find(id) || (released_only && !released_.find(id))) continue;
+      if (check_identity && !same_person(identity_of(id), row_identity)) continue;
+      if (!best || id < *best) best = id;
+      break;  // a list is in id order: its first fit is its smallest
     }
   }
-  if (best < 0) return std::nullopt;
-  uint32_t& at = chain->cursor[best];
-  const int64_t id = links_[at].id;
-  taken_.try_emplace(id, true);
-  at = links_[at].next;
-  return id;
+  if (best) taken_.try_emplace(*best, true);
+  return best;
+}
+
+PersonIdentity PatientIndex::identity_of(int64_t id) const {
+  const auto it = std::lower_bound(people_.begin(), people_.end(), id,
+                                   [](const StoredPerson& p, int64_t v) { return p.id < v; });
+  if (it == people_.end() || it->id != id) return {};
+  std::string_view packed = it->identity;
+  PersonIdentity identity;
+  for (std::string_view* part : {&identity.first_name, &identity.last_name, &identity.birth_date,
+                                 &identity.clinical_record}) {
+    const size_t end = packed.find('\0');
+    *part = packed.substr(0, end);
+    packed.remove_prefix(end + 1);
+  }
+  return identity;
 }
 
 void PatientIndex::add_stored(int64_t id, const std::optional<std::string>& legacy_id,
@@ -112,6 +140,17 @@ void PatientIndex::add_stored(int64_t id, const std::optional<std::string>& lega
   first_name = trim_view(first_name);
   last_name = trim_view(last_name);
   birth_date = trim_view(birth_date);
+  if (identified || numbers[0] || numbers[1]) {
+    key_.assign(first_name);
+    key_ += '\0';
+    key_ += last_name;
+    key_ += '\0';
+    key_ += birth_date;
+    key_ += '\0';
+    if (numbers[0]) key_ += trim_view(*numbers[0]);
+    key_ += '\0';
+    people_.push_back(StoredPerson{id, texts_.store(key_)});
+  }
   for (const auto& number : numbers) {
     if (!number) continue;
     add_key(by_number_, texts_.store(*number), id, identified);
@@ -142,14 +181,22 @@ std::vector<PatientPlacement> PatientIndex::find_existing_patients(
   for (size_t i = 0; i < patients.size(); ++i) {
     const LegacyPatient& p = patients[i];
     if (p.legacy_id.empty()) continue;
-    if (const int64_t* id = by_legacy_id_.find(p.legacy_id)) {
+    auto [first, added] = first_row_of_id.try_emplace(p.legacy_id, static_cast<uint32_t>(i));
+    if (!added) {
+      same_as[i] = *first;
+      continue;
+    }
+    const int64_t* id = by_legacy_id_.find(p.legacy_id);
+    if (!id) continue;
+    if (same_person(identity_of(*id),
+                    PersonIdentity{p.first_name, p.last_name, p.birth_date, p.clinical_record})) {
       placements[i] = PatientPlacement{false, *id};
       placed[i] = true;
       taken_.try_emplace(*id, true);
-      continue;
+    } else {
+      released_.try_emplace(*id, true);
+      released_list_.push_back(ReleasedLegacyId{*id, p.legacy_id});
     }
-    auto [first, added] = first_row_of_id.try_emplace(p.legacy_id, static_cast<uint32_t>(i));
-    if (!added) same_as[i] = *first;
   }
 
   // By the number: first the rows whose names and birth date agree with a
@@ -160,19 +207,18 @@ std::vector<PatientPlacement> PatientIndex::find_existing_patients(
     for (size_t i = 0; i < patients.size(); ++i) {
       const LegacyPatient& p = patients[i];
       if (placed[i] || same_as[i] != kNone || p.clinical_record.empty()) continue;
-      const bool identified_too = p.legacy_id.empty();
       std::optional<int64_t> id;
       if (agreeing == kAny) {
-        id = take(by_number_, p.clinical_record, identified_too);
+        id = take(by_number_, p.clinical_record, p, true);
       } else {
         if (p.first_name.empty() || p.last_name.empty()) continue;
         names_key(p.clinical_record, p.first_name, p.last_name);
         if (agreeing == kNames) {
-          id = take(by_number_and_names_, key_, identified_too);
+          id = take(by_number_and_names_, key_, p, false);
         } else if (!p.birth_date.empty()) {
           key_ += '\0';
           key_ += p.birth_date;
-          id = take(by_number_names_and_birth_, key_, identified_too);
+          id = take(by_number_names_and_birth_, key_, p, false);
         }
       }
       if (id) {

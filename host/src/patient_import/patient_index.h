@@ -8,6 +8,9 @@
 // legacy id: the members of a family file share a clinical record, and each
 // of them must keep a patient of their own. A row found by its number takes a
 // stored patient that no other row took, the one whose names agree first.
+// No key makes a row update a stored patient who is plainly someone else
+// (`same_person`): a legacy id that the legacy program gave to another person
+// is released from the stored patient who held it.
 #pragma once
 
 #include <sqlite3.h>
@@ -22,6 +25,7 @@
 #include "lib/command_error.h"
 #include "patient_import/flat_map.h"
 #include "patient_import/legacy_patient.h"
+#include "patient_import/patient_identity.h"
 
 namespace velmora {
 
@@ -34,21 +38,35 @@ struct PatientPlacement {
   int64_t id = 0;
 };
 
+// A stored patient whose legacy id a row of the dump gives to someone else.
+struct ReleasedLegacyId {
+  int64_t id;                  // the stored patient
+  std::string_view legacy_id;  // the id it held
+};
+
 class PatientIndex {
  public:
   // Where each of `patients` (a whole dump, in dump order) goes:
-  // 1. a row whose legacy id a stored patient has goes to that patient;
+  // 1. the first row with a legacy id that a stored patient has goes to that
+  //    patient when they are the same person; otherwise the id now designates
+  //    someone else: the stored patient is released (`released`) and the row
+  //    goes on as one with an unknown legacy id;
   // 2. a first row with an unknown legacy id, or one without a legacy id,
   //    takes by its clinical record a stored patient that carries the record
-  //    or has it as old file number and that no other row took; a row with a
-  //    legacy id takes only a patient without one. Rows whose names and birth
-  //    date agree with such a patient's take it first, then those whose names
-  //    agree, then the others, each group in dump order and each row the
-  //    patient with the smallest id it may take;
-  // 3. any other row is a new patient, shared by the later rows with its
-  //    legacy id.
-  // Call it once: it uses up the index's candidates.
+  //    or has it as old file number, that no other row took and that is the
+  //    same person; a row with a legacy id takes only a patient without one,
+  //    or a released one. Rows whose names and birth date agree with such a
+  //    patient's take it first, then those whose names agree, then the
+  //    others, each group in dump order and each row the patient with the
+  //    smallest id it may take;
+  // 3. any other row is a new patient;
+  // and a later row with the legacy id of an earlier one goes where that one
+  // goes. Call it once: it uses up the index's candidates.
   std::vector<PatientPlacement> find_existing_patients(std::span<const LegacyPatient> patients);
+
+  // The stored patients released by `find_existing_patients`, one per legacy
+  // id that a dump's row gives to another person, in dump order.
+  const std::vector<ReleasedLegacyId>& released() const { return released_list_; }
 
   // The notes stored for patient `id` (empty when it has none, or when they
   // hold no line that a person wrote).
@@ -77,7 +95,8 @@ class PatientIndex {
   void names_key(std::string_view number, std::string_view first_name,
                  std::string_view last_name);
   void add_key(Lookup& lookup, std::string_view key, int64_t id, bool identified);
-  std::optional<int64_t> take(Lookup& lookup, std::string_view key, bool identified_too);
+  std::optional<int64_t> take(Lookup& lookup, std::string_view key, const LegacyPatient& row,
+                              bool check_identity);
 
   TextArena texts_;  // the keys and notes read from the table
   FlatMap<std::string_view, int64_t> by_legacy_id_;
@@ -89,6 +108,16 @@ class PatientIndex {
   Lookup by_number_names_and_birth_;
   std::vector<Link> links_;
   FlatMap<int64_t, bool> taken_;
+  // What identifies each stored patient that a key may find, in id order:
+  // first name, last name and birth date, each ended by a zero byte.
+  struct StoredPerson {
+    int64_t id;
+    std::string_view identity;
+  };
+  PersonIdentity identity_of(int64_t id) const;
+  std::vector<StoredPerson, BigBlockAllocator<StoredPerson>> people_;
+  FlatMap<int64_t, bool> released_;
+  std::vector<ReleasedLegacyId> released_list_;
   FlatMap<int64_t, std::string_view> notes_by_id_;
   size_t stored_ = 0;  // patients read from the table
   std::string key_;  // scratch for the composite keys

@@ -165,12 +165,12 @@ TEST(FindExistingPatients, PlacesTwoRowsOnOnePatientOnlyForOneLegacyId) {
        {{"", "A", "ÉLODIE", "DUPRÉ"}}, "#2"},
       {"a row with an unknown legacy id skips an agreeing patient with another one",
        {{1, "L1", "A", std::nullopt, "Amel", "Trabelsi"},
-        {2, std::nullopt, "A", std::nullopt, "Sami", "Gharbi"}},
+        {2, std::nullopt, "A", std::nullopt, "Amel", "Gharbi"}},
        {{"L9", "A", "Amel", "Trabelsi"}}, "#2"},
       // A row without legacy id that took a patient with one, beside a row
       // with the same names, must take it again, not the other's patient.
       {"names alike: the first import",
-       {{1, "L1", "A", std::nullopt, "Stored", "Patient"}},
+       {{1, "L1", "A", std::nullopt, "Amel", "Stored"}},
        {{"", "A", "Amel", "Gharbi", "1980-05-03"}, {"", "A", "Amel", "Gharbi"}}, "#1 +0"},
       {"names alike: the second import",
        {{1, "L1", "A", std::nullopt, "Amel", "Gharbi", "1980-05-03"},
@@ -189,6 +189,76 @@ TEST(FindExistingPatients, PlacesTwoRowsOnOnePatientOnlyForOneLegacyId) {
   for (const auto& c : cases) {
     PatientIndex index = index_of(c.stored);
     EXPECT_EQ(placed(index.find_existing_patients(rows_of(c.rows))), c.expected) << c.what;
+  }
+}
+
+std::string released(const PatientIndex& index) {
+  std::string out;
+  for (const ReleasedLegacyId& r : index.released()) {
+    if (!out.empty()) out += ' ';
+    out += "#" + std::to_string(r.id) + ":" + std::string(r.legacy_id);
+  }
+  return out;
+}
+
+// A key that the legacy program gave to another person never makes that
+// person's row update the stored patient: the rows of a reused id, of a
+// reinstalled program that numbered everyone anew, of a renamed patient and of
+// homonyms, each with what it releases.
+TEST(FindExistingPatients, UpdatesAStoredPatientOnlyWithTheSamePerson) {
+  const Stored obrien{4, "4", "D-004", std::nullopt, "Seán", "O'Brien", "1988-12-31"};
+  const Row hugo{"4", "D-104", "Hugo", "Petit", "2010-02-02"};
+  // A reinstalled program: each file number kept, each legacy id moved on by one.
+  const std::vector<Stored> before_reinstall = {
+      {1, "1", "D-001", std::nullopt, "Jeanne", "Martin", "1950-01-02"},
+      {2, "2", "D-002", std::nullopt, "Luc", "Bernard", "1961-07-14"},
+      {3, "3", std::nullopt, std::nullopt, "Anne", "Petit", "1970-05-05"},
+  };
+  const std::vector<Row> after_reinstall = {
+      {"2", "D-001", "Jeanne", "Martin", "1950-01-02"},
+      {"3", "D-002", "Luc", "Bernard", "1961-07-14"},
+      {"1", "", "Anne", "Petit", "1970-05-05"},
+  };
+  const struct {
+    const char* what;
+    std::vector<Stored> stored;
+    std::vector<Row> rows;
+    const char* expected;
+    const char* released;
+  } cases[] = {
+      {"an id given to another person: a new patient", {obrien}, {hugo}, "+0", "#4:4"},
+      {"the same person again", {obrien}, {{"4", "D-004", "Seán", "O'Brien", "1988-12-31"}}, "#4",
+       ""},
+      {"an id given to another person who has a file here",
+       {obrien, {9, std::nullopt, "D-104", std::nullopt, "Hugo", "Petit", "2010-02-02"}}, {hugo},
+       "#9", "#4:4"},
+      {"an id given to another person, whose number holds someone else",
+       {obrien, {9, std::nullopt, "D-104", std::nullopt, "Marc", "Roux", "1999-09-09"}}, {hugo},
+       "+0", "#4:4"},
+      {"the later rows of a reused id follow the first", {obrien}, {hugo, {"4", "", "Hugo", "Petit"}},
+       "+0 +0", "#4:4"},
+      {"every id renumbered, the file numbers kept", before_reinstall, after_reinstall,
+       "#1 #2 +0", "#2:2 #3:3 #1:1"},
+      {"renamed after a marriage",
+       {{3, "3", "D-003", std::nullopt, "Thi", "Nguyen", "1975-03-30"}},
+       {{"3", "D-003", "Thi", "Tran", "1975-03-30"}}, "#3", ""},
+      {"a homonym with another birth date: the date was corrected",
+       {{5, "5", "D-005", std::nullopt, "Marie", "Dupont", "1950-01-01"}},
+       {{"5", "D-005", "Marie", "Dupont", "1951-01-01"}}, "#5", ""},
+      {"no birth date on either side, other names",
+       {{5, "5", "D-005", std::nullopt, "Marie", "Dupont"}}, {{"5", "D-005", "Hugo", "Petit"}},
+       "+0", "#5:5"},
+      {"no birth date on either side, the same first name",
+       {{5, "5", "D-005", std::nullopt, "Marie", "Dupont"}}, {{"5", "D-005", "Marie", "Petit"}},
+       "#5", ""},
+      {"a file number alone never takes another person",
+       {{5, std::nullopt, "D-005", std::nullopt, "Marie", "Dupont", "1950-01-01"}},
+       {{"", "D-005", "Hugo", "Petit", "2010-02-02"}}, "+0", ""},
+  };
+  for (const auto& c : cases) {
+    PatientIndex index = index_of(c.stored);
+    EXPECT_EQ(placed(index.find_existing_patients(rows_of(c.rows))), c.expected) << c.what;
+    EXPECT_EQ(released(index), c.released) << c.what;
   }
 }
 

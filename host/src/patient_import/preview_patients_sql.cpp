@@ -28,6 +28,7 @@ Result<ImportPreview> preview_patients_sql(DbState& db, std::string sql) {
     if (legacy.incomplete_name) ++preview.incomplete_names;
     if (legacy.invalid_birth_date) ++preview.invalid_dates;
   }
+  preview.reused_legacy_ids = static_cast<int64_t>(index->released().size());
   preview.total = static_cast<int64_t>(dump->patients.size());
   preview.duplicate_names = duplicate_names;
   return preview;

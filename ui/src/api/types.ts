@@ -244,6 +244,8 @@ export interface ImportPreview {
   duplicateNames: number;
   incompleteNames: number;
   invalidDates: number;
+  /** Rows whose legacy id a stored patient holds who is someone else. */
+  reusedLegacyIds: number;
 }
 
 export interface ImportResult {

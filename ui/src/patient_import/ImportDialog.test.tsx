@@ -9,7 +9,16 @@ import { MAX_IMPORT_BYTES } from "./importText";
 const DUMP = "COPY public.e2_pat (pat_id, pat_nom) FROM stdin;\n1\tBen Salah\n\\.\n";
 
 function preview(overrides: Partial<ImportPreview> = {}): ImportPreview {
-  return { total: 5, newCount: 3, updateCount: 2, duplicateNames: 0, incompleteNames: 1, invalidDates: 0, ...overrides };
+  return {
+    total: 5,
+    newCount: 3,
+    updateCount: 2,
+    duplicateNames: 0,
+    incompleteNames: 1,
+    invalidDates: 0,
+    reusedLegacyIds: 0,
+    ...overrides,
+  };
 }
 
 const RESULT: ImportResult = {
@@ -169,6 +178,17 @@ describe("ImportDialog", () => {
     expect(bridge.callsOf("import_patients_sql")).toHaveLength(2);
     expect(within(dialog()).getByText("Import terminé")).toBeTruthy();
     expect(within(dialog()).queryByText("Sauvegarde impossible : disk full")).toBeNull();
+  });
+
+  it("should say before the import how many legacy ids now designate another person", async () => {
+    open({ preview_patients_sql: () => preview({ reusedLegacyIds: 2 }) });
+    pick(new File([DUMP], "dump.sql"));
+    await flush();
+    expect([...dialog().querySelectorAll(".import-note")].map((n) => n.textContent)).toEqual([
+      "2 identifiant(s) de l'ancien logiciel désigne(nt) désormais une autre personne : ces lignes seront " +
+        "ajoutées comme nouveaux patients (ou rapprochées par leur numéro de dossier) et les fiches qui " +
+        "portaient ces identifiants gardent leurs données.",
+    ]);
   });
 
   it("should ignore every way of closing while the import runs", async () => {

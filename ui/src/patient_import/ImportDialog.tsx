@@ -20,6 +20,7 @@ import {
   formatCount,
   importResultText,
   importToastText,
+  reusedLegacyIdsText,
 } from "./importText";
 
 export interface ImportDialogProps {
@@ -222,6 +223,9 @@ export function SqlImportDialog({ onClose, onImported }: ImportDialogProps) {
               <p className="import-note">
                 {formatCount(preview.duplicateNames)} homonyme(s) né(s) le même jour seront conservés comme fiches distinctes.
               </p>
+            ) : null}
+            {preview.reusedLegacyIds > 0 ? (
+              <p className="import-note">{reusedLegacyIdsText(preview.reusedLegacyIds)}</p>
             ) : null}
           </>
         ) : null}

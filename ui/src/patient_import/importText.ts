@@ -38,6 +38,15 @@ export function importResultText(result: Pick<ImportResult, "inserted" | "update
   );
 }
 
+/** The preview's warning about legacy ids that now designate another person. */
+export function reusedLegacyIdsText(count: number): string {
+  return (
+    `${formatCount(count)} identifiant(s) de l'ancien logiciel désigne(nt) désormais une autre personne : ` +
+    "ces lignes seront ajoutées comme nouveaux patients (ou rapprochées par leur numéro de dossier) " +
+    "et les fiches qui portaient ces identifiants gardent leurs données."
+  );
+}
+
 /** The refusal of a picked file the system could not read, with its own detail. */
 export function fileUnreadableText(failure: unknown): string {
   const message = (failure as { message?: unknown } | null)?.message;

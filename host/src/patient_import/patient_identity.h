@@ -1,0 +1,33 @@
+// Whether a row of a legacy dump and a stored patient found by its legacy id
+// or its file number are one person.
+//
+// The legacy program reuses the id of a deleted patient, and a reinstalled one
+// numbers its patients anew, so a key alone may point at someone else. The
+// names, the birth date and the file number decide: a renamed patient (a new
+// last name, the same birth date) and a corrected birth date (the same names)
+// are one person; a key whose row has other names and another birth date, or
+// other names and another file number, is another person. The one
+// rule serves every match of the import, so the preview and the import agree.
+#pragma once
+
+#include <string_view>
+
+namespace velmora {
+
+// What identifies a person, as cleaned texts; empty means unknown. Names are
+// compared lower-cased; a stored name that only stands for a missing one
+// ("Prénom inconnu", "Nom inconnu") is unknown.
+struct PersonIdentity {
+  std::string_view first_name;
+  std::string_view last_name;
+  std::string_view birth_date;  // "YYYY-MM-DD"
+  std::string_view clinical_record;
+};
+
+// False when what is known of the two plainly tells two people apart: the
+// birth dates or the file numbers differ and a name differs too, or no birth
+// date can be compared and every name that can is different. True otherwise,
+// also when nothing can be compared.
+bool same_person(const PersonIdentity& stored, const PersonIdentity& row);
+
+}  // namespace velmora
