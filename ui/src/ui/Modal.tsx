@@ -1,6 +1,8 @@
 // The dialog: rendered over everything through a portal. It never closes
 // itself; Escape, a press that starts on the overlay and its close button
-// ask its owner through onClose. While it is open it holds the keyboard:
+// ask its owner through onClose. Once something has been entered in it, a
+// press on the overlay (easily made by a click beside the dialog) no longer
+// asks: only its buttons and Escape do. While it is open it holds the keyboard:
 // focus moves into it, Tab and Shift+Tab cycle inside it, the page behind
 // is inert, and Escape speaks to the top dialog only. When it goes, focus
 // returns to the control that opened it, or to what stands in its place.
@@ -42,6 +44,7 @@ export function Modal({ title, description, onClose, footer, size = "md", childr
   onCloseRef.current = onClose;
   const overlay = useRef<HTMLDivElement>(null);
   const dialog = useRef<HTMLDivElement>(null);
+  const entered = useRef(false);
   // Read while rendering, before a field inside takes focus.
   const [opener] = useState(() => placeOf(document.activeElement));
 
@@ -94,7 +97,7 @@ export function Modal({ title, description, onClose, footer, size = "md", childr
       ref={overlay}
       className="modal-overlay"
       onMouseDown={(event) => {
-        if (event.target === event.currentTarget) onCloseRef.current();
+        if (event.target === event.currentTarget && !entered.current) onCloseRef.current();
       }}
     >
       <div
@@ -105,6 +108,9 @@ export function Modal({ title, description, onClose, footer, size = "md", childr
         aria-labelledby={titleId}
         tabIndex={-1}
         onKeyDown={onKeyDown}
+        onInput={() => {
+          entered.current = true;
+        }}
       >
         <div className="modal-head">
           <div>

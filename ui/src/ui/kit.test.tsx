@@ -110,6 +110,28 @@ describe("Modal", () => {
     expect(onClose).toHaveBeenCalledTimes(1);
   });
 
+  it.each([
+    ["a text typed", (field: HTMLElement) => fireEvent.input(field, { target: { value: "Nadia" } })],
+    ["a choice made", (_field: HTMLElement) => fireEvent.input(screen.getByRole("combobox"), { target: { value: "F" } })],
+  ])("should stay open on a press on the overlay once %s, and still close by its button and Escape", (_name, enter) => {
+    const onClose = vi.fn();
+    render(
+      <Modal title="Nouveau patient" onClose={onClose}>
+        <input aria-label="Prénom" />
+        <select aria-label="Sexe">
+          <option value="">Non renseigné</option>
+          <option value="F">Femme</option>
+        </select>
+      </Modal>,
+    );
+    enter(screen.getByLabelText("Prénom"));
+    fireEvent.mouseDown(document.querySelector(".modal-overlay")!);
+    expect(onClose).not.toHaveBeenCalled();
+    fireEvent.click(screen.getByRole("button", { name: "Fermer" }));
+    fireEvent.keyDown(window, { key: "Escape" });
+    expect(onClose).toHaveBeenCalledTimes(2);
+  });
+
   it("should close only the top-most of two stacked modals on Escape and restore the body's overflow in turn", () => {
     const first = vi.fn();
     const second = vi.fn();
