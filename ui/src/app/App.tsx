@@ -27,6 +27,7 @@ import { PRINT_ENDED_EVENT, PrintRoot, paperOf, printName, printProfile } from "
 import { Sidebar } from "./Sidebar";
 import { ToastViewport } from "./ToastViewport";
 import { HostTimersPaused } from "../lib/hostTimers";
+import { LEAVE_CONFIRMATION, LeaveGuardContext, type LeaveGuard } from "./leaveGuard";
 import { LockLayer } from "./LockLayer";
 import { useProtection } from "./useProtection";
 
@@ -77,10 +78,7 @@ export function App() {
     [addToast],
   );
 
-  const navigate = useCallback((next: AppRoute) => {
-    setRoute(next);
-    window.scrollTo(0, 0);
-  }, []);
+  const leaveGuard = useRef<LeaveGuard | null>(null);
 
   const settleConfirmation = useCallback((entry: PendingConfirmation, confirmed: boolean) => {
     entry.answer(confirmed);
@@ -107,6 +105,24 @@ export function App() {
         setPending(entry);
       }),
     [settleConfirmation],
+  );
+
+  // Leaving a page with unsaved changes asks first; the route stays until the doctor says to leave.
+  const navigate = useCallback(
+    (next: AppRoute) => {
+      const go = () => {
+        setRoute(next);
+        window.scrollTo(0, 0);
+      };
+      if (leaveGuard.current?.(next)) {
+        void confirm(LEAVE_CONFIRMATION).then((leave) => {
+          if (leave) go();
+        });
+        return;
+      }
+      go();
+    },
+    [confirm],
   );
 
   const cancelPendingPrint = useCallback(() => {
@@ -237,14 +253,16 @@ export function App() {
   // lock and an unlock never mount it afresh.
   const frame = protection.frameMounted ? (
     <HostTimersPaused.Provider value={locked}>
-      <div className={locked ? "app-shell app-shell-locked" : "app-shell"} aria-hidden={locked ? true : undefined}>
-        <Sidebar />
-        <main className="main">
-          <div className="main-inner">
-            <PageRouter />
-          </div>
-        </main>
-      </div>
+      <LeaveGuardContext.Provider value={leaveGuard}>
+        <div className={locked ? "app-shell app-shell-locked" : "app-shell"} aria-hidden={locked ? true : undefined}>
+          <Sidebar />
+          <main className="main">
+            <div className="main-inner">
+              <PageRouter />
+            </div>
+          </main>
+        </div>
+      </LeaveGuardContext.Provider>
     </HostTimersPaused.Provider>
   ) : null;
 
