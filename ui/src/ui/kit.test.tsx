@@ -264,6 +264,25 @@ describe("Modal", () => {
     expect(main.hasAttribute("inert")).toBe(false);
   });
 
+  it("should give focus back to its opener without scrolling the page", () => {
+    function Page({ open }: { open: boolean }) {
+      return (
+        <>
+          <button type="button">Modifier la fiche</button>
+          {open ? <Modal title="Modifier la fiche patient" onClose={() => {}} /> : null}
+        </>
+      );
+    }
+    const { rerender } = render(<Page open={false} />);
+    const opener = screen.getByRole("button", { name: "Modifier la fiche" });
+    opener.focus();
+    rerender(<Page open />);
+    const focus = vi.spyOn(opener, "focus");
+    rerender(<Page open={false} />);
+    expect(document.activeElement).toBe(opener);
+    expect(focus.mock.calls).toEqual([[{ preventScroll: true }]]);
+  });
+
   it("should give focus back to its opener, or to what stands in its place when the opener is gone", async () => {
     function Rows({ rows, open }: { rows: string[]; open: boolean }) {
       return (
