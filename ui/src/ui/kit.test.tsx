@@ -317,6 +317,21 @@ describe("Modal", () => {
   });
 });
 
+describe("Input", () => {
+  it.each([
+    ["date", false],
+    ["text", true],
+  ])("should let a click on a field of type %s do its default (a date field's is the web view's calendar): %s", (type, opens) => {
+    render(
+      <Field label="Date de naissance">
+        <Input type={type} />
+      </Field>,
+    );
+    const field = screen.getByLabelText("Date de naissance");
+    expect(fireEvent.click(field)).toBe(opens);
+  });
+});
+
 describe("small parts", () => {
   it.each([
     [7, "avatar avatar-md avatar-tone-1"],
