@@ -10,7 +10,7 @@
 // The first focus goes to a control marked data-autofocus, else the first
 // field of the body, else the body's first control, else the footer's
 // first button (a confirmation lists its harmless answer first).
-import { useEffect, useId, useRef, useState, type KeyboardEvent as ReactKeyboardEvent, type ReactNode } from "react";
+import { useEffect, useId, useLayoutEffect, useRef, useState, type KeyboardEvent as ReactKeyboardEvent, type ReactNode } from "react";
 import { createPortal } from "react-dom";
 import { X } from "lucide-react";
 import { IconButton } from "./IconButton";
@@ -69,6 +69,18 @@ export function Modal({ title, description, onClose, footer, size = "md", childr
       returnFocus(opener);
     };
   }, [opener]);
+
+  // A caret or selection in the dialog would be moved to the end of the page
+  // as the dialog leaves it, and the web view brings it into view at the next
+  // key: Escape, closing the dialog, left the list at its bottom. It goes
+  // with the dialog instead, before the dialog leaves the page.
+  useLayoutEffect(() => {
+    const box = dialog.current!;
+    return () => {
+      const selection = document.getSelection();
+      if (selection && selection.rangeCount > 0 && box.contains(selection.anchorNode)) selection.removeAllRanges();
+    };
+  }, []);
 
   const onKeyDown = (event: ReactKeyboardEvent<HTMLDivElement>) => {
     if (event.key !== "Tab") return;

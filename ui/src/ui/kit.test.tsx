@@ -283,6 +283,17 @@ describe("Modal", () => {
     expect(focus.mock.calls).toEqual([[{ preventScroll: true }]]);
   });
 
+  it("should take a selection made in it away with it, rather than leave it at the end of the page", () => {
+    const { rerender } = render(
+      <Modal title="Nouveau patient" onClose={() => {}}>
+        <p>Renseignez l'identité du patient.</p>
+      </Modal>,
+    );
+    document.getSelection()!.selectAllChildren(screen.getByText("Renseignez l'identité du patient."));
+    rerender(<></>);
+    expect(document.getSelection()!.rangeCount).toBe(0);
+  });
+
   it("should give focus back to its opener, or to what stands in its place when the opener is gone", async () => {
     function Rows({ rows, open }: { rows: string[]; open: boolean }) {
       return (
