@@ -2,7 +2,7 @@
 // every dialog the frame had open: those are inert and hidden under it, and
 // Escape reaches none of them. When the lock goes, focus returns to where
 // the doctor left it, without moving the page.
-import { useEffect, useRef, useState, type ReactNode } from "react";
+import { useEffect, useLayoutEffect, useRef, useState, type ReactNode } from "react";
 import { placeOf, returnFocus } from "../ui/focus";
 import { setLockLayer } from "../ui/modalStack";
 
@@ -17,6 +17,14 @@ export function LockLayer({ children }: { children: ReactNode }) {
       returnFocus(left);
     };
   }, [left]);
+  // The PIN field's caret must not stay behind, at the place the layer leaves.
+  useLayoutEffect(() => {
+    const box = layer.current!;
+    return () => {
+      const selection = document.getSelection();
+      if (selection && selection.rangeCount > 0 && box.contains(selection.anchorNode)) selection.removeAllRanges();
+    };
+  }, []);
   return (
     <div ref={layer} className="lock-layer">
       {children}
