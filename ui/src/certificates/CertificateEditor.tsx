@@ -173,7 +173,10 @@ export function CertificateEditor({ id, initialPatientId, onStored }: Certificat
                 Nouveau patient
               </Button>
             </div>
-            <PatientPicker patient={patient} onSelect={setPatient} onClear={() => setPatient(null)} onCreate={() => setPatientDialog(true)} />
+            {/* Sized for a chosen patient with allergies, so that choosing one moves nothing below. */}
+            <div className="patient-slot">
+              <PatientPicker patient={patient} onSelect={setPatient} onClear={() => setPatient(null)} onCreate={() => setPatientDialog(true)} />
+            </div>
           </section>
 
           <section className="card">

@@ -202,13 +202,16 @@ export function PrescriptionEditor({ id, initialPatientId, onStored }: Prescript
                 Nouveau patient
               </Button>
             </div>
-            <PatientPicker patient={patient} onSelect={setPatient} onClear={() => setPatient(null)} onCreate={() => setPatientDialog(true)} />
-            {patient?.allergies ? (
-              <div className="patient-allergy-inline">
-                <Info size={15} />
-                <span>Allergies signalées : {patient.allergies}</span>
-              </div>
-            ) : null}
+            {/* Sized for a chosen patient with allergies, so that choosing one moves nothing below. */}
+            <div className="patient-slot patient-slot-with-notice">
+              <PatientPicker patient={patient} onSelect={setPatient} onClear={() => setPatient(null)} onCreate={() => setPatientDialog(true)} />
+              {patient?.allergies ? (
+                <div className="patient-allergy-inline">
+                  <Info size={15} />
+                  <span>Allergies signalées : {patient.allergies}</span>
+                </div>
+              ) : null}
+            </div>
           </section>
 
           <section className="card">
@@ -239,10 +242,15 @@ export function PrescriptionEditor({ id, initialPatientId, onStored }: Prescript
                 />
               </Field>
             </div>
-            {profile.defaultInstructions && notes === "" ? (
-              <button type="button" className="use-default-hint" onClick={() => setNotes(profile.defaultInstructions)}>
-                Insérer mes conseils par défaut
-              </button>
+            {profile.defaultInstructions ? (
+              // Its place stays once the notes are written, so that the cards below do not move.
+              <div className="use-default-slot">
+                {notes === "" ? (
+                  <button type="button" className="use-default-hint" onClick={() => setNotes(profile.defaultInstructions)}>
+                    Insérer mes conseils par défaut
+                  </button>
+                ) : null}
+              </div>
             ) : null}
           </section>
 
