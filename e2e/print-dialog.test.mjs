@@ -111,14 +111,15 @@ describe("printing through the print dialog", () => {
   }
 
   async function locked() {
-    return app.execute("return document.querySelector('.app-shell') === null && document.body.innerText.includes(arguments[0])", LOCKED);
+    // The frame stays under the unlock screen, hidden.
+    return app.execute("return document.querySelector('.app-shell:not([aria-hidden])') === null && document.body.innerText.includes(arguments[0])", LOCKED);
   }
 
   async function unlock() {
     await app.waitForText("Déverrouillez Velmora");
     await typeInto(await app.find("input.auth-pin-input"), GOOD_PIN);
     await (await app.findByText("Déverrouiller", "button")).click();
-    await app.waitForElement(".app-shell .sidebar");
+    await app.waitForElement(".app-shell:not([aria-hidden]) .sidebar");
   }
 
   test("two documents print in a row, each to a file named after it, with no tooltip over the dialog, and the window answers after each", async () => {
