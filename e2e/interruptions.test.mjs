@@ -197,12 +197,13 @@ describe("a doctor interrupted, with the desktop's own mouse and keys", () => {
 
   test("notices that come as the doctor types or chooses move nothing below them", async () => {
     await clickButton(app, "Paramètres", ".sidebar button");
+    await waitForTextOf(app, ".page-header h1", "Profil et préférences");
     const clinic = await fieldByLabel(app, "Cabinet / établissement");
     const before = (await clinic.rect()).y;
     await realClick(clinic);
     await realType("C");
     await app.waitForText("Des modifications ne sont pas encore enregistrées.");
-    assert.equal((await clinic.rect()).y, before, "the banner moved the form");
+    assert.equal((await (await fieldByLabel(app, "Cabinet / établissement")).rect()).y, before, "the banner moved the form");
     await (await fieldByLabel(app, "Nom du praticien")).type("Dr Karim Haddad");
     await (await fieldByLabel(app, "Conseils par défaut")).type("Boire beaucoup d'eau.");
     await clickButton(app, "Enregistrer les modifications", ".page-header button");
