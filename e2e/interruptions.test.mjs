@@ -45,6 +45,20 @@ describe("a doctor interrupted, with the desktop's own mouse and keys", () => {
     xdotool("type", "--delay", "15", text);
     await sleep(150);
   }
+  /** Clicks into `field` and types `text`, and waits until the field holds what was typed. */
+  async function typeIn(field, text) {
+    await realClick(field);
+    const start = await field.property("value");
+    await realType(text);
+    await app.waitFor(async () => (await field.property("value")) === start + text, { what: `${JSON.stringify(text)} typed` });
+  }
+  /** Clicks the element `find` answers, finding it again if the page redrew it meanwhile. */
+  async function clickFound(find, what) {
+    await app.waitFor(async () => {
+      await realClick(await find());
+      return true;
+    }, { what });
+  }
   async function realKey(name) {
     xdotool("key", name);
     await sleep(300);
@@ -146,10 +160,8 @@ describe("a doctor interrupted, with the desktop's own mouse and keys", () => {
   test("the lock hides a half-typed patient and gives it back, as typed, after the code", async () => {
     await clickButton(app, "Nouveau patient", ".page-header-actions button");
     await app.waitForElement(".modal");
-    await realClick(await fieldByLabel(app, "Prénom", ".modal"));
-    await realType("Sonia");
-    await realClick(await fieldByLabel(app, "Allergies et contre-indications", ".modal"));
-    await realType("Aspirine");
+    await typeIn(await fieldByLabel(app, "Prénom", ".modal"), "Sonia");
+    await typeIn(await fieldByLabel(app, "Allergies et contre-indications", ".modal"), "Aspirine");
     await walkAway();
 
     assert.deepEqual(await reachable(".modal"), { shown: false, underPointer: false, inert: true });
@@ -174,8 +186,7 @@ describe("a doctor interrupted, with the desktop's own mouse and keys", () => {
     const diagnosis = await fieldByLabel(app, "Diagnostic / motif");
     // The patient search opens its list over the cards below: Escape closes it.
     await realKey("Escape");
-    await realClick(diagnosis);
-    await realType("Angine");
+    await typeIn(diagnosis, "Angine");
     await walkAway();
     assert.deepEqual(await reachable(".editor-grid"), { shown: false, underPointer: false, inert: true });
     await comeBack();
@@ -214,10 +225,10 @@ describe("a doctor interrupted, with the desktop's own mouse and keys", () => {
     const details = () => top(".editor-form > .card:nth-child(2)");
     const medications = () => top(".medications-card");
     const [detailsBefore, medicationsBefore] = [await details(), await medications()];
-    await realClick(await app.find(".patient-picker-input input"));
+    // The patient search has the caret as the editor opens.
+    await app.waitFor(() => app.execute("return document.activeElement.matches('.patient-picker-input input')"), { what: "the caret in the patient search" });
     await realType("Ben Salah");
-    const option = await app.waitFor(() => app.findByText("Amel Ben Salah", ".patient-option strong"), { what: "Amel Ben Salah in the picker" });
-    await realClick(option);
+    await clickFound(() => app.findByText("Amel Ben Salah", ".patient-option strong"), "Amel Ben Salah in the picker");
     await app.waitForText("Allergies signalées : Pénicilline");
     assert.equal(await details(), detailsBefore, "choosing a patient moved the details card");
     await realClick(await app.findByText("Insérer mes conseils par défaut", "button"));

@@ -84,6 +84,9 @@ describe("printing through the print dialog", () => {
    */
   async function printFromList(number, listPage, { cancel = false, idle = 0, hover = false } = {}) {
     rmSync(pdfPath, { force: true });
+    // The documents were stored through the bridge, behind the page's back,
+    // and a lock gives back the list that was open: the list is opened afresh.
+    await clickButton(app, "Tableau de bord", ".sidebar button");
     await clickButton(app, listPage, ".sidebar button");
     if (hover) {
       const button = await printButtonOfRow(app, number);
