@@ -84,6 +84,9 @@ describe("printing through the print dialog", () => {
    */
   async function printFromList(number, listPage, { cancel = false, idle = 0, hover = false } = {}) {
     rmSync(pdfPath, { force: true });
+    // The documents were stored through the bridge, behind the page's back,
+    // and a lock gives back the list that was open: the list is opened afresh.
+    await clickButton(app, "Tableau de bord", ".sidebar button");
     await clickButton(app, listPage, ".sidebar button");
     if (hover) {
       const button = await printButtonOfRow(app, number);
@@ -111,14 +114,15 @@ describe("printing through the print dialog", () => {
   }
 
   async function locked() {
-    return app.execute("return document.querySelector('.app-shell') === null && document.body.innerText.includes(arguments[0])", LOCKED);
+    // The frame stays under the unlock screen, hidden.
+    return app.execute("return document.querySelector('.app-shell:not([aria-hidden])') === null && document.body.innerText.includes(arguments[0])", LOCKED);
   }
 
   async function unlock() {
     await app.waitForText("Déverrouillez Velmora");
     await typeInto(await app.find("input.auth-pin-input"), GOOD_PIN);
     await (await app.findByText("Déverrouiller", "button")).click();
-    await app.waitForElement(".app-shell .sidebar");
+    await app.waitForElement(".app-shell:not([aria-hidden]) .sidebar");
   }
 
   test("two documents print in a row, each to a file named after it, with no tooltip over the dialog, and the window answers after each", async () => {

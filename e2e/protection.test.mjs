@@ -103,19 +103,20 @@ describe("restart and unlock", () => {
     assert.equal(await textOf(app, ".nav-item-active"), "Tableau de bord");
   });
 
-  test("locks at once with the sidebar's lock button and opens the dashboard after unlocking", async () => {
+  test("locks at once with the sidebar's lock button and gives the page back after unlocking", async () => {
     await (await app.findByText("Médicaments", "button")).click();
     await app.waitFor(async () => (await textOf(app, ".nav-item-active")) === "Médicaments", { what: "the medications page" });
 
     await (await app.find("button[aria-label=\"Verrouiller l'application\"]")).click();
     await app.waitForText("Application verrouillée.");
-    assert.equal(await app.execute("return document.querySelector('.sidebar') === null"), true);
+    // The frame stays, hidden and out of reach under the unlock screen.
+    assert.equal(await app.execute("const f = document.querySelector('.app-shell'); return f.getAttribute('aria-hidden') === 'true' && f.closest('[inert]') !== null && getComputedStyle(f).visibility === 'hidden'"), true);
     assert.ok(await app.find("input.auth-pin-input"));
 
     await typeInto(app, "input.auth-pin-input", GOOD_PIN);
     await (await app.findByText("Déverrouiller", "button")).click();
-    await app.waitForElement(".app-shell .sidebar");
-    assert.equal(await textOf(app, ".nav-item-active"), "Tableau de bord");
+    await app.waitForElement(".app-shell:not([aria-hidden]) .sidebar");
+    assert.equal(await textOf(app, ".nav-item-active"), "Médicaments");
   });
 });
 

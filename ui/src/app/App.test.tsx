@@ -1,4 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { useState } from "react";
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { deferred, installBridge, removeBridge, type FakeBridge } from "../../test/fakeBridge";
 import { NO_PROTECTION, SWITCHED_OFF, prescriptionDetail, profile, status } from "../../test/fixtures";
@@ -6,13 +7,32 @@ import type { AuthStatus } from "../api/types";
 import { App, PRINT_DELAY_MS } from "./App";
 import { PRINT_ENDED_EVENT } from "./PrintRoot";
 import { type AppContextValue, useApp } from "./AppContext";
+import { useDebounce } from "../lib/useDebounce";
+import { Modal } from "../ui/Modal";
 
-// The page router is replaced by a probe that hands the root's context to the test.
+// The page router is replaced by a probe that hands the root's context to the
+// test. It holds a field of its own, a search that settles after the usual
+// delay, and, on the page "dialog", a dialog with a field.
 let ctx: AppContextValue;
+const dialogClosed = vi.fn();
 vi.mock("./PageRouter", () => ({
   PageRouter: function Probe() {
     ctx = useApp();
-    return <div data-testid="page">{ctx.route.page}</div>;
+    const [search, setSearch] = useState("");
+    const settled = useDebounce(search);
+    return (
+      <div data-testid="page">
+        {ctx.route.page}
+        <input aria-label="Note du probe" />
+        <input aria-label="Recherche du probe" value={search} onChange={(event) => setSearch(event.target.value)} />
+        <output data-testid="settled">{settled}</output>
+        {ctx.route.page === "dialog" ? (
+          <Modal title="Nouveau patient" onClose={dialogClosed}>
+            <input aria-label="Prénom du probe" />
+          </Modal>
+        ) : null}
+      </div>
+    );
   },
 }));
 
@@ -35,6 +55,7 @@ function toastTexts(): string[] {
 }
 
 afterEach(() => {
+  dialogClosed.mockClear();
   removeBridge();
   vi.restoreAllMocks();
   vi.useRealTimers();
@@ -272,7 +293,7 @@ describe("lockApp", () => {
     return fake;
   }
 
-  it("should answer a pending confirmation false, drop the print job and toasts, and reopen on the dashboard", async () => {
+  it("should answer a pending confirmation false, drop the print job and toasts, and reopen on the page it was on", async () => {
     await unlocked();
     expect(toastTexts()).toEqual(["Accès déverrouillé."]);
     act(() => ctx.navigate({ page: "patient", id: 3 }));
@@ -288,8 +309,104 @@ describe("lockApp", () => {
     expect(screen.getByText("Déverrouillez Velmora")).toBeTruthy();
     expect(screen.queryByRole("dialog")).toBeNull();
     await enterPin();
-    expect(screen.getByTestId("page").textContent).toBe("dashboard");
+    expect(screen.getByTestId("page").textContent).toBe("patient");
     expect(document.querySelector("#print-root")?.innerHTML).toBe("");
+  });
+
+  const frame = () => document.querySelector<HTMLElement>(".app-shell");
+
+  it("should keep the open page with what was typed under the lock, hidden and inert, and give it back after the code", async () => {
+    await unlocked();
+    act(() => ctx.navigate({ page: "editor" }));
+    const note = screen.getByLabelText<HTMLInputElement>("Note du probe");
+    fireEvent.change(note, { target: { value: "Amoxicilline 1 g" } });
+    note.focus();
+    act(() => ctx.lockApp("auto"));
+
+    expect(screen.getByText("Déverrouillez Velmora")).toBeTruthy();
+    expect(frame()?.getAttribute("aria-hidden")).toBe("true");
+    expect(frame()?.className).toContain("app-shell-locked");
+    expect(frame()?.closest("[inert]")).not.toBeNull();
+    expect(screen.getByLabelText("Code PIN").closest("[inert]")).toBeNull();
+    expect(document.activeElement).toBe(screen.getByLabelText("Code PIN"));
+
+    await enterPin();
+    expect(frame()?.getAttribute("aria-hidden")).toBeNull();
+    expect(frame()?.closest("[inert]")).toBeNull();
+    expect(screen.getByTestId("page").textContent).toBe("editor");
+    // The same field, not a new one: what was typed is there, and focus is back in it.
+    expect(screen.getByLabelText("Note du probe")).toBe(note);
+    expect(note.value).toBe("Amoxicilline 1 g");
+    expect(document.activeElement).toBe(note);
+  });
+
+  it("should keep an open dialog under the lock, out of reach of Escape and the mouse, and open after the code", async () => {
+    await unlocked();
+    act(() => ctx.navigate({ page: "dialog" }));
+    const first = screen.getByLabelText<HTMLInputElement>("Prénom du probe");
+    fireEvent.change(first, { target: { value: "Nadia" } });
+    act(() => ctx.lockApp("auto"));
+
+    const overlay = document.querySelector<HTMLElement>(".modal-overlay")!;
+    expect(overlay.closest("[inert]")).not.toBeNull();
+    fireEvent.keyDown(window, { key: "Escape" });
+    expect(dialogClosed).not.toHaveBeenCalled();
+
+    await enterPin();
+    expect(overlay.isConnected).toBe(true);
+    expect(overlay.closest("[inert]")).toBeNull();
+    expect(first.value).toBe("Nadia");
+    expect(document.activeElement).toBe(first);
+    fireEvent.keyDown(window, { key: "Escape" });
+    expect(dialogClosed).toHaveBeenCalledTimes(1);
+  });
+
+  it("should hold a search typed before the lock until the page is unlocked", async () => {
+    vi.useFakeTimers();
+    await unlocked();
+    fireEvent.change(screen.getByLabelText("Recherche du probe"), { target: { value: "Ben" } });
+    act(() => ctx.lockApp("auto"));
+    act(() => vi.advanceTimersByTime(10_000));
+    expect(screen.getByTestId("settled").textContent).toBe("");
+    await enterPin();
+    act(() => vi.advanceTimersByTime(249));
+    expect(screen.getByTestId("settled").textContent).toBe("");
+    act(() => vi.advanceTimersByTime(1));
+    expect(screen.getByTestId("settled").textContent).toBe("Ben");
+  });
+
+  it("should start a fresh frame when the protection has to be chosen again after a lock", async () => {
+    const answers = [status(), NO_PROTECTION];
+    installBridge({
+      get_auth_status: () => answers.shift(),
+      get_profile: () => profile(),
+      verify_auth: () => status(),
+      setup_auth: () => status(),
+    });
+    render(<App />);
+    await flush();
+    await enterPin();
+    act(() => ctx.navigate({ page: "editor" }));
+    fireEvent.change(screen.getByLabelText("Note du probe"), { target: { value: "Amoxicilline 1 g" } });
+    act(() => ctx.lockApp("manual"));
+    installBridge({
+      get_auth_status: () => NO_PROTECTION,
+      get_profile: () => profile(),
+      verify_auth: () => {
+        throw "La protection de l'application n'est pas configurée.";
+      },
+      setup_auth: () => status(),
+    });
+    await enterPin();
+    expect(screen.getByText("Protégez l'accès à Velmora")).toBeTruthy();
+    expect(frame()).toBeNull();
+    for (const field of document.querySelectorAll<HTMLInputElement>(".credentials-form .form-grid input")) {
+      fireEvent.change(field, { target: { value: "582047" } });
+    }
+    fireEvent.click(screen.getByRole("button", { name: "Activer la protection" }));
+    await flush();
+    // The frame comes back new: nothing typed before survives.
+    expect(screen.getByLabelText<HTMLInputElement>("Note du probe").value).toBe("");
   });
 
   it("should do nothing while protection is switched off", async () => {
@@ -321,7 +438,7 @@ describe("lockApp", () => {
       await applied;
     });
     expect(screen.getByText("Déverrouillez Velmora")).toBeTruthy();
-    expect(screen.queryByTestId("page")).toBeNull();
+    expect(frame()?.getAttribute("aria-hidden")).toBe("true");
 
     await enterPin();
     expect(screen.getByTestId("page").textContent).toBe("dashboard");

@@ -5,7 +5,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { api } from "../api/api";
 import { errorMessage } from "../api/errors";
 import { DEFAULT_PROFILE } from "../api/profile";
-import type { AuthStatus, Profile } from "../api/types";
+import type { Profile } from "../api/types";
 import { ProtectionErrorScreen } from "../protection/ProtectionErrorScreen";
 import { ProtectionSetupScreen } from "../protection/ProtectionSetupScreen";
 import { UnlockScreen } from "../protection/UnlockScreen";
@@ -26,7 +26,10 @@ import { PageRouter } from "./PageRouter";
 import { PRINT_ENDED_EVENT, PrintRoot, paperOf, printName, printProfile } from "./PrintRoot";
 import { Sidebar } from "./Sidebar";
 import { ToastViewport } from "./ToastViewport";
-import { useAutoLock } from "./useAutoLock";
+import { HostTimersPaused } from "../lib/hostTimers";
+import { LEAVE_CONFIRMATION, LeaveGuardContext, type LeaveGuard } from "./leaveGuard";
+import { LockLayer } from "./LockLayer";
+import { useProtection } from "./useProtection";
 
 export const TOAST_LIFETIME_MS = 4_600;
 export const PRINT_DELAY_MS = 350;
@@ -50,10 +53,6 @@ export function App() {
   // may be open all that time.
   const [printing, setPrinting] = useState(false);
   const [refreshKey, setRefreshKey] = useState(0);
-  const [auth, setAuth] = useState<AuthStatus | null>(null);
-  const [authLoading, setAuthLoading] = useState(true);
-  const [authError, setAuthError] = useState<string | null>(null);
-  const [authUnlocked, setAuthUnlocked] = useState(false);
 
   const toastCounter = useRef(0);
   const toastTimers = useRef(new Set<number>());
@@ -79,10 +78,7 @@ export function App() {
     [addToast],
   );
 
-  const navigate = useCallback((next: AppRoute) => {
-    setRoute(next);
-    window.scrollTo(0, 0);
-  }, []);
+  const leaveGuard = useRef<LeaveGuard | null>(null);
 
   const settleConfirmation = useCallback((entry: PendingConfirmation, confirmed: boolean) => {
     entry.answer(confirmed);
@@ -109,6 +105,24 @@ export function App() {
         setPending(entry);
       }),
     [settleConfirmation],
+  );
+
+  // Leaving a page with unsaved changes asks first; the route stays until the doctor says to leave.
+  const navigate = useCallback(
+    (next: AppRoute) => {
+      const go = () => {
+        setRoute(next);
+        window.scrollTo(0, 0);
+      };
+      if (leaveGuard.current?.(next)) {
+        void confirm(LEAVE_CONFIRMATION).then((leave) => {
+          if (leave) go();
+        });
+        return;
+      }
+      go();
+    },
+    [confirm],
   );
 
   const cancelPendingPrint = useCallback(() => {
@@ -138,19 +152,6 @@ export function App() {
 
   const refresh = useCallback(() => setRefreshKey((n) => n + 1), []);
 
-  const reloadAuth = useCallback(async () => {
-    setAuthLoading(true);
-    try {
-      const status = await api.getAuthStatus();
-      setAuth(status);
-      setAuthError(null);
-    } catch (failure) {
-      setAuthError(errorMessage(failure));
-    } finally {
-      setAuthLoading(false);
-    }
-  }, []);
-
   const setProfile = useCallback((next: Profile) => {
     setProfileState(next);
     setProfileLoaded(true);
@@ -167,27 +168,10 @@ export function App() {
     }
   }, [toast, setProfile]);
 
-  // From lockApp until a successful unlock or setup, the answer of a
-  // protection command sent before the lock (a new delay, a new code) only
-  // updates the status: it must not open the page without the code.
-  const lockedRef = useRef(false);
-  const applyAuthStatus = useCallback((status: AuthStatus) => {
-    setAuth(status);
-    setAuthError(null);
-    if (!lockedRef.current) setAuthUnlocked(true);
-  }, []);
-  const unlockWith = useCallback((status: AuthStatus) => {
-    lockedRef.current = false;
-    applyAuthStatus(status);
-  }, [applyAuthStatus]);
-
-  const enabled = auth?.enabled === true;
-  const lockApp = useCallback(
-    (reason: LockReason = "manual") => {
-      if (!enabled) return;
-      lockedRef.current = true;
-      setAuthUnlocked(false);
-      setRoute({ page: "dashboard" });
+  // The root's part of a lock: nothing may answer, print or speak for the
+  // hidden screens. The route stays: the screens are kept as they were.
+  const onLock = useCallback(
+    (reason: LockReason) => {
       if (pendingRef.current) settleConfirmation(pendingRef.current, false);
       // A print scheduled before the lock must not open over the unlock screen.
       cancelPendingPrint();
@@ -197,19 +181,18 @@ export function App() {
       setToasts([]);
       toast.info(reason === "auto" ? "Application verrouillée après une période d'inactivité." : "Application verrouillée.");
     },
-    [enabled, settleConfirmation, cancelPendingPrint, toast],
+    [settleConfirmation, cancelPendingPrint, toast],
   );
+  // Locking would drop the job the print dialog is about to draw, so the
+  // inactivity lock waits for the dialog.
+  const protection = useProtection({ onLock, holdAutoLock: printing });
+  const { auth, authUnlocked, reloadAuth, applyAuthStatus, lockApp } = protection;
 
   useEffect(() => {
     const ended = () => setPrinting(false);
     window.addEventListener(PRINT_ENDED_EVENT, ended);
     return () => window.removeEventListener(PRINT_ENDED_EVENT, ended);
   }, []);
-
-  // Locking would drop the job the print dialog is about to draw, so the
-  // inactivity lock waits for the dialog; its clock starts afresh after it.
-  const lockForInactivity = useCallback(() => lockApp("auto"), [lockApp]);
-  useAutoLock(authUnlocked && enabled && !printing, auth?.autoLockMinutes ?? 0, lockForInactivity);
 
   useEffect(() => {
     void reloadAuth();
@@ -247,39 +230,45 @@ export function App() {
     [route, navigate, profile, setProfile, reloadProfile, profileLoaded, profileError, toast, confirm, print, refreshKey, refresh, auth, authUnlocked, reloadAuth, applyAuthStatus, lockApp],
   );
 
-  const statusRead = !authLoading && auth !== null && authError === null;
-  const needsSetup = statusRead && !auth.configured;
-  const needsUnlock = statusRead && auth.configured && auth.enabled && !authUnlocked;
-  const shellReachable = statusRead && !needsSetup && !needsUnlock;
+  const shellReachable = protection.screen === "open";
+  const locked = protection.frameMounted && !shellReachable;
 
-  let screen;
-  if (authLoading || (auth === null && authError === null)) {
+  let screen = null;
+  if (protection.screen === "loading") {
     screen = (
       <div className="app-loading">
         <Spinner label="Vérification de la protection…" />
       </div>
     );
-  } else if (authError !== null) {
-    screen = <ProtectionErrorScreen message={authError} onRetry={reloadAuth} />;
-  } else if (needsSetup) {
-    screen = <ProtectionSetupScreen onComplete={unlockWith} />;
-  } else if (needsUnlock && auth) {
-    screen = <UnlockScreen status={auth} profile={profile} onUnlocked={unlockWith} onStatusChange={setAuth} />;
-  } else {
-    screen = (
-      <div className="app-shell">
-        <Sidebar />
-        <main className="main">
-          <div className="main-inner">
-            <PageRouter />
-          </div>
-        </main>
-      </div>
-    );
+  } else if (protection.screen === "error") {
+    screen = <ProtectionErrorScreen message={protection.authError ?? ""} onRetry={reloadAuth} />;
+  } else if (protection.screen === "setup") {
+    screen = <ProtectionSetupScreen onComplete={protection.unlockWith} />;
+  } else if (protection.screen === "unlock" && auth) {
+    screen = <UnlockScreen status={auth} profile={profile} onUnlocked={protection.unlockWith} onStatusChange={protection.setStatus} />;
+    if (locked) screen = <LockLayer>{screen}</LockLayer>;
   }
+
+  // The frame keeps its place first among the root's children, so that a
+  // lock and an unlock never mount it afresh.
+  const frame = protection.frameMounted ? (
+    <HostTimersPaused.Provider value={locked}>
+      <LeaveGuardContext.Provider value={leaveGuard}>
+        <div className={locked ? "app-shell app-shell-locked" : "app-shell"} aria-hidden={locked ? true : undefined}>
+          <Sidebar />
+          <main className="main">
+            <div className="main-inner">
+              <PageRouter />
+            </div>
+          </main>
+        </div>
+      </LeaveGuardContext.Provider>
+    </HostTimersPaused.Provider>
+  ) : null;
 
   return (
     <AppContext.Provider value={value}>
+      {frame}
       {screen}
       <ToastViewport toasts={toasts} />
       {shellReachable && pending ? (

@@ -3,8 +3,9 @@
 // document starts a fresh editor and the same route keeps the open one. A new
 // document's editor that has stored its document no longer counts as blank:
 // a navigation to a new document then starts a fresh editor, so that the next
-// save cannot overwrite the stored one.
-import { useCallback, useState, type ReactNode } from "react";
+// save cannot overwrite the stored one. A navigation that would replace a
+// page holding unsaved changes is told to the root's leave guard.
+import { useCallback, useContext, useEffect, useRef, useState, type ReactNode } from "react";
 import { CertificatesPage } from "../certificates/CertificatesPage";
 import { CertificateEditor } from "../certificates/CertificateEditor";
 import { Dashboard } from "../dashboard/Dashboard";
@@ -15,6 +16,7 @@ import { PrescriptionEditor } from "../prescriptions/PrescriptionEditor";
 import { PrescriptionsPage } from "../prescriptions/PrescriptionsPage";
 import { SettingsPage } from "../settings/SettingsPage";
 import { useApp, type AppRoute } from "./AppContext";
+import { LeaveGuardContext, UnsavedChangesContext } from "./leaveGuard";
 import { editorKey } from "./navigation";
 
 /**
@@ -52,8 +54,16 @@ interface Visit {
   stored: boolean;
 }
 
+/** Whether the router keeps the page of `visit` when the route becomes `next`. */
+function keeps(visit: Visit, next: AppRoute): boolean {
+  return !visit.stored && next.page === visit.route.page && editorKey(next) === editorKey(visit.route);
+}
+
 export function PageRouter() {
   const { route } = useApp();
+  const guard = useContext(LeaveGuardContext);
+  const unsaved = useRef(false);
+  const visitRef = useRef<Visit | null>(null);
   const [visit, setVisit] = useState<Visit>({ route, generation: 0, stored: false });
   // Every navigation gives a new route object; it keeps the open editor
   // unless that editor has stored its document.
@@ -63,5 +73,16 @@ export function PageRouter() {
     setVisit(current);
   }
   const onStored = useCallback(() => setVisit((v) => (v.stored ? v : { ...v, stored: true })), []);
-  return <>{routeElement(current.route, current.generation, onStored)}</>;
+  visitRef.current = current;
+  useEffect(() => {
+    if (!guard) return;
+    guard.current = (next) => unsaved.current && visitRef.current !== null && !keeps(visitRef.current, next);
+    return () => {
+      guard.current = null;
+    };
+  }, [guard]);
+  const report = useCallback((value: boolean) => {
+    unsaved.current = value;
+  }, []);
+  return <UnsavedChangesContext.Provider value={report}>{routeElement(current.route, current.generation, onStored)}</UnsavedChangesContext.Provider>;
 }

@@ -7,7 +7,9 @@ import { ArrowLeft, Check, FileBadge, Plus, Printer } from "lucide-react";
 import { api } from "../api/api";
 import type { CertificateDetail, Patient } from "../api/types";
 import { useApp } from "../app/AppContext";
+import { useUnsavedChanges } from "../app/leaveGuard";
 import { CertificateSheet } from "../documents/CertificateSheet";
+import { useChangesSinceSave } from "../documents/useChangesSinceSave";
 import { useDocumentEditor } from "../documents/useDocumentEditor";
 import { ageInYears, fullName, todayIso } from "../lib/format";
 import { useDateGuard } from "../lib/useDateGuard";
@@ -21,6 +23,7 @@ import {
   buildCertificateInput,
   buildPreviewDetail,
   canPrint,
+  certificateSignature,
   fieldsDays,
   fieldsFromDetail,
   newCertificateFields,
@@ -46,10 +49,19 @@ export function CertificateEditor({ id, initialPatientId, onStored }: Certificat
     initialPatientId,
     onStored,
     load: api.getCertificate,
-    onLoad: (detail) => setFields(fieldsFromDetail(detail, detail.patient)),
-    onPatient: (patient) => setFields((current) => ({ ...current, patient })),
+    onLoad: (detail) => {
+      setFields(fieldsFromDetail(detail, detail.patient));
+      changes.settle();
+    },
+    onPatient: (patient) => {
+      setFields((current) => ({ ...current, patient }));
+      // The patient the editor was opened for is part of the blank document.
+      if (!changes.changed) changes.settle();
+    },
   });
   const { stored, saving, patientDialog, setPatientDialog } = editor;
+  const changes = useChangesSinceSave(certificateSignature(fields));
+  useUnsavedChanges(changes.changed);
   const dates = useDateGuard();
 
   const back = () => navigate({ page: "certificates" });
@@ -75,11 +87,13 @@ export function CertificateEditor({ id, initialPatientId, onStored }: Certificat
   const change = (patch: Partial<CertificateFields>) => setFields((current) => ({ ...current, ...patch }));
   const setPatient = (patient: Patient | null) => change({ patient });
 
-  const save = (mode: SaveMode) =>
+  const save = (mode: SaveMode) => {
+    const sent = certificateSignature(fields);
     // A half-typed date empties the field's value: said as such rather than as a missing date.
-    editor.save(mode, dates.incomplete() ?? saveCheck(fields), {
+    return editor.save(mode, dates.incomplete() ?? saveCheck(fields), {
       write: () => api.saveCertificate(buildCertificateInput(fields, profile)),
       saved: (detail) => {
+        changes.storedAs(sent);
         // What was typed while the save ran is newer than the answer: it stays,
         // with the stored id and number.
         setFields((current) =>
@@ -91,6 +105,7 @@ export function CertificateEditor({ id, initialPatientId, onStored }: Certificat
       },
       job: (detail) => ({ type: "certificate", detail, profile }),
     });
+  };
 
   const patient = fields.patient;
   const age = patient ? ageInYears(patient.birthDate) : null;
@@ -158,7 +173,10 @@ export function CertificateEditor({ id, initialPatientId, onStored }: Certificat
                 Nouveau patient
               </Button>
             </div>
-            <PatientPicker patient={patient} onSelect={setPatient} onClear={() => setPatient(null)} onCreate={() => setPatientDialog(true)} />
+            {/* Sized for a chosen patient with allergies, so that choosing one moves nothing below. */}
+            <div className="patient-slot">
+              <PatientPicker patient={patient} onSelect={setPatient} onClear={() => setPatient(null)} onCreate={() => setPatientDialog(true)} />
+            </div>
           </section>
 
           <section className="card">

@@ -144,6 +144,20 @@ export function buildCertificateInput(fields: CertificateFields, profile: Profil
   };
 }
 
+/** What a save would store of the fields, as text: equal for two forms that store the same certificate. */
+export function certificateSignature(fields: CertificateFields): string {
+  const rest = fields.kind === "repos";
+  return JSON.stringify({
+    patientId: fields.patient ? fields.patient.id : null,
+    kind: fields.kind,
+    date: fields.date,
+    startDate: rest ? fields.startDate : null,
+    endDate: rest ? fields.endDate : null,
+    reason: trimmedOrNull(fields.reason),
+    notes: trimmedOrNull(fields.notes),
+  });
+}
+
 /** The detail the live preview draws; it carries no snapshot, so it shows the current profile. */
 export function buildPreviewDetail(fields: CertificateFields, today: string): CertificateDetail {
   const rest = fields.kind === "repos";

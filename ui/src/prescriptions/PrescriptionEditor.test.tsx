@@ -5,6 +5,7 @@ import { DEFAULT_PROFILE } from "../api/profile";
 import type { Medication, Patient, PrescriptionDetail, PrescriptionInput, Profile } from "../api/types";
 import { EMPTY_PATIENT } from "../documents/documentDraft";
 import { halfTypeDate } from "../../test/halfTypedDate";
+import { UnsavedChangesContext } from "../app/leaveGuard";
 import { PrescriptionEditor } from "./PrescriptionEditor";
 import { renderWithApp, settle } from "../../test/renderWithApp";
 
@@ -342,5 +343,64 @@ describe("PrescriptionEditor, existing", () => {
     expect(document.querySelector(".editor-grid")).toBeNull();
     fireEvent.click(button("Retour aux ordonnances"));
     expect(harness.ctx.navigate).toHaveBeenCalledWith({ page: "prescriptions" });
+  });
+});
+
+describe("PrescriptionEditor, unsaved changes", () => {
+  const STORED = savedDetail({
+    id: 40,
+    patientId: 5,
+    date: "2025-02-01",
+    diagnosis: "Angine",
+    notes: null,
+    status: "final",
+    doctorSnapshot: null,
+    items: [{ medicationId: 31, medicationName: "Amoxil", dci: "Amoxicilline", posology: "1-0-1" }],
+  });
+
+  async function openReporting(props: { id?: number; initialPatientId?: number }) {
+    const reports: boolean[] = [];
+    renderWithApp(
+      <UnsavedChangesContext.Provider value={(unsaved) => void reports.push(unsaved)}>
+        <PrescriptionEditor {...props} />
+      </UnsavedChangesContext.Provider>,
+      { profile: PROFILE },
+    );
+    await settle();
+    return () => reports[reports.length - 1];
+  }
+
+  it.each([
+    ["a stored prescription just copied in", { id: 40 }],
+    ["a new one for the patient it was opened for", { initialPatientId: 5 }],
+  ])("should hold no unsaved changes for %s, and hold them after an edit", async (_name, props) => {
+    bridge({ get_prescription: () => STORED });
+    const unsaved = await openReporting(props);
+    expect(unsaved()).toBe(false);
+    fireEvent.change(screen.getByPlaceholderText("Angine bactérienne, lombalgie…"), { target: { value: "Otite" } });
+    expect(unsaved()).toBe(true);
+  });
+
+  it("should hold none once saved, though the host trims what it stores, and hold them again after a new edit", async () => {
+    const answer = deferred<PrescriptionDetail>();
+    let sent!: PrescriptionInput;
+    bridge({
+      save_prescription: (args) => {
+        sent = args.input as PrescriptionInput;
+        return answer.promise;
+      },
+    });
+    const unsaved = await openReporting({});
+    await choosePatient();
+    await addFreeLine("  Doliprane 1 g ");
+    expect(unsaved()).toBe(true);
+    fireEvent.click(button("Enregistrer"));
+    await settle();
+    await act(async () => answer.resolve(savedDetail(sent)));
+    await settle();
+    expect(unsaved()).toBe(false);
+
+    fireEvent.change(screen.getByPlaceholderText("Angine bactérienne, lombalgie…"), { target: { value: "Fièvre" } });
+    expect(unsaved()).toBe(true);
   });
 });

@@ -6,7 +6,9 @@ import { ArrowLeft, Check, FileText, Info, Plus, Printer, Save } from "lucide-re
 import { api } from "../api/api";
 import type { Medication, Patient, PrescriptionDetail } from "../api/types";
 import { useApp } from "../app/AppContext";
+import { useUnsavedChanges } from "../app/leaveGuard";
 import { PrescriptionSheet } from "../documents/PrescriptionSheet";
+import { useChangesSinceSave } from "../documents/useChangesSinceSave";
 import { useDocumentEditor } from "../documents/useDocumentEditor";
 import { ageInYears, fullName, todayIso } from "../lib/format";
 import { useDateGuard } from "../lib/useDateGuard";
@@ -24,6 +26,7 @@ import {
   itemFromMedication,
   moveItem,
   namedItems,
+  prescriptionSignature,
   saveCheck,
   toEditorItem,
   type EditorItem,
@@ -63,10 +66,17 @@ export function PrescriptionEditor({ id, initialPatientId, onStored }: Prescript
       setNotes(detail.prescription.notes ?? "");
       setStatus(detail.prescription.status);
       setItems(detail.items.map(toEditorItem));
+      changes.settle();
     },
-    onPatient: setPatient,
+    onPatient: (given) => {
+      setPatient(given);
+      // The patient the editor was opened for is part of the blank document.
+      if (!changes.changed) changes.settle();
+    },
   });
   const { stored, saving, patientDialog, setPatientDialog } = editor;
+  const changes = useChangesSinceSave(prescriptionSignature({ id: currentId, number, patient, date, diagnosis, notes, status, items }));
+  useUnsavedChanges(changes.changed);
 
   if (editor.waiting) {
     // Until the copy is made the form stays away, so that its empty patient search never runs.
@@ -94,11 +104,13 @@ export function PrescriptionEditor({ id, initialPatientId, onStored }: Prescript
   const moveLine = (key: string, offset: -1 | 1) => setItems((list) => moveItem(list, key, offset));
   const removeLine = (key: string) => setItems((list) => list.filter((item) => item.key !== key));
 
-  const save = (mode: SaveMode) =>
+  const save = (mode: SaveMode) => {
+    const sent = prescriptionSignature(fields);
     // A half-typed date empties the field's value: said as such rather than as a missing date.
-    editor.save(mode, dates.incomplete() ?? saveCheck(mode, patient, date, items), {
+    return editor.save(mode, dates.incomplete() ?? saveCheck(mode, patient, date, items), {
       write: () => api.savePrescription(buildPrescriptionInput(fields, mode, profile)),
       saved: (detail) => {
+        changes.storedAs(sent);
         setCurrentId(detail.prescription.id);
         setNumber(detail.prescription.number);
         setStatus(detail.prescription.status);
@@ -109,6 +121,7 @@ export function PrescriptionEditor({ id, initialPatientId, onStored }: Prescript
       },
       job: (detail) => ({ type: "prescription", detail, profile }),
     });
+  };
 
   const age = patient ? ageInYears(patient.birthDate) : null;
   const patientLine = patient ? `${fullName(patient)}${age === null ? "" : ` · ${age} ans`}` : "Aucun patient sélectionné";
@@ -189,13 +202,16 @@ export function PrescriptionEditor({ id, initialPatientId, onStored }: Prescript
                 Nouveau patient
               </Button>
             </div>
-            <PatientPicker patient={patient} onSelect={setPatient} onClear={() => setPatient(null)} onCreate={() => setPatientDialog(true)} />
-            {patient?.allergies ? (
-              <div className="patient-allergy-inline">
-                <Info size={15} />
-                <span>Allergies signalées : {patient.allergies}</span>
-              </div>
-            ) : null}
+            {/* Sized for a chosen patient with allergies, so that choosing one moves nothing below. */}
+            <div className="patient-slot patient-slot-with-notice">
+              <PatientPicker patient={patient} onSelect={setPatient} onClear={() => setPatient(null)} onCreate={() => setPatientDialog(true)} />
+              {patient?.allergies ? (
+                <div className="patient-allergy-inline">
+                  <Info size={15} />
+                  <span>Allergies signalées : {patient.allergies}</span>
+                </div>
+              ) : null}
+            </div>
           </section>
 
           <section className="card">
@@ -226,10 +242,15 @@ export function PrescriptionEditor({ id, initialPatientId, onStored }: Prescript
                 />
               </Field>
             </div>
-            {profile.defaultInstructions && notes === "" ? (
-              <button type="button" className="use-default-hint" onClick={() => setNotes(profile.defaultInstructions)}>
-                Insérer mes conseils par défaut
-              </button>
+            {profile.defaultInstructions ? (
+              // Its place stays once the notes are written, so that the cards below do not move.
+              <div className="use-default-slot">
+                {notes === "" ? (
+                  <button type="button" className="use-default-hint" onClick={() => setNotes(profile.defaultInstructions)}>
+                    Insérer mes conseils par défaut
+                  </button>
+                ) : null}
+              </div>
             ) : null}
           </section>
 

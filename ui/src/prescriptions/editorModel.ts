@@ -159,6 +159,26 @@ export function buildPrescriptionInput(fields: EditorFields, mode: SaveMode, pro
   };
 }
 
+/** What a save would store of the fields, as text: equal for two forms that store the same prescription. */
+export function prescriptionSignature(fields: EditorFields): string {
+  return JSON.stringify({
+    patientId: fields.patient ? fields.patient.id : null,
+    date: fields.date,
+    diagnosis: trimmedOrNull(fields.diagnosis),
+    notes: trimmedOrNull(fields.notes),
+    items: namedItems(fields.items).map((item) => [
+      item.medicationId,
+      item.medicationName.trim(),
+      trimmedOrNull(item.dci),
+      trimmedOrNull(item.dosage),
+      trimmedOrNull(item.posology),
+      trimmedOrNull(item.duration),
+      trimmedOrNull(item.quantity),
+      trimmedOrNull(item.instructions),
+    ]),
+  });
+}
+
 /** The detail the live preview draws; it carries no snapshot, so it shows the current profile. */
 export function buildPreviewDetail(fields: EditorFields, today: string): PrescriptionDetail {
   return {

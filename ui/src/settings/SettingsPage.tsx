@@ -82,12 +82,16 @@ export function SettingsPage() {
           </Button>
         }
       />
-      {dirty ? (
-        <div className="unsaved-banner">
-          <span className="unsaved-dot" />
-          Des modifications ne sont pas encore enregistrées.
-        </div>
-      ) : null}
+      {/* The banner's place is kept while there is nothing to say, so that
+          its coming at the first key moves nothing under the pointer. */}
+      <div className="unsaved-slot">
+        {dirty ? (
+          <div className="unsaved-banner">
+            <span className="unsaved-dot" />
+            Des modifications ne sont pas encore enregistrées.
+          </div>
+        ) : null}
+      </div>
       <div className="settings-grid">
         <div className="settings-main">
           {profileLoaded ? (

@@ -1,6 +1,8 @@
 // The dialog: rendered over everything through a portal. It never closes
 // itself; Escape, a press that starts on the overlay and its close button
-// ask its owner through onClose. While it is open it holds the keyboard:
+// ask its owner through onClose. Once something has been entered in it, a
+// press on the overlay (easily made by a click beside the dialog) no longer
+// asks: only its buttons and Escape do. While it is open it holds the keyboard:
 // focus moves into it, Tab and Shift+Tab cycle inside it, the page behind
 // is inert, and Escape speaks to the top dialog only. When it goes, focus
 // returns to the control that opened it, or to what stands in its place.
@@ -8,7 +10,7 @@
 // The first focus goes to a control marked data-autofocus, else the first
 // field of the body, else the body's first control, else the footer's
 // first button (a confirmation lists its harmless answer first).
-import { useEffect, useId, useRef, useState, type KeyboardEvent as ReactKeyboardEvent, type ReactNode } from "react";
+import { useEffect, useId, useLayoutEffect, useRef, useState, type KeyboardEvent as ReactKeyboardEvent, type ReactNode } from "react";
 import { createPortal } from "react-dom";
 import { X } from "lucide-react";
 import { IconButton } from "./IconButton";
@@ -42,6 +44,7 @@ export function Modal({ title, description, onClose, footer, size = "md", childr
   onCloseRef.current = onClose;
   const overlay = useRef<HTMLDivElement>(null);
   const dialog = useRef<HTMLDivElement>(null);
+  const entered = useRef(false);
   // Read while rendering, before a field inside takes focus.
   const [opener] = useState(() => placeOf(document.activeElement));
 
@@ -66,6 +69,18 @@ export function Modal({ title, description, onClose, footer, size = "md", childr
       returnFocus(opener);
     };
   }, [opener]);
+
+  // A caret or selection in the dialog would be moved to the end of the page
+  // as the dialog leaves it, and the web view brings it into view at the next
+  // key: Escape, closing the dialog, left the list at its bottom. It goes
+  // with the dialog instead, before the dialog leaves the page.
+  useLayoutEffect(() => {
+    const box = dialog.current!;
+    return () => {
+      const selection = document.getSelection();
+      if (selection && selection.rangeCount > 0 && box.contains(selection.anchorNode)) selection.removeAllRanges();
+    };
+  }, []);
 
   const onKeyDown = (event: ReactKeyboardEvent<HTMLDivElement>) => {
     if (event.key !== "Tab") return;
@@ -94,7 +109,7 @@ export function Modal({ title, description, onClose, footer, size = "md", childr
       ref={overlay}
       className="modal-overlay"
       onMouseDown={(event) => {
-        if (event.target === event.currentTarget) onCloseRef.current();
+        if (event.target === event.currentTarget && !entered.current) onCloseRef.current();
       }}
     >
       <div
@@ -105,6 +120,9 @@ export function Modal({ title, description, onClose, footer, size = "md", childr
         aria-labelledby={titleId}
         tabIndex={-1}
         onKeyDown={onKeyDown}
+        onInput={() => {
+          entered.current = true;
+        }}
       >
         <div className="modal-head">
           <div>

@@ -1,7 +1,10 @@
 // Where keyboard focus can go, and how it is handed back after a layer
 // (a dialog) goes away. The page never leaves focus on the body
 // when a sensible control is still there: a control that disappeared is
-// replaced by whatever now stands in its place.
+// replaced by whatever now stands in its place. Handing focus back never
+// scrolls: the page stays where the doctor left it (the web view, asked to
+// bring a row's button into view as a dialog goes, may scroll the list to
+// its end, under the pointer).
 
 const CANDIDATES =
   'a[href], button, input, select, textarea, [tabindex], [contenteditable="true"]';
@@ -72,6 +75,8 @@ function focusIsLost(): boolean {
   return active === null || active === document.body;
 }
 
+const STAY: FocusOptions = { preventScroll: true };
+
 let watching: (() => void) | null = null;
 
 /**
@@ -86,12 +91,12 @@ export function returnFocus(place: FocusPlace): void {
   if (!focusIsLost()) return;
   const element = place.element;
   if (element && element.isConnected && usable(element)) {
-    element.focus();
+    element.focus(STAY);
     if (document.activeElement !== element) return;
     const observer = new MutationObserver(() => {
       if (element.isConnected && document.activeElement === element) return;
       stop();
-      if (focusIsLost()) neighbourOf(place)?.focus();
+      if (focusIsLost()) neighbourOf(place)?.focus(STAY);
     });
     const onFocusIn = () => stop();
     const stop = () => {
@@ -104,5 +109,5 @@ export function returnFocus(place: FocusPlace): void {
     watching = stop;
     return;
   }
-  neighbourOf(place)?.focus();
+  neighbourOf(place)?.focus(STAY);
 }

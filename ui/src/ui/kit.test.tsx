@@ -110,6 +110,28 @@ describe("Modal", () => {
     expect(onClose).toHaveBeenCalledTimes(1);
   });
 
+  it.each([
+    ["a text typed", (field: HTMLElement) => fireEvent.input(field, { target: { value: "Nadia" } })],
+    ["a choice made", (_field: HTMLElement) => fireEvent.input(screen.getByRole("combobox"), { target: { value: "F" } })],
+  ])("should stay open on a press on the overlay once %s, and still close by its button and Escape", (_name, enter) => {
+    const onClose = vi.fn();
+    render(
+      <Modal title="Nouveau patient" onClose={onClose}>
+        <input aria-label="Prénom" />
+        <select aria-label="Sexe">
+          <option value="">Non renseigné</option>
+          <option value="F">Femme</option>
+        </select>
+      </Modal>,
+    );
+    enter(screen.getByLabelText("Prénom"));
+    fireEvent.mouseDown(document.querySelector(".modal-overlay")!);
+    expect(onClose).not.toHaveBeenCalled();
+    fireEvent.click(screen.getByRole("button", { name: "Fermer" }));
+    fireEvent.keyDown(window, { key: "Escape" });
+    expect(onClose).toHaveBeenCalledTimes(2);
+  });
+
   it("should close only the top-most of two stacked modals on Escape and restore the body's overflow in turn", () => {
     const first = vi.fn();
     const second = vi.fn();
@@ -242,6 +264,36 @@ describe("Modal", () => {
     expect(main.hasAttribute("inert")).toBe(false);
   });
 
+  it("should give focus back to its opener without scrolling the page", () => {
+    function Page({ open }: { open: boolean }) {
+      return (
+        <>
+          <button type="button">Modifier la fiche</button>
+          {open ? <Modal title="Modifier la fiche patient" onClose={() => {}} /> : null}
+        </>
+      );
+    }
+    const { rerender } = render(<Page open={false} />);
+    const opener = screen.getByRole("button", { name: "Modifier la fiche" });
+    opener.focus();
+    rerender(<Page open />);
+    const focus = vi.spyOn(opener, "focus");
+    rerender(<Page open={false} />);
+    expect(document.activeElement).toBe(opener);
+    expect(focus.mock.calls).toEqual([[{ preventScroll: true }]]);
+  });
+
+  it("should take a selection made in it away with it, rather than leave it at the end of the page", () => {
+    const { rerender } = render(
+      <Modal title="Nouveau patient" onClose={() => {}}>
+        <p>Renseignez l'identité du patient.</p>
+      </Modal>,
+    );
+    document.getSelection()!.selectAllChildren(screen.getByText("Renseignez l'identité du patient."));
+    rerender(<></>);
+    expect(document.getSelection()!.rangeCount).toBe(0);
+  });
+
   it("should give focus back to its opener, or to what stands in its place when the opener is gone", async () => {
     function Rows({ rows, open }: { rows: string[]; open: boolean }) {
       return (
@@ -273,6 +325,21 @@ describe("Modal", () => {
     rerender(<Rows rows={["A"]} open />);
     rerender(<Rows rows={["A"]} open={false} />);
     expect(document.activeElement).toBe(screen.getByRole("button", { name: "Supprimer A" }));
+  });
+});
+
+describe("Input", () => {
+  it.each([
+    ["date", false],
+    ["text", true],
+  ])("should let a click on a field of type %s do its default (a date field's is the web view's calendar): %s", (type, opens) => {
+    render(
+      <Field label="Date de naissance">
+        <Input type={type} />
+      </Field>,
+    );
+    const field = screen.getByLabelText("Date de naissance");
+    expect(fireEvent.click(field)).toBe(opens);
   });
 });
 

@@ -1,15 +1,21 @@
 // The open dialogs, in the order they opened. Only the top one is live:
 // everything else on the page is made inert, so neither Tab, the mouse nor
 // assistive technology reaches behind it. Live regions beside the page
-// (the toasts) stay heard.
+// (the toasts) stay heard. A lock layer, while there is one, stands above
+// every dialog, those opened under it included.
 
 const stack: HTMLElement[] = [];
 const madeInert = new Set<Element>();
+let lockLayer: HTMLElement | null = null;
+
+function topLayer(): HTMLElement | undefined {
+  return lockLayer ?? stack[stack.length - 1];
+}
 
 function applyInert(): void {
   for (const element of madeInert) element.removeAttribute("inert");
   madeInert.clear();
-  const top = stack[stack.length - 1];
+  const top = topLayer();
   if (!top) return;
   const shut = (element: Element) => {
     if (element === top || element.hasAttribute("aria-live")) return;
@@ -37,6 +43,13 @@ export function removeModal(layer: HTMLElement): void {
   applyInert();
 }
 
+/** Whether `layer` is the dialog the keyboard speaks to: the top one, and none while a lock layer stands. */
 export function isTopModal(layer: HTMLElement): boolean {
-  return stack[stack.length - 1] === layer;
+  return topLayer() === layer;
+}
+
+/** Puts `layer` above every dialog until it is given null; all else goes inert. */
+export function setLockLayer(layer: HTMLElement | null): void {
+  lockLayer = layer;
+  applyInert();
 }
