@@ -351,6 +351,9 @@ TEST(ParsePatientDump, MapsLegacyColumnsToPatientFields) {
       {"pat_chartno", "'D\u200b-1\ufeff'", &LegacyPatient::clinical_record, "D\u200b-1"},
       {"pat_chartno", "'\u200b\u2060'", &LegacyPatient::clinical_record, "<absent>"},
       {"pat_email", "'\u2060a@b.tn'", &LegacyPatient::email, "a@b.tn"},
+      // Searched texts arrive composed, as the application stores them.
+      {"pat_chartno", "'N\u0303-1'", &LegacyPatient::clinical_record, "\u00d1-1"},
+      {"pat_phone", "'71 000 000 a\u0300 9h'", &LegacyPatient::phone, "71 000 000 \u00e0 9h"},
       {"pat_email", "'a@b.tn'", &LegacyPatient::email, "a@b.tn"},
       {"pat_birthdate", "'1980-05-03 00:00:00'", &LegacyPatient::birth_date, "1980-05-03"},
       {"pat_birthdate", "'1980-05-03T00:00:00'", &LegacyPatient::birth_date, "1980-05-03"},
@@ -454,6 +457,19 @@ TEST(ParsePatientDump, MapsLegacyColumnsToPatientFields) {
     ASSERT_EQ(read->patients.size(), 1u);
     EXPECT_EQ(shown(read->patients[0].*(c.field)), c.expected) << c.columns << " = " << c.values;
   }
+}
+
+TEST(ParsePatientDump, ComposesTheNamesAsTheApplicationStoresThem) {
+  const std::string dump =
+      "INSERT INTO e2_pat (pat_lastname, pat_firstname) VALUES ('Mu\u0308ller', 'He\u0301le\u0300ne');\n"
+      "INSERT INTO e2_pat (pat_lastname, pat_firstname) VALUES ('M\u00fcller', 'Ana\u00efs');\n";
+  auto read = parse_patient_dump(dump);
+  ASSERT_TRUE(read) << read.error().message;
+  ASSERT_EQ(read->patients.size(), 2u);
+  EXPECT_EQ(read->patients[0].last_name, "M\u00fcller");
+  EXPECT_EQ(read->patients[0].first_name, "H\u00e9l\u00e8ne");
+  EXPECT_EQ(read->patients[1].last_name, "M\u00fcller");
+  EXPECT_EQ(read->patients[1].first_name, "Ana\u00efs");
 }
 
 TEST(ParsePatientDump, FlagsUnreadableBirthDatesAndMissingNames) {

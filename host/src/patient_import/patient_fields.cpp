@@ -4,6 +4,7 @@
 
 #include "db/helpers.h"
 #include "lib/clock.h"
+#include "lib/nfc_text.h"
 
 namespace velmora {
 namespace {
@@ -241,15 +242,20 @@ std::string_view PatientMapper::keep(std::string_view text) {
   return in_dump ? text : storage_.store(text);
 }
 
+std::string_view PatientMapper::keep_composed(std::string_view text) {
+  const std::string composed = nfc_text(text);
+  return composed == text ? keep(text) : storage_.store(composed);
+}
+
 void PatientMapper::map(const std::array<DumpValue, kLegacyColumnCount>& values,
                         LegacyPatient& p) {
   std::array<std::string_view, kLegacyColumnCount> clean;
   for (int c = 0; c < kLegacyColumnCount; ++c) clean[c] = clean_field(values[c], scratch_[c]);
 
   p.legacy_id = keep(clean[kPatId]);
-  p.clinical_record = keep(clean[kPatChartno]);
-  p.first_name = keep(clean[kPatFirstname]);
-  p.last_name = keep(clean[kPatLastname]);
+  p.clinical_record = keep_composed(clean[kPatChartno]);
+  p.first_name = keep_composed(clean[kPatFirstname]);
+  p.last_name = keep_composed(clean[kPatLastname]);
   p.email = keep(clean[kPatEmail]);
   p.sex = legacy_sex(clean[kPatGender]);
 
@@ -265,7 +271,7 @@ void PatientMapper::map(const std::array<DumpValue, kLegacyColumnCount>& values,
 
   const std::string_view phone = clean[kPatPhone];
   const std::string_view mobile = clean[kPatMobile];
-  p.phone = keep(phone.empty() ? mobile : phone);
+  p.phone = keep_composed(phone.empty() ? mobile : phone);
 
   if (!clean[kPatAddress].empty()) {
     if (clean[kPatZipcode].empty()) {

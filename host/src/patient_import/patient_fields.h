@@ -78,6 +78,9 @@ class PatientMapper {
 
  private:
   std::string_view keep(std::string_view text);
+  // A text the lists search, kept in NFC as the application stores it, so that
+  // a decomposed name in the dump is found, and matched, like a typed one.
+  std::string_view keep_composed(std::string_view text);
 
   std::string_view dump_;
   TextArena& storage_;
