@@ -14,6 +14,12 @@ bool next_answer_prints = true;
 
 constexpr guint kPollMs = 50;
 
+// One dialog's answer, from its showing to its response.
+struct Answer {
+  bool print = true;
+  bool printer_seen = false;  // the file printer is listed and the choice told
+};
+
 GtkDialog* shown_print_dialog() {
   GtkDialog* found = nullptr;
   GList* windows = gtk_window_list_toplevels();
@@ -26,12 +32,76 @@ GtkDialog* shown_print_dialog() {
   return found;
 }
 
+// The column of `model` that holds each row's printer, or -1.
+int printer_column(GtkTreeModel* model) {
+  for (int c = 0; c < gtk_tree_model_get_n_columns(model); ++c) {
+    if (g_type_is_a(gtk_tree_model_get_column_type(model, c), GTK_TYPE_PRINTER)) return c;
+  }
+  return -1;
+}
+
+void find_printer_list(GtkWidget* widget, gpointer data) {
+  auto** found = static_cast<GtkTreeView**>(data);
+  if (*found) return;
+  if (GTK_IS_TREE_VIEW(widget)) {
+    GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(widget));
+    if (model && printer_column(model) >= 0) *found = GTK_TREE_VIEW(widget);
+    return;
+  }
+  if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), find_printer_list, data);
+}
+
+// The file printer's row in the dialog's list of printers, once listed.
+bool file_printer_row(GtkDialog* dialog, GtkTreeView** list, GtkTreeIter* row) {
+  *list = nullptr;
+  find_printer_list(GTK_WIDGET(dialog), list);
+  if (!*list) return false;
+  GtkTreeModel* model = gtk_tree_view_get_model(*list);
+  const int column = printer_column(model);
+  // The file printer bears GTK's translated name: "Imprimer dans un fichier"
+  // on a French desktop.
+  const char* file_printer = g_dgettext("gtk30", "Print to File");
+  for (bool more = gtk_tree_model_get_iter_first(model, row); more;
+       more = gtk_tree_model_iter_next(model, row)) {
+    GtkPrinter* printer = nullptr;
+    gtk_tree_model_get(model, row, column, &printer, -1);
+    const bool is_file = printer && g_strcmp0(gtk_printer_get_name(printer), file_printer) == 0;
+    if (printer) g_object_unref(printer);
+    if (is_file) return true;
+  }
+  return false;
+}
+
+// Tells the test which printer the dialog opened with, and picks the file
+// printer, as the user would, when it opened with none. False until the
+// file printer is listed.
+bool choose_printer(GtkDialog* dialog) {
+  GtkTreeView* list = nullptr;
+  GtkTreeIter row;
+  if (!file_printer_row(dialog, &list, &row)) return false;
+  // The dialog selects the printer it was given as it lists it: by now it has.
+  GtkPrinter* chosen = gtk_print_unix_dialog_get_selected_printer(GTK_PRINT_UNIX_DIALOG(dialog));
+  if (chosen) {
+    std::fprintf(stderr, "velmora: the print dialog opened with the printer %s\n",
+                 gtk_printer_get_name(chosen));
+  } else {
+    std::fprintf(stderr, "velmora: the print dialog opened with no printer chosen\n");
+    gtk_tree_selection_select_iter(gtk_tree_view_get_selection(list), &row);
+  }
+  std::fflush(stderr);
+  return true;
+}
+
 gboolean answer_when_ready(gpointer data) {
-  const bool print = GPOINTER_TO_INT(data) != 0;
+  auto* answer = static_cast<Answer*>(data);
   GtkDialog* dialog = shown_print_dialog();
   if (!dialog) return G_SOURCE_CONTINUE;
-  if (print) {
-    // The printers are listed after the dialog shows; "Imprimer" waits for one.
+  if (answer->print) {
+    if (!answer->printer_seen) {
+      answer->printer_seen = choose_printer(dialog);
+      return G_SOURCE_CONTINUE;
+    }
+    // "Imprimer" waits for the printer's details.
     GtkWidget* button = gtk_dialog_get_widget_for_response(dialog, GTK_RESPONSE_OK);
     if (!gtk_print_unix_dialog_get_selected_printer(GTK_PRINT_UNIX_DIALOG(dialog)) || !button ||
         !gtk_widget_is_sensitive(button)) {
@@ -43,16 +113,20 @@ gboolean answer_when_ready(gpointer data) {
     std::fprintf(stderr, "velmora: a tooltip is drawn over the print dialog\n");
     std::fflush(stderr);
   }
-  gtk_dialog_response(dialog, print ? GTK_RESPONSE_OK : GTK_RESPONSE_CANCEL);
+  gtk_dialog_response(dialog, answer->print ? GTK_RESPONSE_OK : GTK_RESPONSE_CANCEL);
   return G_SOURCE_REMOVE;
 }
+
+void delete_answer(gpointer data) { delete static_cast<Answer*>(data); }
 
 }  // namespace
 
 void set_print_dialog_answer(bool print) { next_answer_prints = print; }
 
 void answer_next_print_dialog() {
-  g_timeout_add(kPollMs, answer_when_ready, GINT_TO_POINTER(next_answer_prints ? 1 : 0));
+  auto* answer = new Answer;
+  answer->print = next_answer_prints;
+  g_timeout_add_full(G_PRIORITY_DEFAULT, kPollMs, answer_when_ready, answer, delete_answer);
   next_answer_prints = true;
 }
 
