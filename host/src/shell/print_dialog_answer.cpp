@@ -4,6 +4,7 @@
 #include <gtk/gtkunixprint.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "shell/tooltips.h"
 
@@ -32,42 +33,46 @@ GtkDialog* shown_print_dialog() {
   return found;
 }
 
-// The column of `model` that holds each row's printer, or -1.
-int printer_column(GtkTreeModel* model) {
-  for (int c = 0; c < gtk_tree_model_get_n_columns(model); ++c) {
-    if (g_type_is_a(gtk_tree_model_get_column_type(model, c), GTK_TYPE_PRINTER)) return c;
+void find_tree_views(GtkWidget* widget, gpointer data) {
+  if (GTK_IS_TREE_VIEW(widget)) {
+    static_cast<std::vector<GtkTreeView*>*>(data)->push_back(GTK_TREE_VIEW(widget));
+  } else if (GTK_IS_CONTAINER(widget)) {
+    gtk_container_forall(GTK_CONTAINER(widget), find_tree_views, data);
   }
-  return -1;
 }
 
-void find_printer_list(GtkWidget* widget, gpointer data) {
-  auto** found = static_cast<GtkTreeView**>(data);
-  if (*found) return;
-  if (GTK_IS_TREE_VIEW(widget)) {
-    GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(widget));
-    if (model && printer_column(model) >= 0) *found = GTK_TREE_VIEW(widget);
-    return;
+// Whether the row holds the file printer, in any of its object columns (the
+// dialog's list keeps each row's printer as a plain object).
+bool is_file_printer_row(GtkTreeModel* model, GtkTreeIter* row) {
+  // The file printer bears GTK's translated name: "Imprimer dans un fichier"
+  // on a French desktop.
+  const char* file_printer = g_dgettext("gtk30", "Print to File");
+  for (int c = 0; c < gtk_tree_model_get_n_columns(model); ++c) {
+    if (!g_type_is_a(gtk_tree_model_get_column_type(model, c), G_TYPE_OBJECT)) continue;
+    GObject* object = nullptr;
+    gtk_tree_model_get(model, row, c, &object, -1);
+    const bool is_file = object && GTK_IS_PRINTER(object) &&
+                         g_strcmp0(gtk_printer_get_name(GTK_PRINTER(object)), file_printer) == 0;
+    if (object) g_object_unref(object);
+    if (is_file) return true;
   }
-  if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), find_printer_list, data);
+  return false;
 }
 
 // The file printer's row in the dialog's list of printers, once listed.
 bool file_printer_row(GtkDialog* dialog, GtkTreeView** list, GtkTreeIter* row) {
-  *list = nullptr;
-  find_printer_list(GTK_WIDGET(dialog), list);
-  if (!*list) return false;
-  GtkTreeModel* model = gtk_tree_view_get_model(*list);
-  const int column = printer_column(model);
-  // The file printer bears GTK's translated name: "Imprimer dans un fichier"
-  // on a French desktop.
-  const char* file_printer = g_dgettext("gtk30", "Print to File");
-  for (bool more = gtk_tree_model_get_iter_first(model, row); more;
-       more = gtk_tree_model_iter_next(model, row)) {
-    GtkPrinter* printer = nullptr;
-    gtk_tree_model_get(model, row, column, &printer, -1);
-    const bool is_file = printer && g_strcmp0(gtk_printer_get_name(printer), file_printer) == 0;
-    if (printer) g_object_unref(printer);
-    if (is_file) return true;
+  std::vector<GtkTreeView*> views;
+  find_tree_views(GTK_WIDGET(dialog), &views);
+  for (GtkTreeView* view : views) {
+    GtkTreeModel* model = gtk_tree_view_get_model(view);
+    if (!model) continue;
+    for (bool more = gtk_tree_model_get_iter_first(model, row); more;
+         more = gtk_tree_model_iter_next(model, row)) {
+      if (is_file_printer_row(model, row)) {
+        *list = view;
+        return true;
+      }
+    }
   }
   return false;
 }
