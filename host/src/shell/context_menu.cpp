@@ -44,8 +44,8 @@ bool item_enabled(WebKitContextMenuItem* item) {
   return !action || g_action_get_enabled(action);
 }
 
-gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, WebKitHitTestResult* hit,
-                         gpointer) {
+gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
+                         WebKitHitTestResult* hit, gpointer) {
   const bool editable = webkit_hit_test_result_context_is_editable(hit);
   std::vector<MenuAction> offered;
   std::vector<bool> enabled;
