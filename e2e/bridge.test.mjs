@@ -55,7 +55,7 @@ describe("the command bridge", () => {
   test("a trivial page script answers while a long command runs", async () => {
     await app.execute(
       `window.longDone = false;
-       window.longAnswer = window.velmoraBridge.invoke("preview_patients_sql", { sql: window.bigDump })
+       window.longAnswer = window.velmoraBridge.invoke("preview_patients_sql", {}, { body: window.bigDumpBlob })
          .finally(() => { window.longDone = true; });`,
     );
     // Time for the request to reach the host. Every script passes through the
@@ -67,6 +67,18 @@ describe("the command bridge", () => {
   });
 
   test("a file sent as the body gives the answer of its text sent as an argument", async () => {
+    // Arguments are held to 16 MiB: the text sent as one is a smaller dump.
+    const smallRows = await app.execute(
+      `const row = "INSERT INTO public.e2_pat (pat_id, pat_lastname, pat_firstname, pat_birthdate) VALUES (1, 'Trabelsi', 'Amel', '1980-05-03');\\n";
+       window.smallDump = row.repeat(Math.floor((15 * 1048576) / row.length));
+       return window.smallDump.split("\\n").length - 1;`,
+    );
+    const asArgument = await app.evaluate('return window.velmoraBridge.invoke("preview_patients_sql", { sql: window.smallDump });');
+    assert.deepEqual(asArgument, { ok: true, value: previewOf(smallRows) });
+    assert.deepEqual(
+      await app.evaluate('return window.velmoraBridge.invoke("preview_patients_sql", {}, { body: new Blob([window.smallDump]) });'),
+      asArgument,
+    );
     assert.deepEqual(
       await app.evaluate('return window.velmoraBridge.invoke("preview_patients_sql", {}, { body: window.bigDumpBlob });'),
       { ok: true, value: previewOf(rows) },

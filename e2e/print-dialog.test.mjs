@@ -4,10 +4,12 @@
 // window still answers (a script, a navigation, the next print), the dialog
 // proposed a file named after the document in the documents folder and opened
 // with no tooltip left over the page, and the inactivity lock comes again,
-// from the moment printing ended.
+// from the moment printing ended. The printer the first print was confirmed
+// with is the one the next dialog opens with, after a restart too, while the
+// paper stays each document's.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdirSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
@@ -18,6 +20,14 @@ const GOOD_PIN = "482915";
 const LOCKED = "Application verrouillée après une période d'inactivité.";
 // Longer than the display's delay before it shows a tooltip.
 const TOOLTIP_DELAY_MS = 1500;
+
+// GTK's file printer under a French desktop.
+const FILE_PRINTER = "Imprimer dans un fichier";
+
+/** The printer each print dialog of `app` opened with, in order (null: none chosen). */
+function dialogPrinters(app) {
+  return [...app.log().matchAll(/velmora: the print dialog opened with (?:the printer (.+)|no printer chosen)\n/g)].map((m) => m[1] ?? null);
+}
 
 /** Page count and the first page's size in points, as pdfinfo reads them. */
 function pdfInfo(file) {
@@ -143,6 +153,43 @@ describe("printing through the print dialog", () => {
       await windowAnswers();
     }
     assert.ok(!app.log().includes("velmora: a tooltip is drawn over the print dialog"), "a tooltip stayed over the page");
+    // The first dialog ever had no printer; the next one opened with the
+    // printer the first was confirmed with.
+    assert.deepEqual(dialogPrinters(app), [null, FILE_PRINTER]);
+  });
+
+  test("the printer chosen is kept for the next start, in the web view's own folder", async () => {
+    const kept = join(app.dataHome, "com.velmora.app-webview", "print-settings.ini");
+    assert.ok(existsSync(kept), "no print settings kept");
+    const settings = readFileSync(kept, "utf8");
+    assert.match(settings, new RegExp(`^printer=${FILE_PRINTER}$`, "m"));
+    // The document's own choices are not kept: the next document decides.
+    assert.doesNotMatch(settings, /^(paper-format|orientation|output-uri|page-ranges)=/m);
+    const restarted = await startApp({
+      prepare(dataHome) {
+        mkdirSync(join(dataHome, "com.velmora.app-webview"), { recursive: true });
+        writeFileSync(join(dataHome, "com.velmora.app-webview", "print-settings.ini"), settings);
+      },
+    });
+    try {
+      await rendered(restarted);
+      await protectWithPin(restarted, GOOD_PIN);
+      const patient = await commandValue(restarted, "create_patient", { input: { firstName: "Sonia", lastName: "Mansour" } });
+      const saved = await commandValue(restarted, "save_certificate", {
+        input: { patientId: patient.id, kind: "presence", date: today, reason: "Consultation", notes: null, doctorSnapshot: snapshot("A5") },
+      });
+      const number = saved.certificate.number;
+      const pdf = join(restarted.dataHome, "velmora-print.pdf");
+      await clickButton(restarted, "Certificats", ".sidebar button");
+      await clickPrintOnRow(restarted, number);
+      await printEnded(restarted);
+      assert.deepEqual(dialogPrinters(restarted), [FILE_PRINTER]);
+      assert.ok(existsSync(pdf), `no PDF for ${number}`);
+      // The paper is still the document's: A5, though A4 was the last printed.
+      assert.deepEqual(pdfInfo(pdf).size, [420, 595]);
+    } finally {
+      await restarted.quit();
+    }
   });
 
   for (const cancel of [false, true]) {

@@ -112,22 +112,33 @@ describe("the main window", () => {
 
   test("gives no bridge to a subframe and refuses the subframe's requests", async () => {
     const answer = await app.evaluate(
-      `return new Promise((resolve) => {
-         window.addEventListener("message", (e) => resolve(e.data), { once: true });
+      `return (async (command, args) => {
+         const out = {};
+         // The page's policy lets no inline script run, in a subframe either.
+         const scripted = document.createElement("iframe");
+         scripted.style.display = "none";
+         scripted.srcdoc = "<script>parent.velmoraSubframeRan = true;<\/script>";
+         await new Promise((resolve) => { scripted.onload = resolve; document.body.appendChild(scripted); });
+         out.inlineRan = window.velmoraSubframeRan === true;
+         // A subframe's own fetch, as a script of its own would call it.
          const frame = document.createElement("iframe");
          frame.style.display = "none";
-         frame.srcdoc = "<script>" +
-           "const out = { bridge: typeof window.velmoraBridge };" +
-           "fetch('velmora://localhost/__invoke/' + " + JSON.stringify(arguments[0]) + ", { method: 'POST', body: " + JSON.stringify(JSON.stringify(arguments[1])) + " })" +
-           ".then(async (r) => { out.status = r.status; out.text = await r.text(); }, (e) => { out.error = String(e); })" +
-           ".then(() => parent.postMessage(out, '*'));" +
-           "<\\/script>";
-         document.body.appendChild(frame);
-       });`,
+         await new Promise((resolve) => { frame.onload = resolve; document.body.appendChild(frame); });
+         out.bridge = typeof frame.contentWindow.velmoraBridge;
+         try {
+           const r = await frame.contentWindow.fetch("velmora://localhost/__invoke/" + command, { method: "POST", body: JSON.stringify(args) });
+           out.status = r.status;
+           out.text = await r.text();
+         } catch (e) {
+           out.error = String(e);
+         }
+         return out;
+       })(arguments[0], arguments[1]);`,
       WRITING_COMMAND,
       WRITING_ARGS,
     );
     assert.equal(answer.ok, true, answer.error);
+    assert.equal(answer.value.inlineRan, false);
     assert.equal(answer.value.bridge, "undefined");
     assert.equal(answer.value.status, 403, JSON.stringify(answer.value));
     assert.equal(existsSync(join(app.dataDir, "auth.json")), false);

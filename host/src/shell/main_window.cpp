@@ -9,6 +9,8 @@
 
 #include "shell/automation.h"
 #include "shell/caret_blink.h"
+#include "shell/context_menu.h"
+#include "shell/drop_guard.h"
 #include "shell/invoke_request.h"
 #include "shell/opener.h"
 #include "shell/page_restart.h"
@@ -133,6 +135,46 @@ WebKitWebContext* make_web_context(const AppContext& ctx) {
   return context;
 }
 
+// The page needs scripts, its styles and fonts, and printing; everything
+// else the engine offers is off, so that nothing that got into the page could
+// use it: no WebGL, no storage of the engine's own (the page keeps nothing
+// there: the host stores everything), no media, sound, camera or peer
+// connections, no fullscreen, no plugins, no page cache.
+WebKitSettings* page_settings() {
+  WebKitSettings* settings = webkit_settings_new();
+  webkit_settings_set_enable_developer_extras(settings, automation_built_in());
+  // The test build's page messages go to standard output, for the tests' logs.
+  webkit_settings_set_enable_write_console_messages_to_stdout(settings, automation_built_in());
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+  webkit_settings_set_enable_page_cache(settings, FALSE);
+  webkit_settings_set_enable_webgl(settings, FALSE);
+  webkit_settings_set_enable_html5_local_storage(settings, FALSE);
+  webkit_settings_set_enable_html5_database(settings, FALSE);
+  webkit_settings_set_enable_media(settings, FALSE);
+  webkit_settings_set_enable_mediasource(settings, FALSE);
+  webkit_settings_set_enable_media_stream(settings, FALSE);
+  webkit_settings_set_enable_media_capabilities(settings, FALSE);
+  webkit_settings_set_enable_encrypted_media(settings, FALSE);
+  webkit_settings_set_enable_webaudio(settings, FALSE);
+  webkit_settings_set_enable_webrtc(settings, FALSE);
+  webkit_settings_set_enable_fullscreen(settings, FALSE);
+  // Both do nothing in this engine's version, which has neither; set all the
+  // same, should another version have them.
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  webkit_settings_set_enable_plugins(settings, FALSE);
+  webkit_settings_set_enable_java(settings, FALSE);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  return settings;
+}
+
+// Location, camera, notifications, clipboard reading, storage access...: the
+// page asks for none, so whatever asks is refused.
+gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest* request, gpointer) {
+  webkit_permission_request_deny(request);
+  return TRUE;
+}
+
 WebKitUserContentManager* make_content(const std::string& bridge) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   WebKitUserScript* script = webkit_user_script_new(
@@ -173,13 +215,7 @@ std::expected<void, std::string> create_main_window(const AppContext& ctx,
 
   WebKitWebContext* context = make_web_context(ctx);
   WebKitUserContentManager* content = make_content(bridge);
-  WebKitSettings* settings = webkit_settings_new();
-  webkit_settings_set_enable_developer_extras(settings, automation_built_in());
-  // The test build's page messages go to standard output, for the tests' logs.
-  webkit_settings_set_enable_write_console_messages_to_stdout(settings, automation_built_in());
-  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
-  webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
-  webkit_settings_set_enable_page_cache(settings, FALSE);
+  WebKitSettings* settings = page_settings();
 
   GtkWidget* view = GTK_WIDGET(g_object_new(
       WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, "settings",
@@ -195,7 +231,10 @@ std::expected<void, std::string> create_main_window(const AppContext& ctx,
   g_signal_connect(view, "close", G_CALLBACK(on_close_requested), nullptr);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_page_process_ended), nullptr);
   if (automation_built_in()) g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
-  install_print_hook(WEBKIT_WEB_VIEW(view));
+  g_signal_connect(view, "permission-request", G_CALLBACK(on_permission_request), nullptr);
+  install_context_menu(WEBKIT_WEB_VIEW(view));
+  install_drop_guard(view);
+  install_print_hook(WEBKIT_WEB_VIEW(view), ctx.web_folders.data);
   follow_caret_blink_timeout(view);
 
   gtk_container_add(GTK_CONTAINER(window), view);

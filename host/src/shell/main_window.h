@@ -5,7 +5,9 @@
 // embedded icon (its frame is kept light by frame_theme, before it is made). The view: its own web context with its
 // own folders, the private scheme, the bridge in the top frame only, every
 // navigation away from the private scheme refused (web, mail and telephone
-// links go to the opener instead). Developer tools are off in release builds.
+// links go to the opener instead), only the engine's features the page uses,
+// every permission request refused, no browser menu, no drop of files or
+// addresses. Developer tools are off in release builds.
 #pragma once
 
 #include <expected>

@@ -1,9 +1,13 @@
 // Test build only: the print dialog answered as a user would, so that the
 // test build prints through the very dialog the release shows.
 //
-// Once the next print dialog is on screen and ready (for "Imprimer", a printer
-// is chosen and the button can be pressed), it gets the answer set last:
-// "Imprimer" unless a cancel was asked for, which holds for one dialog only.
+// Once the next print dialog is on screen and ready, it gets the answer set
+// last: "Imprimer" unless a cancel was asked for, which holds for one dialog
+// only. For "Imprimer", once the printers are listed, the standard error
+// stream is told which printer the dialog opened with ("velmora: the print
+// dialog opened with the printer NAME", or "... with no printer chosen", and
+// the file printer is then picked as a user would), and the button is pressed
+// once it can be.
 #pragma once
 
 namespace velmora {

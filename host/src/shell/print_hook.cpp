@@ -7,6 +7,7 @@
 
 #include "shell/print_dialog_answer.h"
 #include "shell/print_file_name.h"
+#include "shell/print_settings_store.h"
 #include "shell/shell_state.h"
 #include "shell/tooltips.h"
 
@@ -52,9 +53,12 @@ std::filesystem::path proposed_file(const std::string& name) {
   return proposed_print_file(name, documents ? documents : "", g_get_home_dir());
 }
 
-// What "Imprimer dans un fichier" proposes: a PDF named after the document.
+PrintSettingsStore* kept_settings = nullptr;
+
+// The settings kept from the last print, with what "Imprimer dans un fichier"
+// proposes: a PDF named after the document.
 GtkPrintSettings* print_settings_for(const std::string& name) {
-  GtkPrintSettings* settings = gtk_print_settings_new();
+  GtkPrintSettings* settings = kept_settings->for_next_print();
   gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
   // A folder that makes no URI leaves GTK's own proposal.
   if (const std::string uri = file_uri(proposed_file(name)); !uri.empty()) {
@@ -88,9 +92,8 @@ void print_into_test_folder(GtkPrintSettings* settings, PrintJob& job) {
   job.final_path = test_pdf_path();
   job.partial = job.final_path;
   job.partial += ".partial.pdf";
-  // The file printer bears GTK's translated name: "Imprimer dans un fichier"
-  // on a French desktop.
-  gtk_print_settings_set_printer(settings, g_dgettext("gtk30", "Print to File"));
+  // The printer is the one kept from the last print, or the one the answer
+  // picks in the dialog, as a user would.
   gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, file_uri(job.partial).c_str());
 }
 #endif
@@ -142,6 +145,9 @@ void run_print_dialog(WebKitWebView* view, const std::string& paper, const std::
   const WebKitPrintOperationResponse response =
       webkit_print_operation_run_dialog(op, GTK_WINDOW(shell_state().window));
   g_signal_handler_disconnect(view, no_tooltip);
+  if (response == WEBKIT_PRINT_OPERATION_RESPONSE_PRINT) {
+    kept_settings->keep(webkit_print_operation_get_print_settings(op));
+  }
   if (response == WEBKIT_PRINT_OPERATION_RESPONSE_CANCEL) {
     delete job;
     g_object_unref(op);
@@ -212,7 +218,8 @@ void print_page(WebKitWebView* view) {
                                       nullptr);
 }
 
-void install_print_hook(WebKitWebView* view) {
+void install_print_hook(WebKitWebView* view, const std::filesystem::path& web_folder) {
+  if (!kept_settings) kept_settings = new PrintSettingsStore(web_folder / kPrintSettingsName);
   g_signal_connect(view, "print", G_CALLBACK(on_print), nullptr);
 }
 

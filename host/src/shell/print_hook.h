@@ -6,7 +6,8 @@
 // The web view ignores CSS @page sizes, so the paper and the margins are set on
 // the page setup here: the sheet's top and bottom margins, kept on every page a
 // long sheet runs to. When printing to a file, the dialog proposes the
-// document's name in the user's documents folder.
+// document's name in the user's documents folder, and the printer and its
+// options are the ones the last print was confirmed with.
 //
 // The print dialog runs on an operation of its own, made once window.print()
 // has returned in the page: the operation the view's `print` signal hands over
@@ -21,10 +22,17 @@
 
 #include <webkit2/webkit2.h>
 
+#include <filesystem>
+
 namespace velmora {
 
-// Takes over the view's `print` signal.
-void install_print_hook(WebKitWebView* view);
+// The file, in the web view's own folder, that keeps the print settings
+// from one print to the next (print_settings_store.h).
+inline constexpr const char* kPrintSettingsName = "print-settings.ini";
+
+// Takes over the view's `print` signal; the settings are kept in
+// `web_folder`.
+void install_print_hook(WebKitWebView* view, const std::filesystem::path& web_folder);
 
 // A view controlled by WebDriver ignores window.print(). The test build
 // therefore gives its page a window.print that asks the shell to print

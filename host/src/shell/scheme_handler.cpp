@@ -14,6 +14,7 @@
 #include "shell/body_parts.h"
 #include "shell/invoke_request.h"
 #include "shell/request_body.h"
+#include "shell/scheme_route.h"
 #include "shell/shell_commands.h"
 #include "shell/shell_state.h"
 
@@ -22,19 +23,38 @@ namespace {
 
 void free_string(gpointer p) { delete static_cast<std::string*>(p); }
 
+// What the page may load and where it may send anything: its own origin only,
+// so a script that got into the page could neither fetch code nor send a
+// record out. The page needs, beyond 'self': inline styles (React writes
+// style attributes for sizes and colours, and the print area writes its
+// @page rule in a <style> element), and data: images (the doctor's logo is
+// stored as a data URL; the select boxes' arrow is one in the style sheet).
+// The page has no inline script, no frame, no plugin and no form that submits.
+constexpr char kContentPolicy[] =
+    "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
+    "img-src 'self' data:; font-src 'self'; connect-src 'self'; media-src 'none'; "
+    "object-src 'none'; frame-src 'none'; worker-src 'none'; base-uri 'none'; "
+    "form-action 'none'";
+
+// An empty `type` sends no body type (an answer without a body).
 void finish(WebKitURISchemeRequest* request, int status, const char* reason,
-            const std::string& type, std::string body, bool no_store) {
+            const std::string& type, std::string body, bool no_store,
+            const char* allow = nullptr) {
   auto* held = new std::string(std::move(body));
   const gsize size = held->size();
   GBytes* bytes = g_bytes_new_with_free_func(held->data(), size, free_string, held);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, gint64(size));
   webkit_uri_scheme_response_set_status(response, guint(status), reason);
-  webkit_uri_scheme_response_set_content_type(response, type.c_str());
-  // The type given above is not what fetch() sees: the header is.
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  soup_message_headers_append(headers, "Content-Type", type.c_str());
+  if (!type.empty()) {
+    webkit_uri_scheme_response_set_content_type(response, type.c_str());
+    // The type given above is not what fetch() sees: the header is.
+    soup_message_headers_append(headers, "Content-Type", type.c_str());
+  }
+  soup_message_headers_append(headers, "Content-Security-Policy", kContentPolicy);
   if (no_store) soup_message_headers_append(headers, "Cache-Control", "no-store");
+  if (allow) soup_message_headers_append(headers, "Allow", allow);
   webkit_uri_scheme_response_set_http_headers(response, headers);
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
@@ -87,14 +107,18 @@ BodyParts& body_parts() {
 // the shell's own commands (which never come in parts).
 Answer run_pending(PendingCommand& pending) {
   // The stream is the request's own and nothing else reads it meanwhile.
-  auto read = read_request_body(pending.body);
+  const bool file_body = pending.part || pending.args_beside_body;
+  auto read = read_request_body(pending.body, file_body ? kMaxPartedBodyBytes : kMaxArgumentsBytes);
   if (!read) {
     body_parts().drop();
-    // Nothing runs on a part of the arguments.
-    if (pending.part || pending.args_beside_body) {
-      return std::unexpected(file_unreadable_text(read.error()));
+    if (read.error().too_large) {
+      return std::unexpected(std::string(file_body ? "request refused: the file is larger than 100 MiB"
+                                                   : "request refused: the arguments are larger than 16 MiB"));
     }
-    return std::unexpected("request refused: the request body could not be read: " + read.error());
+    // Nothing runs on a part of the arguments.
+    if (file_body) return std::unexpected(file_unreadable_text(read.error().why));
+    return std::unexpected("request refused: the request body could not be read: " +
+                           read.error().why);
   }
   // A part before the last is only kept; the last one runs the command on
   // the whole file. Any other request, the shell's own included, ends a
@@ -206,13 +230,19 @@ void serve_file(WebKitURISchemeRequest* request) {
 }
 
 void on_scheme_request(WebKitURISchemeRequest* request, gpointer) {
-  std::string_view method = webkit_uri_scheme_request_get_http_method(request);
-  if (method != "POST") {
-    serve_file(request);
-  } else if (is_invoke_uri(webkit_uri_scheme_request_get_uri(request))) {
-    serve_command(request);
-  } else {
-    reject(request, 405, "Method Not Allowed", "request refused: not a command address");
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  switch (route_scheme_request(method ? method : "", uri ? uri : "")) {
+    case SchemeRoute::file:
+      serve_file(request);
+      return;
+    case SchemeRoute::command:
+      serve_command(request);
+      return;
+    case SchemeRoute::not_allowed:
+      finish(request, 405, "Method Not Allowed", "", "", true,
+             is_invoke_uri(uri ? uri : "") ? "GET, POST" : "GET");
+      return;
   }
 }
 

@@ -1,12 +1,14 @@
 // The private scheme: the page's embedded files and the command endpoint.
 //
-// GET (any method but POST) answers an embedded file by the asset lookup; a
-// POST to the command endpoint is checked (sender, origin, key) and only then
-// queued: commands run one at a time in arrival order on one worker thread
-// (the shell's own commands, which touch the window, on the main loop in
-// their turn), and each answer is handed back to the web view on the main
-// loop. A body that cannot be read whole is answered with an error and runs
-// nothing.
+// A GET answers an embedded file by the asset lookup; a POST to the command
+// endpoint is checked (sender, origin, key) and only then queued; any other
+// request is answered 405 with no body. Every answer carries the page's
+// content security policy (its own origin only). Commands run one at a time
+// in arrival order on one worker thread (the shell's own commands, which
+// touch the window, on the main loop in their turn), and each answer is
+// handed back to the web view on the main loop. A body that cannot be read
+// whole, or that is longer than its ceiling (16 MiB of JSON arguments,
+// 100 MiB of a file), is answered with an error and runs nothing.
 #pragma once
 
 #include <webkit2/webkit2.h>
