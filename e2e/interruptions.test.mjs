@@ -228,8 +228,18 @@ describe("a doctor interrupted, with the desktop's own mouse and keys", () => {
     // The patient search has the caret as the editor opens.
     await app.waitFor(() => app.execute("return document.activeElement.matches('.patient-picker-input input')"), { what: "the caret in the patient search" });
     await realType("Ben Salah");
-    await clickFound(() => app.findByText("Amel Ben Salah", ".patient-option strong"), "Amel Ben Salah in the picker");
-    await app.waitForText("Allergies signalées : Pénicilline");
+    // A click on an option of an earlier answer can land as the list is
+    // replaced: the whole search typed first, then the choice until it holds.
+    await app.waitFor(() => app.execute("return document.querySelector('.patient-picker-input input').value === 'Ben Salah'"), { what: "the whole search typed" });
+    const allergyShown = () => app.execute("return document.body.textContent.includes('Allergies signalées : Pénicilline')");
+    await app.waitFor(async () => {
+      if (await allergyShown()) return true;
+      if (await app.execute("return document.querySelector('.patient-option') !== null")) {
+        await realClick(await app.findByText("Amel Ben Salah", ".patient-option strong"));
+      }
+      await sleep(300);
+      return allergyShown();
+    }, { what: "Amel Ben Salah chosen, with her allergy shown", timeout: 30000 });
     assert.equal(await details(), detailsBefore, "choosing a patient moved the details card");
     await realClick(await app.findByText("Insérer mes conseils par défaut", "button"));
     assert.equal(await (await fieldByLabel(app, "Conseils et remarques")).property("value"), "Boire beaucoup d'eau.");
