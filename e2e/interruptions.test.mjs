@@ -187,8 +187,11 @@ describe("a doctor interrupted, with the desktop's own mouse and keys", () => {
     // The patient search opens its list over the cards below: Escape closes it.
     await realKey("Escape");
     await typeIn(diagnosis, "Angine");
+    const pageScrollbar = () => app.execute("return window.innerWidth - document.documentElement.clientWidth");
+    assert.ok((await pageScrollbar()) > 0, "the editor is no taller than the window");
     await walkAway();
     assert.deepEqual(await reachable(".editor-grid"), { shown: false, underPointer: false, inert: true });
+    assert.equal(await pageScrollbar(), 0, "the kept page's scrollbar stands beside the unlock screen");
     await comeBack();
     assert.equal(await textOf(".page-header h1"), "Composer l'ordonnance");
     assert.equal(await diagnosis.property("value"), "Angine");
