@@ -269,6 +269,16 @@ describe("printing under an English system language", () => {
     assert.ok(name.right < number_.left, "the doctor's name runs into the document's number");
   });
 
+  test("an item longer than a whole page prints every word of it", async () => {
+    const words = Array.from({ length: 1500 }, (_, i) => `Mot${String(i + 1).padStart(4, "0")}`);
+    const number = await savePrescription("A5", 0, { items: [{ ...items(1)[0], instructions: words.join(" ") }] });
+    const pages = pdfPages(await printFromList(number));
+    const missing = words.filter((word) => pagesWith(pages, word).length !== 1);
+    assert.deepEqual(missing, [], `${missing.length} words of the item not printed once`);
+    // A word cut off by its page's edge is still in the file, below the margin.
+    assertMargins(pages, "A5");
+  });
+
   test("on A5 each item of the letterhead's contact line stays on one line", async () => {
     // Addresses of growing length bring the phone number to the end of the line one way or another.
     for (let extra = 0; extra < 24; extra += 3) {

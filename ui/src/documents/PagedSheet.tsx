@@ -8,7 +8,7 @@
 // letterhead stays on page 1. Until the plan is made, the one column prints.
 import { Fragment, useLayoutEffect, useRef, useState, type CSSProperties, type ReactNode } from "react";
 import { createPortal } from "react-dom";
-import { paginate, type PagePlan } from "./pagination";
+import { overfullPages, paginate, type PagePlan } from "./pagination";
 import { measureSheet } from "./pageMeasure";
 import { SheetFlow, drawFragment, groupRuns, type SheetModel } from "./sheetBlocks";
 import { accentOf, type Paper } from "./sheetText";
@@ -38,6 +38,7 @@ export function PageMark({ model, page, pages }: { model: SheetModel; page: numb
 interface Plan {
   pages: PagePlan;
   lineStarts: (number[] | undefined)[];
+  overfull: boolean[];
 }
 
 export function PagedSheet({ model }: { model: SheetModel }) {
@@ -60,7 +61,8 @@ export function PagedSheet({ model }: { model: SheetModel }) {
       // The page's bottom padding holds its mark.
       const markRoom = parseFloat(getComputedStyle(page).paddingBottom || "0");
       const room = (PAGE_HEIGHT_MM[model.paper] - SAFETY_MM) * PX_PER_MM - markRoom;
-      setPlan({ model, plan: { pages: paginate(measures.blocks, room), lineStarts: measures.lineStarts } });
+      const pages = paginate(measures.blocks, room);
+      setPlan({ model, plan: { pages, lineStarts: measures.lineStarts, overfull: overfullPages(pages, measures.blocks, room) } });
     };
     // A logo not yet decoded has no height: measure once it has.
     const images = [...root.querySelectorAll("img")].filter((img) => !img.complete && typeof img.decode === "function");
@@ -110,7 +112,7 @@ export function PagedSheet({ model }: { model: SheetModel }) {
         // the last its signature and footer, through a filler.
         const filler: ReactNode = body.some((d) => d.group) ? null : <div key="fill" className="sheet-page-fill" />;
         return (
-          <div key={index} className="sheet-inner sheet-page">
+          <div key={index} className={current.overfull[index] ? "sheet-inner sheet-page sheet-page-overfull" : "sheet-inner sheet-page"}>
             {groupRuns(body)}
             {filler}
             {end.map((d) => (

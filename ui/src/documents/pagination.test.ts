@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { paginate, type MeasuredBlock } from "./pagination";
+import { overfullPages, paginate, type MeasuredBlock } from "./pagination";
 
 /** Blocks of the given heights, one after the other from 0. */
 function stack(heights: number[], extra: Record<number, Partial<MeasuredBlock>> = {}): MeasuredBlock[] {
@@ -70,5 +70,14 @@ describe("paginate", () => {
   it("should print alone a line taller than a page", () => {
     const tall: MeasuredBlock = { start: 0, end: 205, text: { lines: [{ top: 0, bottom: 200 }, { top: 200, bottom: 203 }], continuedHead: 0, tail: 2 } };
     expect(paginate([tall], 100)).toEqual([[{ block: 0, fromLine: 0, toLine: 1 }], [{ block: 0, fromLine: 1, toLine: 2 }]]);
+  });
+});
+
+describe("overfullPages", () => {
+  it("should mark only the pages that hold a whole block taller than a page", () => {
+    const blocks = [...stack([20, 150, 20]), text(190, 5, 30)];
+    const plan = paginate(blocks, 100);
+    expect(overfullPages(plan, blocks, 100)).toEqual(plan.map((page) => page.some((f) => f.block === 1)));
+    expect(overfullPages(plan, blocks, 100).filter(Boolean)).toHaveLength(1);
   });
 });

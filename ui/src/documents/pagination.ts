@@ -127,3 +127,14 @@ export function paginate(blocks: readonly MeasuredBlock[], room: number): PagePl
     // What follows the text starts from its end, as measured in flow.
   }
 }
+
+/**
+ * For each page of `plan`, whether it holds a whole block taller than `room`:
+ * such a page cannot keep to one paper page, and is left to run on over the
+ * next ones rather than cut at its foot.
+ */
+export function overfullPages(plan: PagePlan, blocks: readonly MeasuredBlock[], room: number): boolean[] {
+  return plan.map((page) =>
+    page.some((fragment) => fragment.fromLine === undefined && blocks[fragment.block].end - blocks[fragment.block].start > room),
+  );
+}
