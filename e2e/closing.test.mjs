@@ -14,6 +14,7 @@ import { join } from "node:path";
 import { describe, test } from "node:test";
 
 import { removeHome, startApp } from "./driver.mjs";
+import { waitFor } from "./poll.mjs";
 import { processes } from "./processes.mjs";
 
 const BINARY = process.env.VELMORA_BINARY;
@@ -22,16 +23,6 @@ const OPENS_DATABASE = "velmora: setup step: opening the database";
 
 const sha256 = (bytes) => createHash("sha256").update(bytes).digest("hex");
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-async function waitFor(fn, what, timeout = 30000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const v = fn();
-    if (v) return v;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await sleep(100);
-  }
-}
 
 /** The program the driver started for `app`: its pid. */
 function programOf(app) {

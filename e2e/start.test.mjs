@@ -17,6 +17,7 @@ import { dirname, join } from "node:path";
 import { describe, test } from "node:test";
 
 import { removeHome, startApp } from "./driver.mjs";
+import { waitFor } from "./poll.mjs";
 import { processes, programOutput } from "./processes.mjs";
 
 const BINARY = process.env.VELMORA_BINARY;
@@ -33,16 +34,6 @@ function launch(env) {
   child.stderr.on("data", (d) => (stderr += d));
   const exited = new Promise((resolve) => child.once("exit", (code, signal) => resolve({ code, signal })));
   return { child, stderr: () => stderr, exited };
-}
-
-async function waitFor(fn, what, timeout = 30000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const v = fn();
-    if (v) return v;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 100));
-  }
 }
 
 /** A temporary home: {home, env} with XDG folders under it. */

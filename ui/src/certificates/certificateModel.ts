@@ -128,11 +128,10 @@ export function canPrint(fields: CertificateFields, saving: SaveMode | null): bo
   return fields.patient !== null && (fields.kind === "presence" || fieldsDays(fields) > 0) && saving === null;
 }
 
-/** What `save_certificate` receives; the host works the days out itself. */
-export function buildCertificateInput(fields: CertificateFields, profile: Profile): CertificateInput {
+/** The fields as a save stores them: the period only for a rest, texts trimmed. */
+function storedFields(fields: CertificateFields) {
   const rest = fields.kind === "repos";
   return {
-    id: fields.id,
     patientId: fields.patient ? fields.patient.id : 0,
     kind: fields.kind,
     date: fields.date,
@@ -140,22 +139,17 @@ export function buildCertificateInput(fields: CertificateFields, profile: Profil
     endDate: rest ? fields.endDate : null,
     reason: trimmedOrNull(fields.reason),
     notes: trimmedOrNull(fields.notes),
-    doctorSnapshot: doctorSnapshotOf(profile),
   };
+}
+
+/** What `save_certificate` receives; the host works the days out itself. */
+export function buildCertificateInput(fields: CertificateFields, profile: Profile): CertificateInput {
+  return { id: fields.id, ...storedFields(fields), doctorSnapshot: doctorSnapshotOf(profile) };
 }
 
 /** What a save would store of the fields, as text: equal for two forms that store the same certificate. */
 export function certificateSignature(fields: CertificateFields): string {
-  const rest = fields.kind === "repos";
-  return JSON.stringify({
-    patientId: fields.patient ? fields.patient.id : null,
-    kind: fields.kind,
-    date: fields.date,
-    startDate: rest ? fields.startDate : null,
-    endDate: rest ? fields.endDate : null,
-    reason: trimmedOrNull(fields.reason),
-    notes: trimmedOrNull(fields.notes),
-  });
+  return JSON.stringify(storedFields(fields));
 }
 
 /** The detail the live preview draws; it carries no snapshot, so it shows the current profile. */
