@@ -22,7 +22,6 @@ const DIALOG = /velmora: dialog shown: (.*)\n([^]*?)\nvelmora: end of dialog\n/;
 const OPENS_DATABASE = "velmora: setup step: opening the database";
 
 const sha256 = (bytes) => createHash("sha256").update(bytes).digest("hex");
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 /** The program the driver started for `app`: its pid. */
 function programOf(app) {
