@@ -23,7 +23,8 @@ import {
 } from "./AppContext";
 import { ConfirmDialog } from "./ConfirmDialog";
 import { PageRouter } from "./PageRouter";
-import { PRINT_ENDED_EVENT, PrintRoot, paperOf, printName, printProfile } from "./PrintRoot";
+import { PRINT_ENDED_EVENT, PrintRoot, printName, printProfile } from "./PrintRoot";
+import { paperOf } from "../documents/sheetText";
 import { Sidebar } from "./Sidebar";
 import { ToastViewport } from "./ToastViewport";
 import { HostTimersPaused } from "../lib/hostTimers";
@@ -137,7 +138,7 @@ export function App() {
     (job: PrintJob) => {
       cancelPendingPrint();
       setPrintJob(job);
-      const paper = paperOf(printProfile(job));
+      const paper = paperOf(printProfile(job).paperSize);
       printTimer.current = window.setTimeout(() => {
         printTimer.current = null;
         // The host builds the paper setup from this; web views ignore @page sizes.

@@ -10,6 +10,7 @@ import { useMemo } from "react";
 import { documentModel } from "../documents/DocumentSheet";
 import { PagedSheet } from "../documents/PagedSheet";
 import { mergeDoctorSnapshot } from "../documents/mergeDoctorSnapshot";
+import { PAPER_MM } from "../documents/sheetText";
 import type { Profile } from "../api/types";
 import type { PrintJob } from "./AppContext";
 
@@ -27,11 +28,6 @@ export function printName(job: PrintJob): string {
   return job.type === "prescription" ? job.detail.prescription.number : job.detail.certificate.number;
 }
 
-/** "A5" for an A5 profile, "A4" for anything else. */
-export function paperOf(profile: Profile): "A4" | "A5" {
-  return profile.paperSize === "A5" ? "A5" : "A4";
-}
-
 export function PrintRoot({ job }: { job: PrintJob | null }) {
   // Made once per job: the pages are planned from it.
   const model = useMemo(() => {
@@ -43,7 +39,7 @@ export function PrintRoot({ job }: { job: PrintJob | null }) {
     <div id="print-root" className="print-root">
       {model ? (
         <>
-          <style>{`@page { size: ${model.paper === "A5" ? "148mm 210mm" : "210mm 297mm"}; }`}</style>
+          <style>{`@page { size: ${PAPER_MM[model.paper].width}mm ${PAPER_MM[model.paper].height}mm; }`}</style>
           <PagedSheet model={model} />
         </>
       ) : null}

@@ -11,7 +11,7 @@ import { useUnsavedChanges } from "../app/leaveGuard";
 import { CertificateSheet } from "../documents/CertificateSheet";
 import { useChangesSinceSave } from "../documents/useChangesSinceSave";
 import { useDocumentEditor } from "../documents/useDocumentEditor";
-import { ageInYears, fullName, todayIso } from "../lib/format";
+import { fullName, nameWithAge, todayIso } from "../lib/format";
 import { useDateGuard } from "../lib/useDateGuard";
 import { PatientFormModal } from "../patients/PatientFormModal";
 import { PatientPicker } from "../pickers/PatientPicker";
@@ -108,8 +108,7 @@ export function CertificateEditor({ id, initialPatientId, onStored }: Certificat
   };
 
   const patient = fields.patient;
-  const age = patient ? ageInYears(patient.birthDate) : null;
-  const patientLine = patient ? `${fullName(patient)}${age === null ? "" : ` · ${age} ans`}` : "Aucun patient sélectionné";
+  const patientLine = patient ? nameWithAge(patient) : "Aucun patient sélectionné";
 
   return (
     <>

@@ -10,7 +10,7 @@ import { useUnsavedChanges } from "../app/leaveGuard";
 import { PrescriptionSheet } from "../documents/PrescriptionSheet";
 import { useChangesSinceSave } from "../documents/useChangesSinceSave";
 import { useDocumentEditor } from "../documents/useDocumentEditor";
-import { ageInYears, fullName, todayIso } from "../lib/format";
+import { fullName, nameWithAge, todayIso } from "../lib/format";
 import { useDateGuard } from "../lib/useDateGuard";
 import { PatientFormModal } from "../patients/PatientFormModal";
 import { MedicationPicker } from "../pickers/MedicationPicker";
@@ -123,8 +123,7 @@ export function PrescriptionEditor({ id, initialPatientId, onStored }: Prescript
     });
   };
 
-  const age = patient ? ageInYears(patient.birthDate) : null;
-  const patientLine = patient ? `${fullName(patient)}${age === null ? "" : ` · ${age} ans`}` : "Aucun patient sélectionné";
+  const patientLine = patient ? nameWithAge(patient) : "Aucun patient sélectionné";
 
   return (
     <>
