@@ -9,6 +9,7 @@ import type { CertificateDetail, Patient } from "../api/types";
 import { useApp } from "../app/AppContext";
 import { useUnsavedChanges } from "../app/leaveGuard";
 import { CertificateSheet } from "../documents/CertificateSheet";
+import { paperOf } from "../documents/sheetText";
 import { useChangesSinceSave } from "../documents/useChangesSinceSave";
 import { useDocumentEditor } from "../documents/useDocumentEditor";
 import { fullName, nameWithAge, todayIso } from "../lib/format";
@@ -83,7 +84,7 @@ export function CertificateEditor({ id, initialPatientId, onStored }: Certificat
   const days = fieldsDays(fields);
   const rest = fields.kind === "repos";
   const preview = buildPreviewDetail(fields, today);
-  const paper = profile.paperSize === "A5" ? "A5" : "A4";
+  const paper = paperOf(profile.paperSize);
   const change = (patch: Partial<CertificateFields>) => setFields((current) => ({ ...current, ...patch }));
   const setPatient = (patient: Patient | null) => change({ patient });
 
