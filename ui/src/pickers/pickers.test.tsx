@@ -8,28 +8,10 @@ import { PatientPicker } from "./PatientPicker";
 import { PreviewCanvas } from "./PreviewCanvas";
 import { previewZoom } from "./previewZoom";
 import { menuPlacement } from "./useMenuPlacement";
+import { patientListItem } from "../../test/fixtures";
 
 function patient(id: number, over: Partial<PatientListItem> = {}): PatientListItem {
-  return {
-    id,
-    firstName: `Prénom${id}`,
-    lastName: `Nom${id}`,
-    clinicalRecord: null,
-    birthDate: null,
-    sex: null,
-    phone: null,
-    email: null,
-    address: null,
-    insurance: null,
-    allergies: null,
-    notes: null,
-    createdAt: "",
-    updatedAt: "",
-    legacyId: null,
-    prescriptionCount: 0,
-    lastVisit: null,
-    ...over,
-  };
+  return patientListItem({ id, firstName: `Prénom${id}`, lastName: `Nom${id}`, ...over });
 }
 
 function medication(id: number, over: Partial<Medication> = {}): Medication {
