@@ -2,10 +2,6 @@
 // with the @page rule for its paper size. The print styles show only this.
 // The rule sets no margin: the host's page setup holds the margins, and a
 // margin here would make the web view break pages where the host draws none.
-//
-// window.print() returns before the host has printed (its print dialog opens
-// afterwards), so the host tells the page when printing has ended, printed,
-// failed or cancelled, with PRINT_ENDED_EVENT on the window.
 import { useMemo } from "react";
 import { documentModel } from "../documents/DocumentSheet";
 import { PagedSheet } from "../documents/PagedSheet";
@@ -13,9 +9,6 @@ import { mergeDoctorSnapshot } from "../documents/mergeDoctorSnapshot";
 import { PAPER_MM } from "../documents/sheetText";
 import type { Profile } from "../api/types";
 import type { PrintJob } from "./AppContext";
-
-/** Dispatched on the window by the host once the print window.print() asked for has ended. */
-export const PRINT_ENDED_EVENT = "velmora-print-ended";
 
 /** The profile a job prints under. */
 export function printProfile(job: PrintJob): Profile {

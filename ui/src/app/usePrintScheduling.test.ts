@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { act, renderHook } from "@testing-library/react";
 import { prescriptionDetail, profile } from "../../test/fixtures";
 import type { PrintJob } from "./AppContext";
-import { PRINT_ENDED_EVENT } from "./PrintRoot";
+import { PRINT_ENDED_EVENT } from "../api/hostEvents";
 import { PRINT_DELAY_MS, usePrintScheduling } from "./usePrintScheduling";
 
 let printSpy: ReturnType<typeof vi.spyOn>;

@@ -1,12 +1,14 @@
 // When a document prints: the job is drawn first and window.print() called
 // a moment later, with the paper and the proposed file name on the root
 // element for the host; a new job replaces a pending one rather than opening
-// a second dialog. `printing` holds from window.print() until the host says
-// printing ended: the print dialog may be open all that time.
+// a second dialog. window.print() returns before the host has printed (its
+// print dialog opens afterwards), so `printing` holds until the host
+// dispatches PRINT_ENDED_EVENT: printed, failed or cancelled.
 import { useCallback, useEffect, useRef, useState } from "react";
+import { PRINT_ENDED_EVENT } from "../api/hostEvents";
 import { paperOf } from "../documents/sheetText";
 import type { PrintJob } from "./AppContext";
-import { PRINT_ENDED_EVENT, printName, printProfile } from "./PrintRoot";
+import { printName, printProfile } from "./PrintRoot";
 
 export const PRINT_DELAY_MS = 350;
 
