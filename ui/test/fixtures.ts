@@ -1,5 +1,7 @@
-// Tiny records shared by the page's tests.
-import type { AuthStatus, Patient, PrescriptionDetail, Profile } from "../src/api/types";
+// Tiny records shared by the page's tests: whole records with blank optional
+// fields, where a test gives only what it is about, so that a field added to a
+// record is added here once rather than in every test that needs one.
+import type { AuthStatus, Patient, PatientListItem, PrescriptionDetail, Profile } from "../src/api/types";
 import { DEFAULT_PROFILE } from "../src/api/profile";
 
 export function status(overrides: Partial<AuthStatus> = {}): AuthStatus {
@@ -22,23 +24,34 @@ export function profile(overrides: Partial<Profile> = {}): Profile {
   return { ...DEFAULT_PROFILE, ...overrides };
 }
 
-const PATIENT: Patient = {
-  id: 1,
-  firstName: "Amel",
-  lastName: "Ben Salah",
-  clinicalRecord: null,
-  birthDate: null,
-  sex: "F",
-  phone: null,
-  email: null,
-  address: null,
-  insurance: null,
-  allergies: null,
-  notes: null,
-  createdAt: "2025-01-01 10:00:00",
-  updatedAt: "2025-01-01 10:00:00",
-  legacyId: null,
-};
+/** A patient "Amel Ben Salah" (id 1) with every optional field null and empty timestamps. */
+export function patient(overrides: Partial<Patient> = {}): Patient {
+  return {
+    id: 1,
+    firstName: "Amel",
+    lastName: "Ben Salah",
+    clinicalRecord: null,
+    birthDate: null,
+    sex: null,
+    phone: null,
+    email: null,
+    address: null,
+    insurance: null,
+    allergies: null,
+    notes: null,
+    createdAt: "",
+    updatedAt: "",
+    legacyId: null,
+    ...overrides,
+  };
+}
+
+/** A row of the patient list: `patient()` never prescribed for and never seen. */
+export function patientListItem(overrides: Partial<PatientListItem> = {}): PatientListItem {
+  return { ...patient(), prescriptionCount: 0, lastVisit: null, ...overrides };
+}
+
+const PATIENT = patient({ sex: "F", createdAt: "2025-01-01 10:00:00", updatedAt: "2025-01-01 10:00:00" });
 
 export function prescriptionDetail(doctorSnapshot: string | null): PrescriptionDetail {
   return {

@@ -5,7 +5,7 @@ import { deferred, installBridge, removeBridge, type FakeBridge } from "../../te
 import { NO_PROTECTION, SWITCHED_OFF, prescriptionDetail, profile, status } from "../../test/fixtures";
 import type { AuthStatus } from "../api/types";
 import { App, PRINT_DELAY_MS } from "./App";
-import { PRINT_ENDED_EVENT } from "./PrintRoot";
+import { PRINT_ENDED_EVENT } from "../api/hostEvents";
 import { type AppContextValue, useApp } from "./AppContext";
 import { useDebounce } from "../lib/useDebounce";
 import { Modal } from "../ui/Modal";

@@ -1,6 +1,7 @@
-// The application root: holds every page-wide state (route, profile, toasts,
-// pending confirmation, print job, refresh counter, protection status), picks
-// the screen that fills the window, and renders the three layers above it.
+// The application root: holds the route, the profile and the refresh counter,
+// joins the toasts, the confirmation, the print scheduling and the protection
+// (each a hook of its own) into the context, picks the screen that fills the
+// window, and renders the three layers above it.
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { api } from "../api/api";
 import { errorMessage } from "../api/errors";
@@ -10,35 +11,21 @@ import { ProtectionErrorScreen } from "../protection/ProtectionErrorScreen";
 import { ProtectionSetupScreen } from "../protection/ProtectionSetupScreen";
 import { UnlockScreen } from "../protection/UnlockScreen";
 import { Spinner } from "../ui/Spinner";
-import {
-  AppContext,
-  type AppContextValue,
-  type AppRoute,
-  type ConfirmOptions,
-  type LockReason,
-  type PrintJob,
-  type ToastMessage,
-  type ToastTone,
-  type Toaster,
-} from "./AppContext";
+import { AppContext, type AppContextValue, type AppRoute, type LockReason } from "./AppContext";
 import { ConfirmDialog } from "./ConfirmDialog";
 import { PageRouter } from "./PageRouter";
-import { PRINT_ENDED_EVENT, PrintRoot, paperOf, printName, printProfile } from "./PrintRoot";
+import { PrintRoot } from "./PrintRoot";
 import { Sidebar } from "./Sidebar";
 import { ToastViewport } from "./ToastViewport";
 import { HostTimersPaused } from "../lib/hostTimers";
 import { LEAVE_CONFIRMATION, LeaveGuardContext, type LeaveGuard } from "./leaveGuard";
 import { LockLayer } from "./LockLayer";
+import { useConfirmation } from "./useConfirmation";
+import { usePrintScheduling } from "./usePrintScheduling";
 import { useProtection } from "./useProtection";
+import { useToasts } from "./useToasts";
 
-export const TOAST_LIFETIME_MS = 4_600;
-export const PRINT_DELAY_MS = 350;
-const VISIBLE_TOASTS = 4;
-
-interface PendingConfirmation {
-  options: ConfirmOptions;
-  answer: (confirmed: boolean) => void;
-}
+export { PRINT_DELAY_MS } from "./usePrintScheduling";
 
 export function App() {
   const [route, setRoute] = useState<AppRoute>({ page: "dashboard" });
@@ -46,66 +33,12 @@ export function App() {
   // Until the stored profile is had, the one held is the default: nothing may save it.
   const [profileLoaded, setProfileLoaded] = useState(false);
   const [profileError, setProfileError] = useState<string | null>(null);
-  const [toasts, setToasts] = useState<ToastMessage[]>([]);
-  const [pending, setPending] = useState<PendingConfirmation | null>(null);
-  const [printJob, setPrintJob] = useState<PrintJob | null>(null);
-  // From window.print() until the host says printing ended: the print dialog
-  // may be open all that time.
-  const [printing, setPrinting] = useState(false);
   const [refreshKey, setRefreshKey] = useState(0);
-
-  const toastCounter = useRef(0);
-  const toastTimers = useRef(new Set<number>());
-  const pendingRef = useRef<PendingConfirmation | null>(null);
-  const printTimer = useRef<number | null>(null);
-
-  const addToast = useCallback((tone: ToastTone, message: string) => {
-    const id = ++toastCounter.current;
-    setToasts((list) => [...list.slice(-(VISIBLE_TOASTS - 1)), { id, tone, message }]);
-    const timer = window.setTimeout(() => {
-      toastTimers.current.delete(timer);
-      setToasts((list) => list.filter((t) => t.id !== id));
-    }, TOAST_LIFETIME_MS);
-    toastTimers.current.add(timer);
-  }, []);
-
-  const toast = useMemo<Toaster>(
-    () => ({
-      success: (message) => addToast("success", message),
-      error: (message) => addToast("error", message),
-      info: (message) => addToast("info", message),
-    }),
-    [addToast],
-  );
+  const { toasts, toast, clearToasts } = useToasts();
+  const { pending, confirm, settle: settleConfirmation, dismiss: dismissConfirmation } = useConfirmation();
+  const { printJob, printing, print, dropPrint } = usePrintScheduling();
 
   const leaveGuard = useRef<LeaveGuard | null>(null);
-
-  const settleConfirmation = useCallback((entry: PendingConfirmation, confirmed: boolean) => {
-    entry.answer(confirmed);
-    if (pendingRef.current === entry) {
-      pendingRef.current = null;
-      setPending(null);
-    }
-  }, []);
-
-  const confirm = useCallback(
-    (options: ConfirmOptions) =>
-      new Promise<boolean>((resolve) => {
-        if (pendingRef.current) settleConfirmation(pendingRef.current, false);
-        let settled = false;
-        const entry: PendingConfirmation = {
-          options,
-          answer: (confirmed) => {
-            if (settled) return;
-            settled = true;
-            resolve(confirmed);
-          },
-        };
-        pendingRef.current = entry;
-        setPending(entry);
-      }),
-    [settleConfirmation],
-  );
 
   // Leaving a page with unsaved changes asks first; the route stays until the doctor says to leave.
   const navigate = useCallback(
@@ -123,31 +56,6 @@ export function App() {
       go();
     },
     [confirm],
-  );
-
-  const cancelPendingPrint = useCallback(() => {
-    if (printTimer.current !== null) {
-      window.clearTimeout(printTimer.current);
-      printTimer.current = null;
-    }
-  }, []);
-
-  // A new job replaces a pending one rather than opening a second dialog.
-  const print = useCallback(
-    (job: PrintJob) => {
-      cancelPendingPrint();
-      setPrintJob(job);
-      const paper = paperOf(printProfile(job));
-      printTimer.current = window.setTimeout(() => {
-        printTimer.current = null;
-        // The host builds the paper setup from this; web views ignore @page sizes.
-        document.documentElement.dataset.paper = paper;
-        document.documentElement.dataset.printName = printName(job);
-        setPrinting(true);
-        window.print();
-      }, PRINT_DELAY_MS);
-    },
-    [cancelPendingPrint],
   );
 
   const refresh = useCallback(() => setRefreshKey((n) => n + 1), []);
@@ -172,16 +80,13 @@ export function App() {
   // hidden screens. The route stays: the screens are kept as they were.
   const onLock = useCallback(
     (reason: LockReason) => {
-      if (pendingRef.current) settleConfirmation(pendingRef.current, false);
+      dismissConfirmation();
       // A print scheduled before the lock must not open over the unlock screen.
-      cancelPendingPrint();
-      setPrintJob(null);
-      for (const timer of toastTimers.current) window.clearTimeout(timer);
-      toastTimers.current.clear();
-      setToasts([]);
+      dropPrint();
+      clearToasts();
       toast.info(reason === "auto" ? "Application verrouillée après une période d'inactivité." : "Application verrouillée.");
     },
-    [settleConfirmation, cancelPendingPrint, toast],
+    [dismissConfirmation, dropPrint, clearToasts, toast],
   );
   // Locking would drop the job the print dialog is about to draw, so the
   // inactivity lock waits for the dialog.
@@ -189,23 +94,9 @@ export function App() {
   const { auth, authUnlocked, reloadAuth, applyAuthStatus, lockApp } = protection;
 
   useEffect(() => {
-    const ended = () => setPrinting(false);
-    window.addEventListener(PRINT_ENDED_EVENT, ended);
-    return () => window.removeEventListener(PRINT_ENDED_EVENT, ended);
-  }, []);
-
-  useEffect(() => {
     void reloadAuth();
     void reloadProfile();
   }, [reloadAuth, reloadProfile]);
-
-  useEffect(
-    () => () => {
-      cancelPendingPrint();
-      for (const timer of toastTimers.current) window.clearTimeout(timer);
-    },
-    [cancelPendingPrint],
-  );
 
   const value = useMemo<AppContextValue>(
     () => ({

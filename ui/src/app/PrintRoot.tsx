@@ -2,19 +2,13 @@
 // with the @page rule for its paper size. The print styles show only this.
 // The rule sets no margin: the host's page setup holds the margins, and a
 // margin here would make the web view break pages where the host draws none.
-//
-// window.print() returns before the host has printed (its print dialog opens
-// afterwards), so the host tells the page when printing has ended, printed,
-// failed or cancelled, with PRINT_ENDED_EVENT on the window.
 import { useMemo } from "react";
 import { documentModel } from "../documents/DocumentSheet";
 import { PagedSheet } from "../documents/PagedSheet";
 import { mergeDoctorSnapshot } from "../documents/mergeDoctorSnapshot";
+import { PAPER_MM } from "../documents/sheetText";
 import type { Profile } from "../api/types";
 import type { PrintJob } from "./AppContext";
-
-/** Dispatched on the window by the host once the print window.print() asked for has ended. */
-export const PRINT_ENDED_EVENT = "velmora-print-ended";
 
 /** The profile a job prints under. */
 export function printProfile(job: PrintJob): Profile {
@@ -25,11 +19,6 @@ export function printProfile(job: PrintJob): Profile {
 /** The document's number: the host names the file it proposes after it. */
 export function printName(job: PrintJob): string {
   return job.type === "prescription" ? job.detail.prescription.number : job.detail.certificate.number;
-}
-
-/** "A5" for an A5 profile, "A4" for anything else. */
-export function paperOf(profile: Profile): "A4" | "A5" {
-  return profile.paperSize === "A5" ? "A5" : "A4";
 }
 
 export function PrintRoot({ job }: { job: PrintJob | null }) {
@@ -43,7 +32,7 @@ export function PrintRoot({ job }: { job: PrintJob | null }) {
     <div id="print-root" className="print-root">
       {model ? (
         <>
-          <style>{`@page { size: ${model.paper === "A5" ? "148mm 210mm" : "210mm 297mm"}; }`}</style>
+          <style>{`@page { size: ${PAPER_MM[model.paper].width}mm ${PAPER_MM[model.paper].height}mm; }`}</style>
           <PagedSheet model={model} />
         </>
       ) : null}

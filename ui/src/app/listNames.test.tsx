@@ -10,6 +10,7 @@ import { CertificatesPage } from "../certificates/CertificatesPage";
 import { MedicationsPage } from "../medications/MedicationsPage";
 import { PatientsPage } from "../patients/PatientsPage";
 import { PrescriptionsPage } from "../prescriptions/PrescriptionsPage";
+import { patientListItem } from "../../test/fixtures";
 
 afterEach(() => removeBridge());
 
@@ -21,10 +22,7 @@ const lists: Array<[string, ReactElement, Record<string, Handler>, string, strin
     "Patients",
     <PatientsPage />,
     {
-      list_patients: one({
-        id: 1, firstName: "Amel", lastName: "Ben Salah", clinicalRecord: null, birthDate: null, sex: null, phone: null, email: null,
-        address: null, insurance: null, allergies: null, notes: null, createdAt: "", updatedAt: "", legacyId: null, prescriptionCount: 0, lastVisit: null,
-      }),
+      list_patients: one(patientListItem()),
     },
     "Rechercher un patient",
     "Ouvrir la fiche de Amel Ben Salah",

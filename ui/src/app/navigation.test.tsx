@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { installBridge, removeBridge } from "../../test/fakeBridge";
-import { SWITCHED_OFF, profile, status } from "../../test/fixtures";
+import { patient, profile, status, SWITCHED_OFF } from "../../test/fixtures";
 import type { AuthStatus, Profile } from "../api/types";
 import { App } from "./App";
 import type { AppRoute, PageId } from "./AppContext";
@@ -109,7 +109,7 @@ describe("Sidebar and router", () => {
 });
 
 describe("a new prescription after a stored one", () => {
-  const PATIENT = { id: 5, firstName: "Amel", lastName: "Ben Salah", clinicalRecord: null, birthDate: null, sex: null, phone: null, email: null, address: null, insurance: null, allergies: null, notes: null, createdAt: "", updatedAt: "", legacyId: null };
+  const PATIENT = patient({ id: 5 });
 
   function practice() {
     let stored = 0;
@@ -162,7 +162,7 @@ describe("a new prescription after a stored one", () => {
 });
 
 describe("leaving an editor with unsaved changes", () => {
-  const PATIENT = { id: 5, firstName: "Amel", lastName: "Ben Salah", clinicalRecord: null, birthDate: null, sex: null, phone: null, email: null, address: null, insurance: null, allergies: null, notes: null, createdAt: "", updatedAt: "", legacyId: null };
+  const PATIENT = patient({ id: 5 });
 
   function practice() {
     return installBridge({

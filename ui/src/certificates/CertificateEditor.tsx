@@ -9,9 +9,10 @@ import type { CertificateDetail, Patient } from "../api/types";
 import { useApp } from "../app/AppContext";
 import { useUnsavedChanges } from "../app/leaveGuard";
 import { CertificateSheet } from "../documents/CertificateSheet";
+import { paperOf } from "../documents/sheetText";
 import { useChangesSinceSave } from "../documents/useChangesSinceSave";
 import { useDocumentEditor } from "../documents/useDocumentEditor";
-import { ageInYears, fullName, todayIso } from "../lib/format";
+import { fullName, nameWithAge, todayIso } from "../lib/format";
 import { useDateGuard } from "../lib/useDateGuard";
 import { PatientFormModal } from "../patients/PatientFormModal";
 import { PatientPicker } from "../pickers/PatientPicker";
@@ -83,7 +84,7 @@ export function CertificateEditor({ id, initialPatientId, onStored }: Certificat
   const days = fieldsDays(fields);
   const rest = fields.kind === "repos";
   const preview = buildPreviewDetail(fields, today);
-  const paper = profile.paperSize === "A5" ? "A5" : "A4";
+  const paper = paperOf(profile.paperSize);
   const change = (patch: Partial<CertificateFields>) => setFields((current) => ({ ...current, ...patch }));
   const setPatient = (patient: Patient | null) => change({ patient });
 
@@ -108,8 +109,7 @@ export function CertificateEditor({ id, initialPatientId, onStored }: Certificat
   };
 
   const patient = fields.patient;
-  const age = patient ? ageInYears(patient.birthDate) : null;
-  const patientLine = patient ? `${fullName(patient)}${age === null ? "" : ` · ${age} ans`}` : "Aucun patient sélectionné";
+  const patientLine = patient ? nameWithAge(patient) : "Aucun patient sélectionné";
 
   return (
     <>

@@ -5,6 +5,7 @@ import { DEFAULT_PROFILE } from "../api/profile";
 import type { CertificateDetail, CertificateSummary } from "../api/types";
 import { renderWithApp, settle } from "../../test/renderWithApp";
 import { CertificatesPage } from "./CertificatesPage";
+import { patient } from "../../test/fixtures";
 
 afterEach(() => {
   removeBridge();
@@ -46,23 +47,7 @@ function detailOf(row: CertificateSummary, snapshot: string | null = null): Cert
       createdAt: row.createdAt,
       updatedAt: row.createdAt,
     },
-    patient: {
-      id: 1,
-      firstName: "Amel",
-      lastName: "Ben Salah",
-      clinicalRecord: null,
-      birthDate: null,
-      sex: "F",
-      phone: null,
-      email: null,
-      address: null,
-      insurance: null,
-      allergies: null,
-      notes: null,
-      createdAt: "",
-      updatedAt: "",
-      legacyId: null,
-    },
+    patient: patient({ sex: "F" }),
   };
 }
 

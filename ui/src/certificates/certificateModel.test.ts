@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { DEFAULT_PROFILE } from "../api/profile";
-import type { CertificateDetail, Patient } from "../api/types";
+import type { CertificateDetail } from "../api/types";
 import {
   addDays,
   buildCertificateInput,
@@ -14,26 +14,11 @@ import {
   withStart,
   type CertificateFields,
 } from "./certificateModel";
+import { patient } from "../../test/fixtures";
 
 const TODAY = "2025-03-10";
 
-const PATIENT: Patient = {
-  id: 7,
-  firstName: "Amel",
-  lastName: "Ben Salah",
-  clinicalRecord: null,
-  birthDate: null,
-  sex: "F",
-  phone: null,
-  email: null,
-  address: null,
-  insurance: null,
-  allergies: null,
-  notes: null,
-  createdAt: "",
-  updatedAt: "",
-  legacyId: null,
-};
+const PATIENT = patient({ id: 7, sex: "F" });
 
 function fields(overrides: Partial<CertificateFields> = {}): CertificateFields {
   return { ...newCertificateFields(TODAY), patient: PATIENT, ...overrides };

@@ -11,10 +11,13 @@ import { createPortal } from "react-dom";
 import { overfullPages, paginate, type PagePlan } from "./pagination";
 import { measureSheet } from "./pageMeasure";
 import { SheetFlow, drawFragment, groupRuns, type SheetModel } from "./sheetBlocks";
-import { accentOf, type Paper } from "./sheetText";
+import { PAPER_MM, accentOf, type Paper } from "./sheetText";
 
 /** The height of one page's box: the paper less the host's margins, and half a millimetre for rounding. */
-export const PAGE_HEIGHT_MM: Record<Paper, number> = { A4: 297 - 14 - 11 - 0.5, A5: 210 - 10 - 8 - 0.5 };
+export const PAGE_HEIGHT_MM: Record<Paper, number> = {
+  A4: PAPER_MM.A4.height - 14 - 11 - 0.5,
+  A5: PAPER_MM.A5.height - 10 - 8 - 0.5,
+};
 // Room kept free on each page against the small differences between the
 // screen's layout, where the blocks are measured, and print's.
 const SAFETY_MM = 1.5;

@@ -3,18 +3,28 @@
 // patient's civility and of a day count, and the pieces of a prescription
 // line. Pure functions of the merged profile and the document.
 import type { PrescriptionItem, Profile } from "../api/types";
-import { ageInYears, fullName } from "../lib/format";
+import { ageInYears, fullName, yearsText } from "../lib/format";
 
 export type Paper = "A4" | "A5";
 
 export const FALLBACK_DOCTOR_NAME = "Cabinet médical";
 export const FALLBACK_ACCENT = "#0f766e";
 
+/** Each paper's size in millimetres, portrait. */
+export const PAPER_MM: Readonly<Record<Paper, { width: number; height: number }>> = {
+  A4: { width: 210, height: 297 },
+  A5: { width: 148, height: 210 },
+};
+
+/** "A5" for "A5", A4 for anything else. */
+export function paperOf(paperSize: string | null | undefined): Paper {
+  // Only two paper rules exist; an unknown size would draw a sheet without a page.
+  return paperSize === "A5" ? "A5" : "A4";
+}
+
 /** The paper a sheet is drawn on: the given size, else the profile's; anything but "A5" is A4. */
 export function sheetPaper(paperSize: string | null | undefined, profile: Profile): Paper {
-  const chosen = paperSize || profile.paperSize;
-  // Only two paper rules exist; an unknown size would draw a sheet without a page.
-  return chosen === "A5" ? "A5" : "A4";
+  return paperOf(paperSize || profile.paperSize);
 }
 
 /** The name of the letterhead, the signature and the certificate's sentence. */
@@ -78,5 +88,5 @@ export function patientNameOf(person: { firstName: string; lastName: string }): 
  */
 export function ageCell(birthDate: string | null, documentDate: string): string {
   const age = ageInYears(birthDate, documentDate);
-  return age === null ? "—" : `${age} ans`;
+  return age === null ? "—" : yearsText(age);
 }

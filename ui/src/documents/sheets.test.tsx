@@ -7,6 +7,7 @@ import { DocumentSheet } from "./DocumentSheet";
 import { mergeDoctorSnapshot } from "./mergeDoctorSnapshot";
 import { PrescriptionSheet } from "./PrescriptionSheet";
 import { civilityLabel, daysLabel, posologyLine } from "./sheetText";
+import { patient } from "../../test/fixtures";
 
 const CURRENT: Profile = {
   ...DEFAULT_PROFILE,
@@ -18,23 +19,7 @@ const CURRENT: Profile = {
   footer: "Pied actuel",
 };
 
-const PATIENT: Patient = {
-  id: 3,
-  firstName: "Amel",
-  lastName: "Ben Salah",
-  clinicalRecord: null,
-  birthDate: null,
-  sex: null,
-  phone: "22 333 444",
-  email: null,
-  address: null,
-  insurance: null,
-  allergies: null,
-  notes: null,
-  createdAt: "",
-  updatedAt: "",
-  legacyId: null,
-};
+const PATIENT = patient({ id: 3, phone: "22 333 444" });
 
 function item(id: number, medicationName: string, extra: Partial<PrescriptionItem> = {}): PrescriptionItem {
   return {

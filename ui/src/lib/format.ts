@@ -77,10 +77,21 @@ export function ageInYears(birthDate: string | null | undefined, onDate?: string
   return years >= 0 && years < 140 ? years : null;
 }
 
+/** "{n} ans": how every screen and sheet writes an age. */
+export function yearsText(age: number): string {
+  return `${age} ans`;
+}
+
 /** "{n} ans", or "Âge non renseigné". */
 export function ageLabel(birthDate: string | null | undefined): string {
   const age = ageInYears(birthDate);
-  return age === null ? "Âge non renseigné" : `${age} ans`;
+  return age === null ? "Âge non renseigné" : yearsText(age);
+}
+
+/** The full name, then " · {n} ans" when the age is known. */
+export function nameWithAge(person: PersonName & { birthDate?: string | null }): string {
+  const age = ageInYears(person.birthDate);
+  return age === null ? fullName(person) : `${fullName(person)} · ${yearsText(age)}`;
 }
 
 /** "Homme" for "M", "Femme" for "F", "—" otherwise. */
@@ -133,6 +144,6 @@ export function patientSummary(person: PersonSummaryFields): string {
   if (person.clinicalRecord) parts.push(`Fiche clinique ${person.clinicalRecord}`);
   if (person.phone) parts.push(person.phone);
   const age = ageInYears(person.birthDate);
-  if (age !== null) parts.push(`${age} ans`);
+  if (age !== null) parts.push(yearsText(age));
   return parts.join(" · ");
 }

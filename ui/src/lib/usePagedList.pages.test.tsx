@@ -9,6 +9,7 @@ import { CertificatesPage } from "../certificates/CertificatesPage";
 import { MedicationsPage } from "../medications/MedicationsPage";
 import { PatientsPage } from "../patients/PatientsPage";
 import { PrescriptionsPage } from "../prescriptions/PrescriptionsPage";
+import { patientListItem } from "../../test/fixtures";
 
 interface ListCase {
   name: string;
@@ -27,7 +28,7 @@ const CASES: ListCase[] = [
     name: "patients",
     page: <PatientsPage />,
     command: "list_patients",
-    row: { id: 1, firstName: "Amel", lastName: "Ben Salah", clinicalRecord: null, birthDate: null, sex: null, phone: null, email: null, address: null, insurance: null, allergies: null, notes: null, createdAt: "", updatedAt: "", legacyId: null, prescriptionCount: 0, lastVisit: null },
+    row: { ...patientListItem() },
     rowText: "Amel Ben Salah",
     alert: "Impossible de charger les patients",
     empty: "Aucun patient enregistré",

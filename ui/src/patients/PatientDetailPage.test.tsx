@@ -1,30 +1,23 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { act, fireEvent, screen, within } from "@testing-library/react";
 import { deferred, installBridge, removeBridge } from "../../test/fakeBridge";
-import { prescriptionDetail } from "../../test/fixtures";
-import type { CertificateSummary, Patient, PatientDetail, PrescriptionSummary } from "../api/types";
+import { patient, prescriptionDetail } from "../../test/fixtures";
+import type { CertificateSummary, PatientDetail, PrescriptionSummary } from "../api/types";
 import { PatientDetailPage } from "./PatientDetailPage";
 import { renderWithApp, settle } from "../../test/renderWithApp";
 
 afterEach(removeBridge);
 
-const PATIENT: Patient = {
+const PATIENT = patient({
   id: 7,
-  firstName: "Amel",
-  lastName: "Ben Salah",
-  clinicalRecord: null,
-  birthDate: null,
   sex: "F",
   phone: "+216 20 111 222",
-  email: null,
-  address: null,
   insurance: "CNAM",
   allergies: "Pénicilline",
   notes: "Diabète type 2\nHypertension",
   createdAt: "2025-01-01 10:00:00",
   updatedAt: "2025-01-01 10:00:00",
-  legacyId: null,
-};
+});
 
 function prescription(id: number, overrides: Partial<PrescriptionSummary> = {}): PrescriptionSummary {
   return {

@@ -5,26 +5,16 @@ import type { Patient } from "../api/types";
 import { PatientFormModal } from "./PatientFormModal";
 import { renderWithApp, settle } from "../../test/renderWithApp";
 import { halfTypeDate } from "../../test/halfTypedDate";
+import { patient } from "../../test/fixtures";
 
 afterEach(removeBridge);
 
-const STORED: Patient = {
+const STORED = patient({
   id: 7,
-  firstName: "Amel",
-  lastName: "Ben Salah",
-  clinicalRecord: null,
-  birthDate: null,
-  sex: null,
   phone: "+216 20 111 222",
-  email: null,
-  address: null,
-  insurance: null,
-  allergies: null,
-  notes: null,
   createdAt: "2025-01-01 10:00:00",
   updatedAt: "2025-01-01 10:00:00",
-  legacyId: null,
-};
+});
 
 const control = (label: string) => screen.getByLabelText(new RegExp(`^${label}\\*?$`)) as HTMLInputElement;
 const type = (label: string, value: string) => fireEvent.change(control(label), { target: { value } });

@@ -4,6 +4,7 @@ import { installBridge, removeBridge } from "../../test/fakeBridge";
 import type { PatientListItem } from "../api/types";
 import { PatientsPage } from "./PatientsPage";
 import { renderWithApp, settle } from "../../test/renderWithApp";
+import { patientListItem } from "../../test/fixtures";
 
 // The import dialog is its own screen; here only its two outcomes matter.
 vi.mock("../patient_import/ImportDialog", () => ({
@@ -25,26 +26,14 @@ afterEach(() => {
 });
 
 function row(id: number, overrides: Partial<PatientListItem> = {}): PatientListItem {
-  return {
+  return patientListItem({
     id,
     firstName: `Prénom${id}`,
     lastName: `Nom${id}`,
-    clinicalRecord: null,
-    birthDate: null,
-    sex: null,
-    phone: null,
-    email: null,
-    address: null,
-    insurance: null,
-    allergies: null,
-    notes: null,
     createdAt: "2025-01-01 10:00:00",
     updatedAt: "2025-01-01 10:00:00",
-    legacyId: null,
-    prescriptionCount: 0,
-    lastVisit: null,
     ...overrides,
-  };
+  });
 }
 
 // A tiny patient store answering the list the way the host pages it, but

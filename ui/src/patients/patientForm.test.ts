@@ -1,24 +1,14 @@
 import { describe, expect, it } from "vitest";
-import type { Patient } from "../api/types";
 import { formToPatientInput, patientFormError, patientToForm } from "./patientForm";
+import { patient } from "../../test/fixtures";
 
-const STORED: Patient = {
+const STORED = patient({
   id: 7,
-  firstName: "Amel",
-  lastName: "Ben Salah",
-  clinicalRecord: null,
   birthDate: "1980-04-02",
-  sex: null,
   phone: "+216 20 111 222",
-  email: null,
-  address: null,
-  insurance: null,
-  allergies: null,
-  notes: null,
   createdAt: "2025-01-01 10:00:00",
   updatedAt: "2025-01-01 10:00:00",
-  legacyId: null,
-};
+});
 
 describe("patientToForm", () => {
   it("should give every key as a text, empty for null fields and for no patient", () => {

@@ -6,7 +6,7 @@ import { useEffect, useRef, useState } from "react";
 import { LoaderCircle, Plus, Search, UserRound, X } from "lucide-react";
 import { api } from "../api/api";
 import type { Patient, PatientListItem } from "../api/types";
-import { ageInYears, fullName, initialsOf, patientSummary, sexLabel } from "../lib/format";
+import { ageInYears, fullName, initialsOf, patientSummary, sexLabel, yearsText } from "../lib/format";
 import { Avatar } from "../ui/Badge";
 import { Button } from "../ui/Button";
 import { IconButton } from "../ui/IconButton";
@@ -28,7 +28,7 @@ export function selectedPatientLine(patient: Patient): string {
   const age = ageInYears(patient.birthDate);
   return [
     sexLabel(patient.sex),
-    age === null ? "" : `${age} ans`,
+    age === null ? "" : yearsText(age),
     patient.phone ?? "",
     patient.clinicalRecord ? `Fiche clinique ${patient.clinicalRecord}` : "",
   ]

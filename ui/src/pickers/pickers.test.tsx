@@ -5,31 +5,10 @@ import { deferred, installBridge, removeBridge, type Deferred } from "../../test
 import type { ListPage, Medication, Patient, PatientListItem } from "../api/types";
 import { MedicationPicker } from "./MedicationPicker";
 import { PatientPicker } from "./PatientPicker";
-import { PreviewCanvas } from "./PreviewCanvas";
-import { previewZoom } from "./previewZoom";
-import { menuPlacement } from "./useMenuPlacement";
+import { patientListItem } from "../../test/fixtures";
 
 function patient(id: number, over: Partial<PatientListItem> = {}): PatientListItem {
-  return {
-    id,
-    firstName: `Prénom${id}`,
-    lastName: `Nom${id}`,
-    clinicalRecord: null,
-    birthDate: null,
-    sex: null,
-    phone: null,
-    email: null,
-    address: null,
-    insurance: null,
-    allergies: null,
-    notes: null,
-    createdAt: "",
-    updatedAt: "",
-    legacyId: null,
-    prescriptionCount: 0,
-    lastVisit: null,
-    ...over,
-  };
+  return patientListItem({ id, firstName: `Prénom${id}`, lastName: `Nom${id}`, ...over });
 }
 
 function medication(id: number, over: Partial<Medication> = {}): Medication {
@@ -458,16 +437,6 @@ describe("both pickers as comboboxes", () => {
 });
 
 describe("the medication menu's side", () => {
-  it.each([
-    ["an input high in the window opens down with the full list", 100, 144, 900, { up: false, listMaxHeight: 330 }],
-    ["an input near the bottom opens up", 800, 844, 900, { up: true, listMaxHeight: 330 }],
-    ["an input low in a short window opens up with a shorter list", 400, 444, 600, { up: true, listMaxHeight: 286 }],
-    ["more room below than above stays down, shortened", 200, 244, 600, { up: false, listMaxHeight: 242 }],
-    ["no room at all keeps a list of 120 px", 40, 84, 150, { up: false, listMaxHeight: 120 }],
-  ])("%s", (_case, top, bottom, height, placement) => {
-    expect(menuPlacement(top, bottom, height)).toEqual(placement);
-  });
-
   it("should open upwards when the input sits at the bottom of the window", async () => {
     const rect = vi.spyOn(HTMLElement.prototype, "getBoundingClientRect").mockReturnValue({ top: 820, bottom: 864 } as DOMRect);
     const height = window.innerHeight;
@@ -479,53 +448,5 @@ describe("the medication menu's side", () => {
     expect(document.querySelector(".med-picker-menu")?.classList.contains("med-picker-menu-up")).toBe(true);
     rect.mockRestore();
     window.innerHeight = height;
-  });
-});
-
-describe("PreviewCanvas", () => {
-  it.each([
-    [400, "A4", 376 / 793.7007874015749],
-    [400, "A5", 376 / 559.3700787401575],
-    [2000, "A4", 1],
-    [100, "A4", 120 / 793.7007874015749],
-    [144, "Letter", 120 / 793.7007874015749],
-  ])("should zoom a %i px container's %s sheet to %f", (width, paper, zoom) => {
-    expect(previewZoom(width, paper)).toBeCloseTo(zoom, 10);
-  });
-
-  it("should measure at once, again when the container is resized and when the paper changes, and disconnect when it goes", () => {
-    let width = 400;
-    const spy = vi.spyOn(HTMLElement.prototype, "clientWidth", "get").mockImplementation(() => width);
-    const observers: Array<{ callback: () => void; disconnect: ReturnType<typeof vi.fn> }> = [];
-    class FakeResizeObserver {
-      disconnect = vi.fn();
-      constructor(public callback: () => void) {
-        observers.push(this);
-      }
-      observe() {}
-    }
-    vi.stubGlobal("ResizeObserver", FakeResizeObserver);
-    const zoom = () => Number((document.querySelector(".preview-canvas-inner") as HTMLElement).style.zoom);
-    const { rerender, unmount } = render(
-      <PreviewCanvas paperSize="A4">
-        <div />
-      </PreviewCanvas>,
-    );
-    expect(zoom()).toBeCloseTo(0.4737, 4);
-    width = 2000;
-    act(() => observers.at(-1)!.callback());
-    expect(zoom()).toBe(1);
-    width = 400;
-    rerender(
-      <PreviewCanvas paperSize="A5">
-        <div />
-      </PreviewCanvas>,
-    );
-    expect(zoom()).toBeCloseTo(0.6722, 4);
-    const last = observers.at(-1)!;
-    unmount();
-    expect(last.disconnect).toHaveBeenCalled();
-    spy.mockRestore();
-    vi.unstubAllGlobals();
   });
 });

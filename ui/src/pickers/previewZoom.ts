@@ -1,15 +1,17 @@
 // The zoom that fits a printed sheet into the preview column: millimetres
 // at 96 pixels per inch, never enlarged, with a floor of room for a very
 // narrow column.
+import { PAPER_MM, paperOf } from "../documents/sheetText";
+
 export const PREVIEW_INITIAL_ZOOM = 0.6;
 const PX_PER_MM = 96 / 25.4;
 // The container's padding of 12 px on each side.
 const CONTAINER_PADDING = 24;
 const MIN_ROOM = 120;
 
-/** The sheet's width in pixels: A5 is 148 mm wide, anything else 210 mm. */
+/** The sheet's width in pixels: its paper's width in millimetres. */
 export function sheetWidthPx(paperSize: string): number {
-  return PX_PER_MM * (paperSize === "A5" ? 148 : 210);
+  return PX_PER_MM * PAPER_MM[paperOf(paperSize)].width;
 }
 
 /** The zoom for a container of `innerWidth` pixels: at most 1. */

@@ -8,9 +8,10 @@ import type { Medication, Patient, PrescriptionDetail } from "../api/types";
 import { useApp } from "../app/AppContext";
 import { useUnsavedChanges } from "../app/leaveGuard";
 import { PrescriptionSheet } from "../documents/PrescriptionSheet";
+import { paperOf } from "../documents/sheetText";
 import { useChangesSinceSave } from "../documents/useChangesSinceSave";
 import { useDocumentEditor } from "../documents/useDocumentEditor";
-import { ageInYears, fullName, todayIso } from "../lib/format";
+import { fullName, nameWithAge, todayIso } from "../lib/format";
 import { useDateGuard } from "../lib/useDateGuard";
 import { PatientFormModal } from "../patients/PatientFormModal";
 import { MedicationPicker } from "../pickers/MedicationPicker";
@@ -94,7 +95,7 @@ export function PrescriptionEditor({ id, initialPatientId, onStored }: Prescript
   const fields = { id: currentId, number, patient, date, diagnosis, notes, status, items };
   const named = namedItems(items);
   const preview = buildPreviewDetail(fields, todayIso());
-  const paper = profile.paperSize === "A5" ? "A5" : "A4";
+  const paper = paperOf(profile.paperSize);
 
   const addItem = (item: EditorItem) => setItems((list) => [...list, item]);
   const changeItem = (key: string, field: EditorItemField, value: string) =>
@@ -123,8 +124,7 @@ export function PrescriptionEditor({ id, initialPatientId, onStored }: Prescript
     });
   };
 
-  const age = patient ? ageInYears(patient.birthDate) : null;
-  const patientLine = patient ? `${fullName(patient)}${age === null ? "" : ` · ${age} ans`}` : "Aucun patient sélectionné";
+  const patientLine = patient ? nameWithAge(patient) : "Aucun patient sélectionné";
 
   return (
     <>

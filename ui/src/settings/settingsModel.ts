@@ -1,16 +1,15 @@
 // The settings page's rules without pixels: the preset accents, the logo's
 // limits and reading, the dirty rule and the check before a save.
 import type { Profile } from "../api/types";
+import { PAPER_MM, type Paper } from "../documents/sheetText";
 
 export const ACCENT_COLORS: readonly string[] = ["#0f766e", "#0b3b36", "#1d4ed8", "#7c3aed", "#b45309", "#be123c"];
 
 /** The largest logo file accepted, in bytes (decimal, not 1.5 MiB). */
 export const MAX_LOGO_BYTES = 1_500_000;
 
-export const PAPER_SIZES = [
-  { value: "A4", dimensions: "210 × 297 mm" },
-  { value: "A5", dimensions: "148 × 210 mm" },
-] as const;
+const paperChoice = (value: Paper) => ({ value, dimensions: `${PAPER_MM[value].width} × ${PAPER_MM[value].height} mm` });
+export const PAPER_SIZES = [paperChoice("A4"), paperChoice("A5")] as const;
 
 /** Whether the working copy differs from the stored profile, key by key in order. */
 export function isDirty(working: Profile, stored: Profile): boolean {

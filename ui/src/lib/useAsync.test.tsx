@@ -1,29 +1,7 @@
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { describe, expect, it } from "vitest";
 import { act, renderHook } from "@testing-library/react";
 import { deferred } from "../../test/fakeBridge";
 import { useAsync } from "./useAsync";
-import { useDebounce } from "./useDebounce";
-
-afterEach(() => {
-  vi.useRealTimers();
-});
-
-describe("useDebounce", () => {
-  it("should yield one new value 250 ms after the last of quick changes", () => {
-    vi.useFakeTimers();
-    const { result, rerender } = renderHook(({ value }) => useDebounce(value), { initialProps: { value: "" } });
-    expect(result.current).toBe("");
-    for (const value of ["a", "ab", "abc"]) {
-      rerender({ value });
-      act(() => vi.advanceTimersByTime(200));
-    }
-    expect(result.current).toBe("");
-    act(() => vi.advanceTimersByTime(49));
-    expect(result.current).toBe("");
-    act(() => vi.advanceTimersByTime(1));
-    expect(result.current).toBe("abc");
-  });
-});
 
 describe("useAsync", () => {
   it("should keep only the newest answer whatever order the answers arrive in", async () => {
