@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "shell/host_events.h"
 #include "shell/print_dialog_answer.h"
 #include "shell/print_file_name.h"
 #include "shell/print_settings_store.h"
@@ -34,10 +35,11 @@ GtkPageSetup* page_setup_for(const std::string& paper) {
 }
 
 // The page keeps its inactivity lock waiting until it hears this.
-constexpr char kDispatchPrintEnded[] = "window.dispatchEvent(new Event('velmora-print-ended'))";
+const std::string kDispatchPrintEnded =
+    "window.dispatchEvent(new Event('" + std::string(kPrintEndedEvent) + "'))";
 
 void tell_page_printing_ended() {
-  webkit_web_view_evaluate_javascript(shell_state().view, kDispatchPrintEnded, -1, nullptr,
+  webkit_web_view_evaluate_javascript(shell_state().view, kDispatchPrintEnded.c_str(), -1, nullptr,
                                       nullptr, nullptr, nullptr, nullptr);
 }
 
