@@ -8,6 +8,7 @@
 #include "db/composed_texts.h"
 #include "db/helpers.h"
 #include "db/statement.h"
+#include "lib/text_lines.h"
 
 namespace velmora {
 
@@ -113,7 +114,7 @@ constexpr const char* kAddClinicalRecord = "ALTER TABLE patients ADD COLUMN clin
 constexpr const char* kNotesWithMarker =
     "SELECT id, notes FROM patients "
     "WHERE (clinical_record IS NULL OR clinical_record = '') "
-    "AND notes LIKE '%Ancien dossier :%'";
+    "AND notes LIKE ?1 ESCAPE '\\'";
 constexpr const char* kMoveRecordNumber =
     "UPDATE patients SET clinical_record = ?1, notes = ?2 WHERE id = ?3";
 
@@ -139,8 +140,6 @@ constexpr const char* kMigrationIndexes =
 constexpr const char* kListOrderIndexes =
     "CREATE INDEX IF NOT EXISTS idx_prescriptions_date_patient ON prescriptions(date, patient_id);"
     "CREATE INDEX IF NOT EXISTS idx_certificates_date_patient ON certificates(date, patient_id);";
-
-constexpr std::string_view kMarker = "Ancien dossier :";
 
 constexpr const char* kReadSchemaVersion = "PRAGMA user_version";
 // The number is the program's own constant; PRAGMA takes no parameter.
@@ -207,23 +206,6 @@ std::string duplicates_message(const std::vector<std::string>& ids) {
   return message;
 }
 
-// Lines split at each line feed, one carriage return before it dropped; a
-// final line feed makes no extra empty line.
-std::vector<std::string_view> split_lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    const bool last = end == std::string_view::npos;
-    if (last) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!last && !line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
-
 struct MovedNumber {
   std::string clinical_record;
   std::optional<std::string> notes;
@@ -232,14 +214,14 @@ struct MovedNumber {
 // The file number of the first marker line and the notes without any marker
 // line, or nothing when the first marker line carries no value.
 std::optional<MovedNumber> extract_record_number(std::string_view notes) {
-  const std::vector<std::string_view> lines = split_lines(notes);
   std::optional<std::string> value;
   std::string kept;
   bool first_kept = true;
-  for (std::string_view line : lines) {
-    const std::string trimmed = trim(line);
-    if (std::string_view(trimmed).starts_with(kMarker)) {
-      if (!value) value = trim(std::string_view(trimmed).substr(kMarker.size()));
+  TextLines lines(notes);
+  for (std::string_view line; lines.next(line);) {
+    const std::string_view trimmed = trim_view(line);
+    if (trimmed.starts_with(kOldFileMarker)) {
+      if (!value) value = trim(trimmed.substr(kOldFileMarker.size()));
       continue;
     }
     if (!first_kept) kept.push_back('\n');
@@ -259,6 +241,7 @@ Result<void> move_record_numbers_from_notes(sqlite3* conn) {
   {
     auto select = Statement::prepare(conn, kNotesWithMarker);
     if (!select) return std::unexpected(select.error());
+    select->bind(1, like_pattern(kOldFileMarker));
     for (;;) {
       auto row = select->step();
       if (!row) return std::unexpected(row.error());

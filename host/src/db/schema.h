@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <string_view>
+
 #include <cstdint>
 
 #include "lib/command_error.h"
@@ -21,6 +23,11 @@ inline constexpr int64_t kSchemaVersion = 1;
 
 // The file's stamp (PRAGMA user_version); reads, never writes.
 Result<int64_t> stored_schema_version(sqlite3* conn);
+
+// The line of a patient's notes by which earlier versions kept the old file
+// number ("Ancien dossier : 0042"), now the clinical_record column: the
+// migrations move it out of the notes, and the import recognises it.
+inline constexpr std::string_view kOldFileMarker = "Ancien dossier :";
 
 // Foreign keys on, then the six tables, each followed by its indexes.
 extern const char* const kSchemaBatch;
