@@ -29,7 +29,7 @@ Result<int64_t> stored_schema_version(sqlite3* conn);
 // migrations move it out of the notes, and the import recognises it.
 inline constexpr std::string_view kOldFileMarker = "Ancien dossier :";
 
-// Foreign keys on, then the six tables, each followed by its indexes.
+// Foreign keys on, then the tables, each followed by its indexes.
 extern const char* const kSchemaBatch;
 
 // Adds the patients' legacy_id and clinical_record columns when missing, moves
