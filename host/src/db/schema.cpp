@@ -104,12 +104,8 @@ CREATE TABLE IF NOT EXISTS settings (
 
 namespace {
 
-constexpr const char* kHasLegacyId =
-    "SELECT COUNT(*) > 0 FROM pragma_table_info('patients') WHERE name = 'legacy_id'";
-constexpr const char* kAddLegacyId = "ALTER TABLE patients ADD COLUMN legacy_id TEXT";
-constexpr const char* kHasClinicalRecord =
-    "SELECT COUNT(*) > 0 FROM pragma_table_info('patients') WHERE name = 'clinical_record'";
-constexpr const char* kAddClinicalRecord = "ALTER TABLE patients ADD COLUMN clinical_record TEXT";
+constexpr const char* kHasColumn =
+    "SELECT COUNT(*) > 0 FROM pragma_table_info(?1) WHERE name = ?2";
 
 constexpr const char* kNotesWithMarker =
     "SELECT id, notes FROM patients "
@@ -168,11 +164,17 @@ Result<bool> holds(sqlite3* conn, const char* check) {
   return *row && stmt->int64(0) != 0;
 }
 
-Result<void> add_column_if_missing(sqlite3* conn, const char* check, const char* add) {
-  auto present = holds(conn, check);
-  if (!present) return std::unexpected(present.error());
-  if (*present) return {};
-  return exec_batch(conn, add);
+Result<void> add_column_if_missing(sqlite3* conn, const AddedColumn& added) {
+  auto check = Statement::prepare(conn, kHasColumn);
+  if (!check) return std::unexpected(check.error());
+  check->bind(1, added.table).bind(2, added.column);
+  auto row = check->step();
+  if (!row) return std::unexpected(row.error());
+  if (*row && check->int64(0) != 0) return {};
+  // Names can't be bound; these are the program's own constants.
+  const std::string add = "ALTER TABLE " + std::string(added.table) + " ADD COLUMN " +
+                          std::string(added.column) + " " + std::string(added.type);
+  return exec_batch(conn, add.c_str());
 }
 
 // The legacy ids that more than one patient carries, in text order. Only a
@@ -273,8 +275,9 @@ Result<int64_t> stored_schema_version(sqlite3* conn) {
 }
 
 Result<void> run_migrations(sqlite3* conn) {
-  if (auto r = add_column_if_missing(conn, kHasLegacyId, kAddLegacyId); !r) return r;
-  if (auto r = add_column_if_missing(conn, kHasClinicalRecord, kAddClinicalRecord); !r) return r;
+  for (const AddedColumn& added : kAddedColumns) {
+    if (auto r = add_column_if_missing(conn, added); !r) return r;
+  }
   if (auto r = exec_batch(conn, kListOrderIndexes); !r) return r;
   // Duplicated legacy ids can't be resolved here without losing a patient's
   // link to the legacy program: the start fails naming them, before any row
