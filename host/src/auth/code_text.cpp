@@ -1,6 +1,7 @@
 #include "auth/code_text.h"
 
 #include "lib/utf8_decode.h"
+#include "lib/white_space.h"
 
 namespace velmora {
 namespace {
@@ -22,23 +23,17 @@ size_t count_code_points(std::string_view text) {
   return count;
 }
 
-bool is_unicode_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
-}
-
 std::string_view trim_white_space(std::string_view text) {
   size_t begin = 0;
   while (begin < text.size()) {
     size_t next = begin;
-    if (!is_unicode_white_space(next_code_point(text, next))) break;
+    if (!is_white_space(next_code_point(text, next))) break;
     begin = next;
   }
   // The end is found walking forward too, since UTF-8 is only decoded forward.
   size_t end = begin;
   for (size_t pos = begin; pos < text.size();) {
-    if (!is_unicode_white_space(next_code_point(text, pos))) end = pos;
+    if (!is_white_space(next_code_point(text, pos))) end = pos;
   }
   return text.substr(begin, end - begin);
 }
@@ -48,7 +43,7 @@ std::string remove_white_space(std::string_view text) {
   kept.reserve(text.size());
   for (size_t pos = 0; pos < text.size();) {
     const size_t start = pos;
-    if (!is_unicode_white_space(next_code_point(text, pos))) {
+    if (!is_white_space(next_code_point(text, pos))) {
       kept.append(text.substr(start, pos - start));
     }
   }
