@@ -1,8 +1,9 @@
 #include "assets/asset_lookup.h"
 
 #include <array>
-#include <cctype>
 #include <utility>
+
+#include "lib/ascii_text.h"
 
 namespace velmora {
 namespace {
@@ -12,14 +13,6 @@ int hex_value(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-  }
-  return true;
 }
 
 const char* type_from_content(std::string_view b) {
@@ -34,7 +27,7 @@ const char* type_from_content(std::string_view b) {
   std::string_view t = b;
   if (t.starts_with("\xEF\xBB\xBF")) t.remove_prefix(3);
   while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
-  if (starts_with_ignoring_case(t, "<!doctype html") || starts_with_ignoring_case(t, "<html")) {
+  if (starts_with_ignoring_ascii_case(t, "<!doctype html") || starts_with_ignoring_ascii_case(t, "<html")) {
     return "text/html";
   }
   return nullptr;
@@ -63,8 +56,7 @@ const char* type_from_extension(std::string_view path) {
   std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   size_t dot = name.rfind('.');
   if (dot == std::string_view::npos) return nullptr;
-  std::string ext;
-  for (char c : name.substr(dot)) ext += char(std::tolower(static_cast<unsigned char>(c)));
+  const std::string ext = ascii_lowered(name.substr(dot));
   for (const auto& [e, type] : kTypes) {
     if (e == ext) return type;
   }

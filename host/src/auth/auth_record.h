@@ -1,7 +1,7 @@
 // The access protection's whole state, as kept in auth.json, and its exact
 // text form.
 //
-// The text is one pretty-printed JSON object of ten lines with the eight keys
+// The text is one pretty-printed JSON object, one line per key, with the keys
 // in field order. Reading is strict: the required keys must all be there with
 // their exact types, a key may not appear twice and nothing but white space
 // may follow the object; unknown keys are skipped. A record that is enabled

@@ -19,9 +19,6 @@ char32_t next_code_point(std::string_view text, size_t& pos);
 // Number of code points (not bytes).
 size_t count_code_points(std::string_view text);
 
-// True for the characters with the Unicode White_Space property.
-bool is_unicode_white_space(char32_t c);
-
 // `text` without its leading and trailing White_Space characters.
 std::string_view trim_white_space(std::string_view text);
 

@@ -18,8 +18,6 @@ constexpr const char* kNotConfigured = "Aucune protection n'est configurée pour
 constexpr const char* kDisabled = "La protection de l'application est désactivée.";
 constexpr const char* kAlreadyConfigured = "Une protection est déjà configurée pour cette application.";
 constexpr const char* kUnreadableHash = "La protection enregistrée est illisible.";
-constexpr const char* kLockStarted = "Trop de tentatives. Réessayez dans 60 secondes.";
-constexpr const char* kDelayTooLong = "Le délai de verrouillage ne peut pas dépasser 120 minutes.";
 
 std::string wrong_code_message(uint32_t remaining) {
   const char* s = remaining == 1 ? "" : "s";
@@ -29,6 +27,11 @@ std::string wrong_code_message(uint32_t remaining) {
 std::string running_lock_message(int64_t seconds) {
   return "Trop de tentatives. Réessayez dans " + std::to_string(seconds) + " seconde" +
          (seconds >= 2 ? "s" : "") + ".";
+}
+
+std::string delay_too_long_message() {
+  return "Le délai de verrouillage ne peut pas dépasser " + std::to_string(MAX_AUTO_LOCK_MINUTES) +
+         " minutes.";
 }
 
 // A lock whose end reads as a date and is not in the future. A `lockedUntil`
@@ -191,7 +194,7 @@ Result<WorkingRecord> verify_secret_locked(const AppHandle& app, const std::stri
     refusal = wrong_code_message(MAX_FAILED_ATTEMPTS - record.failed_attempts);
   } else {
     record.locked_until = format_utc_timestamp(now.unix_seconds + LOCKOUT_SECONDS);
-    refusal = kLockStarted;
+    refusal = running_lock_message(LOCKOUT_SECONDS);
   }
   if (auto saved = save_changes(app, working, now, Unwritten::kKept); !saved) {
     return std::unexpected(saved.error());
@@ -298,7 +301,7 @@ Result<AuthStatus> disable_auth(const AppHandle& app, const std::string& secret)
 }
 
 Result<AuthStatus> set_auto_lock_minutes(const AppHandle& app, uint32_t minutes) {
-  if (minutes > MAX_AUTO_LOCK_MINUTES) return fail(kDelayTooLong);
+  if (minutes > MAX_AUTO_LOCK_MINUTES) return fail(delay_too_long_message());
   const auto lock = ProtectionLock::hold(app);
   if (!lock) return std::unexpected(lock.error());
   auto working = load_existing(app, wall_now());

@@ -8,8 +8,8 @@
 // closed (unrecorded_changes.h). A command that may write holds the protection lock from
 // its reading to its writing, so that two copies of the program on one data
 // folder never lose each other's changes (five wrong codes lock, whichever
-// copy they went to). Five failed checks in a row lock every check for 60
-// seconds; while a lock runs the code is not even looked at. None of these
+// copy they went to). MAX_FAILED_ATTEMPTS failed checks in a row lock every
+// check for LOCKOUT_SECONDS; while a lock runs the code is not even looked at. None of these
 // touch the database.
 #pragma once
 
@@ -46,7 +46,7 @@ Result<AuthStatus> change_auth(const AppHandle& app, const std::string& current_
 // Switches the protection off after checking the code; the file stays.
 Result<AuthStatus> disable_auth(const AppHandle& app, const std::string& secret);
 
-// Stores the page's inactivity delay (0 to 120 minutes, 0 meaning never).
+// Stores the page's inactivity delay (0 to MAX_AUTO_LOCK_MINUTES, 0 meaning never).
 Result<AuthStatus> set_auto_lock_minutes(const AppHandle& app, uint32_t minutes);
 
 }  // namespace velmora

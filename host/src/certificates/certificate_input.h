@@ -23,7 +23,7 @@ struct CertificateInput {
   std::optional<std::string> doctor_snapshot;
 };
 
-// An object by key or an array of the nine values in field order; the reason
+// An object by key or an array of its values in field order; the reason
 // of a refusal names "struct CertificateInput".
 std::expected<CertificateInput, std::string> read_certificate_input(const Json& value);
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "lib/nfc_text.h"
+#include "lib/utf8_decode.h"
 
 namespace velmora {
 namespace {
@@ -14,34 +15,11 @@ bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 bool ascii_space(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 
-// Decodes the character that starts at `pos`; sets `length` to its byte count.
-// Malformed input decodes as kInvalid with length 1.
+// The character that starts at `pos`, `length` set to its byte count; a
+// malformed sequence (an overlong form such as C0 8C for a form feed, a
+// surrogate) is no character and decodes as kInvalid with length 1.
 char32_t decode_at(std::string_view s, size_t pos, size_t& length) {
-  const auto b0 = static_cast<unsigned char>(s[pos]);
-  length = 1;
-  if (b0 < 0x80) return b0;
-  size_t n = 0;
-  char32_t c = 0;
-  char32_t min = 0;
-  if ((b0 & 0xE0) == 0xC0) {
-    n = 2, c = b0 & 0x1F, min = 0x80;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    n = 3, c = b0 & 0x0F, min = 0x800;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    n = 4, c = b0 & 0x07, min = 0x10000;
-  } else {
-    return kInvalid;
-  }
-  if (pos + n > s.size()) return kInvalid;
-  for (size_t i = 1; i < n; ++i) {
-    const auto b = static_cast<unsigned char>(s[pos + i]);
-    if (!is_continuation(b)) return kInvalid;
-    c = (c << 6) | (b & 0x3F);
-  }
-  // An overlong form (C0 8C for a form feed) or a surrogate is no character.
-  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return kInvalid;
-  length = n;
-  return c;
+  return code_point_at(s, pos, length).value_or(kInvalid);
 }
 
 void append_two(std::string& out, int value) {
@@ -50,12 +28,6 @@ void append_two(std::string& out, int value) {
 }
 
 }  // namespace
-
-bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
-}
 
 std::string_view trim_view(std::string_view text) {
   size_t begin = 0;

@@ -12,11 +12,9 @@
 #include <string_view>
 
 #include "lib/clock.h"
+#include "lib/white_space.h"
 
 namespace velmora {
-
-// True for the 25 code points with the White_Space property.
-bool is_white_space(char32_t c);
 
 // `text` without leading and trailing White_Space characters: a view of it,
 // and a copy.

@@ -105,7 +105,7 @@ struct CertificateSummary {
 // The patient with this id, or "Patient introuvable." or the database's text.
 Result<Patient> read_patient(sqlite3* conn, int64_t id);
 
-// The 15 / 10 / 12 keys of each record, in order.
+// Every key of each record, in order.
 void to_json(Json& j, const Patient& p);
 void to_json(Json& j, const PrescriptionSummary& s);
 void to_json(Json& j, const CertificateSummary& s);

@@ -8,6 +8,7 @@
 #include "db/composed_texts.h"
 #include "db/helpers.h"
 #include "db/statement.h"
+#include "lib/text_lines.h"
 
 namespace velmora {
 
@@ -103,17 +104,13 @@ CREATE TABLE IF NOT EXISTS settings (
 
 namespace {
 
-constexpr const char* kHasLegacyId =
-    "SELECT COUNT(*) > 0 FROM pragma_table_info('patients') WHERE name = 'legacy_id'";
-constexpr const char* kAddLegacyId = "ALTER TABLE patients ADD COLUMN legacy_id TEXT";
-constexpr const char* kHasClinicalRecord =
-    "SELECT COUNT(*) > 0 FROM pragma_table_info('patients') WHERE name = 'clinical_record'";
-constexpr const char* kAddClinicalRecord = "ALTER TABLE patients ADD COLUMN clinical_record TEXT";
+constexpr const char* kHasColumn =
+    "SELECT COUNT(*) > 0 FROM pragma_table_info(?1) WHERE name = ?2";
 
 constexpr const char* kNotesWithMarker =
     "SELECT id, notes FROM patients "
     "WHERE (clinical_record IS NULL OR clinical_record = '') "
-    "AND notes LIKE '%Ancien dossier :%'";
+    "AND notes LIKE ?1 ESCAPE '\\'";
 constexpr const char* kMoveRecordNumber =
     "UPDATE patients SET clinical_record = ?1, notes = ?2 WHERE id = ?3";
 
@@ -139,8 +136,6 @@ constexpr const char* kMigrationIndexes =
 constexpr const char* kListOrderIndexes =
     "CREATE INDEX IF NOT EXISTS idx_prescriptions_date_patient ON prescriptions(date, patient_id);"
     "CREATE INDEX IF NOT EXISTS idx_certificates_date_patient ON certificates(date, patient_id);";
-
-constexpr std::string_view kMarker = "Ancien dossier :";
 
 constexpr const char* kReadSchemaVersion = "PRAGMA user_version";
 // The number is the program's own constant; PRAGMA takes no parameter.
@@ -169,11 +164,17 @@ Result<bool> holds(sqlite3* conn, const char* check) {
   return *row && stmt->int64(0) != 0;
 }
 
-Result<void> add_column_if_missing(sqlite3* conn, const char* check, const char* add) {
-  auto present = holds(conn, check);
-  if (!present) return std::unexpected(present.error());
-  if (*present) return {};
-  return exec_batch(conn, add);
+Result<void> add_column_if_missing(sqlite3* conn, const AddedColumn& added) {
+  auto check = Statement::prepare(conn, kHasColumn);
+  if (!check) return std::unexpected(check.error());
+  check->bind(1, added.table).bind(2, added.column);
+  auto row = check->step();
+  if (!row) return std::unexpected(row.error());
+  if (*row && check->int64(0) != 0) return {};
+  // Names can't be bound; these are the program's own constants.
+  const std::string add = "ALTER TABLE " + std::string(added.table) + " ADD COLUMN " +
+                          std::string(added.column) + " " + std::string(added.type);
+  return exec_batch(conn, add.c_str());
 }
 
 // The legacy ids that more than one patient carries, in text order. Only a
@@ -207,23 +208,6 @@ std::string duplicates_message(const std::vector<std::string>& ids) {
   return message;
 }
 
-// Lines split at each line feed, one carriage return before it dropped; a
-// final line feed makes no extra empty line.
-std::vector<std::string_view> split_lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    const bool last = end == std::string_view::npos;
-    if (last) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!last && !line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
-
 struct MovedNumber {
   std::string clinical_record;
   std::optional<std::string> notes;
@@ -232,14 +216,14 @@ struct MovedNumber {
 // The file number of the first marker line and the notes without any marker
 // line, or nothing when the first marker line carries no value.
 std::optional<MovedNumber> extract_record_number(std::string_view notes) {
-  const std::vector<std::string_view> lines = split_lines(notes);
   std::optional<std::string> value;
   std::string kept;
   bool first_kept = true;
-  for (std::string_view line : lines) {
-    const std::string trimmed = trim(line);
-    if (std::string_view(trimmed).starts_with(kMarker)) {
-      if (!value) value = trim(std::string_view(trimmed).substr(kMarker.size()));
+  TextLines lines(notes);
+  for (std::string_view line; lines.next(line);) {
+    const std::string_view trimmed = trim_view(line);
+    if (trimmed.starts_with(kOldFileMarker)) {
+      if (!value) value = trim(trimmed.substr(kOldFileMarker.size()));
       continue;
     }
     if (!first_kept) kept.push_back('\n');
@@ -259,6 +243,7 @@ Result<void> move_record_numbers_from_notes(sqlite3* conn) {
   {
     auto select = Statement::prepare(conn, kNotesWithMarker);
     if (!select) return std::unexpected(select.error());
+    select->bind(1, like_pattern(kOldFileMarker));
     for (;;) {
       auto row = select->step();
       if (!row) return std::unexpected(row.error());
@@ -290,8 +275,9 @@ Result<int64_t> stored_schema_version(sqlite3* conn) {
 }
 
 Result<void> run_migrations(sqlite3* conn) {
-  if (auto r = add_column_if_missing(conn, kHasLegacyId, kAddLegacyId); !r) return r;
-  if (auto r = add_column_if_missing(conn, kHasClinicalRecord, kAddClinicalRecord); !r) return r;
+  for (const AddedColumn& added : kAddedColumns) {
+    if (auto r = add_column_if_missing(conn, added); !r) return r;
+  }
   if (auto r = exec_batch(conn, kListOrderIndexes); !r) return r;
   // Duplicated legacy ids can't be resolved here without losing a patient's
   // link to the legacy program: the start fails naming them, before any row

@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <string_view>
+
 #include <cstdint>
 
 #include "lib/command_error.h"
@@ -22,10 +24,31 @@ inline constexpr int64_t kSchemaVersion = 1;
 // The file's stamp (PRAGMA user_version); reads, never writes.
 Result<int64_t> stored_schema_version(sqlite3* conn);
 
-// Foreign keys on, then the six tables, each followed by its indexes.
+// A column that a later layout added to a table of the first one. A file
+// written before it lacks it, and the migrations add it at the end of the
+// table, where it holds NULL in the rows already there.
+struct AddedColumn {
+  std::string_view table;
+  std::string_view column;
+  std::string_view type;
+};
+
+// Every column added since the first layout, in the order they came: each
+// column of kSchemaBatch is either in the first layout or here.
+inline constexpr AddedColumn kAddedColumns[] = {
+    {"patients", "legacy_id", "TEXT"},
+    {"patients", "clinical_record", "TEXT"},
+};
+
+// The line of a patient's notes by which earlier versions kept the old file
+// number ("Ancien dossier : 0042"), now the clinical_record column: the
+// migrations move it out of the notes, and the import recognises it.
+inline constexpr std::string_view kOldFileMarker = "Ancien dossier :";
+
+// Foreign keys on, then the tables, each followed by its indexes.
 extern const char* const kSchemaBatch;
 
-// Adds the patients' legacy_id and clinical_record columns when missing, moves
+// Adds each of kAddedColumns that a table lacks, moves
 // "Ancien dossier :" file numbers out of the notes, then creates the patients'
 // indexes. Fails with the database's text of the first statement that failed;
 // what was done before stays done. A file in which several patients share a

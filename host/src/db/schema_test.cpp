@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/database.h"
@@ -66,6 +70,53 @@ TEST(Migrations, OlderPatientsTableGetsItsColumnsAtTheEndAndItsIndexes) {
     ASSERT_TRUE(s->step().value_or(false));
     EXPECT_EQ(s->int64(0), 1) << index;
   }
+}
+
+// The columns of each table in the first layout, as files written then still
+// hold them. History: this never changes, a later column goes to
+// kAddedColumns and gets its migration step.
+const std::map<std::string, std::set<std::string>> kFirstLayout = {
+    {"patients",
+     {"id", "first_name", "last_name", "birth_date", "sex", "phone", "email", "address",
+      "insurance", "allergies", "notes", "created_at", "updated_at"}},
+    {"medications",
+     {"id", "code", "name", "dci", "category", "price", "ref_price", "ap", "is_custom",
+      "created_at"}},
+    {"prescriptions",
+     {"id", "number", "patient_id", "date", "diagnosis", "notes", "status", "doctor_snapshot",
+      "created_at", "updated_at"}},
+    {"prescription_items",
+     {"id", "prescription_id", "medication_id", "medication_name", "dci", "dosage", "posology",
+      "duration", "quantity", "instructions", "sort_order"}},
+    {"certificates",
+     {"id", "number", "patient_id", "kind", "date", "start_date", "end_date", "days", "reason",
+      "notes", "doctor_snapshot", "created_at", "updated_at"}},
+    {"settings", {"key", "value"}},
+};
+
+TEST(Migrations, EveryColumnIsInTheFirstLayoutOrAddedByAStep) {
+  TempDir tmp;
+  auto db = testing::open_test_database(tmp.path());
+  auto tables = Statement::prepare(
+      db->conn,
+      "SELECT m.name, p.name, p.type FROM sqlite_master m, pragma_table_info(m.name) p "
+      "WHERE m.type = 'table' AND m.name <> 'sqlite_sequence' ORDER BY m.name, p.cid");
+  ASSERT_TRUE(tables);
+  std::set<std::pair<std::string, std::string>> added_seen;
+  while (tables->step().value_or(false)) {
+    const std::string table = tables->text(0), column = tables->text(1);
+    const auto first = kFirstLayout.find(table);
+    ASSERT_NE(first, kFirstLayout.end()) << table << " is missing from the first layout";
+    if (first->second.contains(column)) continue;
+    const auto* step = std::find_if(std::begin(kAddedColumns), std::end(kAddedColumns),
+                                    [&](const AddedColumn& a) {
+                                      return a.table == table && a.column == column;
+                                    });
+    ASSERT_NE(step, std::end(kAddedColumns)) << table << "." << column << " has no migration step";
+    EXPECT_EQ(step->type, tables->text(2)) << table << "." << column;
+    added_seen.emplace(table, column);
+  }
+  EXPECT_EQ(added_seen.size(), std::size(kAddedColumns));
 }
 
 TEST(Migrations, FileNumbersMoveOutOfTheNotes) {

@@ -1,5 +1,8 @@
 #include "db/statement.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "db/failure_text.h"
 
 namespace velmora {
@@ -47,6 +50,15 @@ Statement& Statement::operator=(Statement&& other) noexcept {
 }
 
 Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+int Statement::parameter(const char* name) const {
+  const int index = sqlite3_bind_parameter_index(stmt_, name);
+  if (index == 0) {
+    std::fprintf(stderr, "velmora: no SQL parameter %s\n", name);
+    std::abort();
+  }
+  return index;
+}
 
 Statement& Statement::bind(int index, int64_t value) {
   const int rc = sqlite3_bind_int64(stmt_, index, value);

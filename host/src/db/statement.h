@@ -40,6 +40,15 @@ class Statement {
   Statement& bind(int index, const std::optional<std::string>& value);  // absent binds NULL
   Statement& bind_null(int index);
 
+  // Where a statement names a record's fields, its parameters carry their
+  // names (":first_name"), so that no list of numbers has to be kept in step.
+  // A name the SQL text lacks is a fault of the program and aborts.
+  int parameter(const char* name) const;
+  template <class T>
+  Statement& bind(const char* name, const T& value) {
+    return bind(parameter(name), value);
+  }
+
   // True when a row is ready, false when the statement is done.
   Result<bool> step();
   // Steps to the end, for statements that return no rows.

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "lib/utf8_decode.h"
+
 namespace velmora {
 namespace {
 
@@ -163,35 +165,12 @@ class Reader {
         ++q;
         continue;
       }
-      const int n = utf8_sequence_length(q);
-      if (n == 0) return false;
+      const int n = utf8_sequence_at(reinterpret_cast<const unsigned char*>(q), size_t(end_ - q));
+      if (n < 0) return false;
       q += n;
     }
     run_end = q;
     return true;
-  }
-
-  // Bytes of the well-formed UTF-8 sequence at q (lead byte >= 0x80), or 0.
-  int utf8_sequence_length(const char* q) const {
-    const auto b0 = static_cast<unsigned char>(q[0]);
-    const ptrdiff_t left = end_ - q;
-    auto cont = [&](int i) { return i < left && (static_cast<unsigned char>(q[i]) & 0xC0) == 0x80; };
-    if (b0 >= 0xC2 && b0 <= 0xDF) return cont(1) ? 2 : 0;
-    if (b0 >= 0xE0 && b0 <= 0xEF) {
-      if (!cont(1) || !cont(2)) return 0;
-      const auto b1 = static_cast<unsigned char>(q[1]);
-      if (b0 == 0xE0 && b1 < 0xA0) return 0;   // overlong
-      if (b0 == 0xED && b1 >= 0xA0) return 0;  // surrogate
-      return 3;
-    }
-    if (b0 >= 0xF0 && b0 <= 0xF4) {
-      if (!cont(1) || !cont(2) || !cont(3)) return 0;
-      const auto b1 = static_cast<unsigned char>(q[1]);
-      if (b0 == 0xF0 && b1 < 0x90) return 0;
-      if (b0 == 0xF4 && b1 >= 0x90) return 0;
-      return 4;
-    }
-    return 0;
   }
 
   bool hex4(uint32_t& out) {

@@ -10,34 +10,8 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-// The length of the well-formed sequence starting at `at`, or, when it is
-// malformed, minus the length of its maximal subpart (at least 1).
 int sequence_at(const unsigned char* p, size_t at, size_t size) {
-  const unsigned char lead = p[at];
-  if (lead < 0x80) return 1;
-  int needed;
-  unsigned char lower = 0x80, upper = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    needed = 1;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    needed = 2;
-    if (lead == 0xE0) lower = 0xA0;
-    if (lead == 0xED) upper = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    needed = 3;
-    if (lead == 0xF0) lower = 0x90;
-    if (lead == 0xF4) upper = 0x8F;  // nothing above U+10FFFF
-  } else {
-    return -1;
-  }
-  for (int seen = 1; seen <= needed; ++seen) {
-    if (at + seen >= size) return -seen;
-    const unsigned char b = p[at + seen];
-    if (b < lower || b > upper) return -seen;
-    lower = 0x80;
-    upper = 0xBF;
-  }
-  return needed + 1;
+  return utf8_sequence_at(p + at, size - at);
 }
 
 bool all_ascii(const unsigned char* p, size_t n) {
@@ -68,6 +42,21 @@ size_t first_malformed(const unsigned char* p, size_t size) {
 }
 
 }  // namespace
+
+std::optional<char32_t> code_point_at(std::string_view text, size_t pos, size_t& length) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + pos;
+  const int n = utf8_sequence_at(p, text.size() - pos);
+  if (n < 0) {
+    length = 1;
+    return std::nullopt;
+  }
+  length = size_t(n);
+  if (n == 1) return p[0];
+  // The lead byte keeps 7 - n bits of the code point, each next byte 6.
+  char32_t c = p[0] & (0x7F >> n);
+  for (int i = 1; i < n; ++i) c = (c << 6) | (p[i] & 0x3F);
+  return c;
+}
 
 std::string decode_utf8_as_page(std::string bytes) {
   if (std::string_view(bytes).starts_with(kByteOrderMark)) bytes.erase(0, kByteOrderMark.size());

@@ -39,5 +39,30 @@ TEST(DecodeUtf8AsPage, GivesTheTextThePageWouldHaveRead) {
   }
 }
 
+TEST(Utf8Decode, CodePointAtReadsOneCharacter) {
+  struct Case {
+    const char* what;
+    std::string_view bytes;
+    std::optional<char32_t> code_point;
+    size_t length;
+  };
+  const Case cases[] = {
+      {"ASCII", "a", U'a', 1},
+      {"two bytes", "\xC3\xA9", U'\u00E9', 2},
+      {"three bytes", "\xE2\x80\xAF", U'\u202F', 3},
+      {"four bytes", "\xF0\x9F\x98\x80", U'\U0001F600', 4},
+      {"an overlong form", "\xC0\x8C", std::nullopt, 1},
+      {"a surrogate", "\xED\xA0\x80", std::nullopt, 1},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", std::nullopt, 1},
+      {"cut at the end", "\xE2\x80", std::nullopt, 1},
+      {"a stray continuation", "\x80", std::nullopt, 1},
+  };
+  for (const Case& c : cases) {
+    size_t length = 0;
+    EXPECT_EQ(code_point_at(c.bytes, 0, length), c.code_point) << c.what;
+    EXPECT_EQ(length, c.length) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace velmora

@@ -22,8 +22,8 @@ struct MedicationInput {
   std::optional<std::string> ap;
 };
 
-// Reads an object by key (unknown keys ignored) or an array of the 7 values in
-// field order; absent or null optional fields give std::nullopt. The refusal
+// Reads an object by key (unknown keys ignored) or an array of its values
+// in field order; absent or null optional fields give std::nullopt. The refusal
 // reason begins with "struct MedicationInput: ".
 std::expected<MedicationInput, std::string> read_medication_input(const Json& value);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "db/helpers.h"
+#include "lib/ascii_text.h"
 #include "lib/utf8_decode.h"
 #include "patient_import/patient_fields.h"
 
@@ -84,15 +85,9 @@ std::string wrong_value_count(size_t values, size_t columns) {
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-// True when the text at `p` begins with `lower_word`, ASCII letters in any case.
-bool starts_with_ci(const char* p, const char* end, std::string_view lower_word) {
-  if (static_cast<size_t>(end - p) < lower_word.size()) return false;
-  for (size_t i = 0; i < lower_word.size(); ++i) {
-    if (ascii_lower(p[i]) != lower_word[i]) return false;
-  }
-  return true;
+// True when the text at `p` begins with `word`, ASCII letters in any case.
+bool starts_with_ci(const char* p, const char* end, std::string_view word) {
+  return starts_with_ignoring_ascii_case(std::string_view(p, static_cast<size_t>(end - p)), word);
 }
 
 // A character that would go on with a table name in PostgreSQL's grammar.
@@ -100,11 +95,6 @@ bool continues_identifier(char c) {
   const auto b = static_cast<unsigned char>(c);
   return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' ||
          b == '$' || b >= 0x80;
-}
-
-bool equals_ci(std::string_view text, std::string_view lower_word) {
-  return text.size() == lower_word.size() &&
-         starts_with_ci(text.data(), text.data() + text.size(), lower_word);
 }
 
 bool starts_identifier(char c) {
@@ -343,7 +333,7 @@ std::optional<TableName> read_table_name(const char* p, const char* end) {
     if (!read_name_part(p, end, second, second_quoted)) return std::nullopt;
   }
   auto names = [](std::string_view part, bool quoted, std::string_view lower) {
-    return quoted ? part == lower : equals_ci(part, lower);
+    return quoted ? part == lower : equals_ignoring_ascii_case(part, lower);
   };
   TableName name;
   name.written = std::string_view(start, static_cast<size_t>(p - start));
@@ -467,7 +457,7 @@ void Reader::pass_over_statement(bool starts_with_copy) {
     const char c = *p_;
     if (c == ';' && parens == 0 && begins == 0) {
       ++p_;
-      if (starts_with_copy && equals_ci(last_word, "stdin")) pass_over_copy_data();
+      if (starts_with_copy && equals_ignoring_ascii_case(last_word, "stdin")) pass_over_copy_data();
       return;
     }
     if (c == '\'') {
@@ -494,14 +484,15 @@ void Reader::pass_over_statement(bool starts_with_copy) {
         last_word = word;
         ++words;
         if (words == 1) {
-          after_create = equals_ci(word, "create");
+          after_create = equals_ignoring_ascii_case(word, "create");
         } else if (after_create && !defines_routine) {
-          if (words == 2 && equals_ci(word, "or")) {
+          if (words == 2 && equals_ignoring_ascii_case(word, "or")) {
             after_or = true;
-          } else if (words == 3 && after_or && equals_ci(word, "replace")) {
+          } else if (words == 3 && after_or && equals_ignoring_ascii_case(word, "replace")) {
             after_replace = true;
           } else if ((words == 2 || (words == 4 && after_replace)) &&
-                     (equals_ci(word, "function") || equals_ci(word, "procedure"))) {
+                     (equals_ignoring_ascii_case(word, "function") ||
+                      equals_ignoring_ascii_case(word, "procedure"))) {
             defines_routine = true;
           } else {
             after_create = false;
@@ -509,16 +500,16 @@ void Reader::pass_over_statement(bool starts_with_copy) {
         } else if (defines_routine && parens == 0) {
           const bool starts = begins == 0 || body_statement_starts;
           body_statement_starts = false;
-          if (equals_ci(word, "begin")) {
+          if (equals_ignoring_ascii_case(word, "begin")) {
             if (starts && before != '.') {
               ++begins;
               body_statement_starts = true;
             }
-          } else if (equals_ci(word, "atomic")) {
+          } else if (equals_ignoring_ascii_case(word, "atomic")) {
             body_statement_starts = starts;  // BEGIN ATOMIC
-          } else if (equals_ci(word, "case")) {
+          } else if (equals_ignoring_ascii_case(word, "case")) {
             if (begins > 0) ++begins;  // a CASE inside the body ends with END too
-          } else if (equals_ci(word, "end")) {
+          } else if (equals_ignoring_ascii_case(word, "end")) {
             if (begins > 0) --begins;
           }
         }

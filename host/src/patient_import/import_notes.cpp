@@ -1,6 +1,8 @@
 #include "patient_import/import_notes.h"
 
 #include "db/helpers.h"
+#include "db/schema.h"
+#include "lib/text_lines.h"
 #include "patient_import/patient_fields.h"
 
 namespace velmora {
@@ -9,7 +11,7 @@ namespace {
 // Beginnings of the lines that this and earlier imports wrote; the colon is
 // the last character compared.
 constexpr std::string_view kGeneratedBeginnings[] = {
-    "Ancien dossier :",
+    kOldFileMarker,
     "N\xC2\xB0 s\xC3\xA9" "curit\xC3\xA9 sociale :",
     "T\xC3\xA9l\xC3\xA9phone mobile :",
     "T\xC3\xA9l\xC3\xA9phone fixe :",
@@ -35,14 +37,9 @@ bool is_generated(std::string_view line) {
 
 std::vector<std::string_view> manual_note_lines(std::string_view notes) {
   std::vector<std::string_view> lines;
-  size_t from = 0;
-  for (;;) {
-    const size_t end = notes.find('\n', from);
-    std::string_view line = notes.substr(from, end == std::string_view::npos ? end : end - from);
-    if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+  TextLines walk(notes);
+  for (std::string_view line; walk.next(line);) {
     if (!is_generated(line)) lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    from = end + 1;
   }
   return lines;
 }

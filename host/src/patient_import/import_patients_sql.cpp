@@ -19,23 +19,24 @@ namespace {
 // are never touched.
 constexpr const char* kUpdateSql =
     "UPDATE patients SET "
-    "legacy_id = COALESCE(?1, legacy_id), "
-    "clinical_record = COALESCE(?2, clinical_record), "
-    "first_name = COALESCE(?3, first_name), "
-    "last_name = COALESCE(?4, last_name), "
-    "birth_date = COALESCE(?5, birth_date), "
-    "sex = COALESCE(?6, sex), "
-    "phone = COALESCE(?7, phone), "
-    "email = COALESCE(?8, email), "
-    "address = COALESCE(?9, address), "
-    "notes = ?10, "
-    "updated_at = COALESCE(?11, updated_at) "
-    "WHERE id = ?12";
+    "legacy_id = COALESCE(:legacy_id, legacy_id), "
+    "clinical_record = COALESCE(:clinical_record, clinical_record), "
+    "first_name = COALESCE(:first_name, first_name), "
+    "last_name = COALESCE(:last_name, last_name), "
+    "birth_date = COALESCE(:birth_date, birth_date), "
+    "sex = COALESCE(:sex, sex), "
+    "phone = COALESCE(:phone, phone), "
+    "email = COALESCE(:email, email), "
+    "address = COALESCE(:address, address), "
+    "notes = :notes, "
+    "updated_at = COALESCE(:updated_at, updated_at) "
+    "WHERE id = :id";
 
 constexpr const char* kInsertSql =
     "INSERT INTO patients (legacy_id, clinical_record, first_name, last_name, birth_date, sex, "
     "phone, email, address, insurance, allergies, notes, created_at, updated_at) "
-    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, NULL, NULL, ?10, ?11, ?12)";
+    "VALUES (:legacy_id, :clinical_record, :first_name, :last_name, :birth_date, :sex, :phone, "
+    ":email, :address, NULL, NULL, :notes, :created_at, :updated_at)";
 
 // A stored patient whose legacy id the dump gives to another person keeps
 // everything else; the id is freed for that person, and a line says which one
@@ -66,7 +67,8 @@ constexpr int64_t kImportCacheKiB = 64 * 1024;
 // SQLite need not copy them.
 // A failed binding (a text over SQLite's length limit) is kept in `rc` and
 // stops the row before it runs.
-void bind_text(Statement& stmt, int index, std::string_view text, int& rc) {
+void bind_text(Statement& stmt, const char* name, std::string_view text, int& rc) {
+  const int index = stmt.parameter(name);
   const int r = text.empty() ? sqlite3_bind_null(stmt.raw(), index)
                              : sqlite3_bind_text64(stmt.raw(), index, text.data(), text.size(),
                                                    SQLITE_STATIC, SQLITE_UTF8);
@@ -74,13 +76,13 @@ void bind_text(Statement& stmt, int index, std::string_view text, int& rc) {
 }
 
 void bind_common(Statement& stmt, const LegacyPatient& p, int& rc) {
-  bind_text(stmt, 1, p.legacy_id, rc);
-  bind_text(stmt, 2, p.clinical_record, rc);
-  bind_text(stmt, 5, p.birth_date, rc);
-  bind_text(stmt, 6, p.sex, rc);
-  bind_text(stmt, 7, p.phone, rc);
-  bind_text(stmt, 8, p.email, rc);
-  bind_text(stmt, 9, p.address, rc);
+  bind_text(stmt, ":legacy_id", p.legacy_id, rc);
+  bind_text(stmt, ":clinical_record", p.clinical_record, rc);
+  bind_text(stmt, ":birth_date", p.birth_date, rc);
+  bind_text(stmt, ":sex", p.sex, rc);
+  bind_text(stmt, ":phone", p.phone, rc);
+  bind_text(stmt, ":email", p.email, rc);
+  bind_text(stmt, ":address", p.address, rc);
 }
 
 // Runs a statement whose every parameter was bound for this row, and makes it
@@ -179,24 +181,27 @@ Result<ImportResult> import_patients_sql(DbState& db, std::string sql) {
     if (existing) {
       const int64_t id = *existing;
       bind_common(*update, legacy, bind_rc);
-      bind_text(*update, 3, legacy.first_name, bind_rc);
-      bind_text(*update, 4, legacy.last_name, bind_rc);
-      bind_text(*update, 10, notes, bind_rc);
-      bind_text(*update, 11, legacy.updated_at, bind_rc);
-      if (sqlite3_bind_int64(update->raw(), 12, id) != SQLITE_OK) std::abort();
+      bind_text(*update, ":first_name", legacy.first_name, bind_rc);
+      bind_text(*update, ":last_name", legacy.last_name, bind_rc);
+      bind_text(*update, ":notes", notes, bind_rc);
+      bind_text(*update, ":updated_at", legacy.updated_at, bind_rc);
+      if (sqlite3_bind_int64(update->raw(), update->parameter(":id"), id) != SQLITE_OK) {
+        std::abort();
+      }
       if (auto r = run_row(conn, *update, bind_rc); !r) return std::unexpected(r.error());
       ++result.updated;
     } else {
       bind_common(*insert, legacy, bind_rc);
-      bind_text(*insert, 3, legacy.first_name.empty() ? kUnknownFirstName : legacy.first_name,
-                bind_rc);
-      bind_text(*insert, 4, legacy.last_name.empty() ? kUnknownLastName : legacy.last_name,
-                bind_rc);
-      bind_text(*insert, 10, notes, bind_rc);
+      bind_text(*insert, ":first_name",
+                legacy.first_name.empty() ? kUnknownFirstName : legacy.first_name, bind_rc);
+      bind_text(*insert, ":last_name",
+                legacy.last_name.empty() ? kUnknownLastName : legacy.last_name, bind_rc);
+      bind_text(*insert, ":notes", notes, bind_rc);
       const std::string_view created =
           legacy.created_at.empty() ? std::string_view(now) : legacy.created_at;
-      bind_text(*insert, 11, created, bind_rc);
-      bind_text(*insert, 12, legacy.updated_at.empty() ? created : legacy.updated_at, bind_rc);
+      bind_text(*insert, ":created_at", created, bind_rc);
+      bind_text(*insert, ":updated_at", legacy.updated_at.empty() ? created : legacy.updated_at,
+                bind_rc);
       if (auto r = run_row(conn, *insert, bind_rc); !r) return std::unexpected(r.error());
       inserted_ids.push_back(sqlite3_last_insert_rowid(conn));
       ++result.inserted;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "db/helpers.h"
+#include "lib/ascii_text.h"
 #include "lib/clock.h"
 #include "lib/nfc_text.h"
 
@@ -22,16 +23,6 @@ constexpr std::string_view kSocialLine = "N\xC2\xB0 s\xC3\xA9" "curit\xC3\xA9 so
 constexpr std::string_view kMobileLine = "T\xC3\xA9l\xC3\xA9phone mobile : ";
 constexpr std::string_view kNoFirstNameLine = "Pr\xC3\xA9nom manquant dans l'ancien logiciel.";
 constexpr std::string_view kNoLastNameLine = "Nom manquant dans l'ancien logiciel.";
-
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-bool equals_ascii_ci(std::string_view text, std::string_view lower_word) {
-  if (text.size() != lower_word.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (ascii_lower(text[i]) != lower_word[i]) return false;
-  }
-  return true;
-}
 
 // Digits read from `s` at `i`: between 1 and `max_digits` of them.
 bool read_number(std::string_view s, size_t& i, int min_digits, int max_digits, int& value) {
@@ -156,7 +147,7 @@ std::string_view clean_field(DumpValue value, std::string& scratch) {
   for (size_t mark; (mark = invisible_suffix(text)) != 0;) {
     text = trim_view(text.substr(0, text.size() - mark));
   }
-  if (text.empty() || equals_ascii_ci(text, "null")) return {};
+  if (text.empty() || equals_ignoring_ascii_case(text, "null")) return {};
   return text;
 }
 
@@ -212,7 +203,7 @@ bool legacy_birth_date(std::string_view cleaned, std::string& out) {
   // PostgreSQL writes a date before year 1 with its era ("0044-03-15 BC"):
   // read without it, it would be a date 2,000 years off.
   const size_t size = cleaned.size();
-  if (size > 3 && cleaned[size - 3] == ' ' && equals_ascii_ci(cleaned.substr(size - 2), "bc")) {
+  if (size > 3 && cleaned[size - 3] == ' ' && equals_ignoring_ascii_case(cleaned.substr(size - 2), "bc")) {
     return false;
   }
   const std::string_view part = cleaned.substr(0, cleaned.find_first_of("T "));
@@ -228,10 +219,10 @@ std::string_view legacy_sex(std::string_view cleaned) {
   // Folding ASCII letters only is exact here: no other character lower-cases
   // to a text made of ASCII letters alone.
   for (std::string_view word : {"f", "femme", "woman", "female", "feminin"}) {
-    if (equals_ascii_ci(cleaned, word)) return "F";
+    if (equals_ignoring_ascii_case(cleaned, word)) return "F";
   }
   for (std::string_view word : {"h", "m", "man", "male", "homme", "masculin"}) {
-    if (equals_ascii_ci(cleaned, word)) return "M";
+    if (equals_ignoring_ascii_case(cleaned, word)) return "M";
   }
   return {};
 }

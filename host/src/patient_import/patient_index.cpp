@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "db/helpers.h"
+#include "db/schema.h"
 #include "db/statement.h"
+#include "lib/text_lines.h"
 #include "patient_import/duplicate_names.h"
 #include "patient_import/import_notes.h"
 #include "patient_import/patient_fields.h"
@@ -14,8 +16,6 @@ namespace {
 constexpr const char* kIndexSql =
     "SELECT id, legacy_id, clinical_record, notes, first_name, last_name, birth_date FROM patients "
     "ORDER BY id";
-
-constexpr std::string_view kOldFileMarker = "Ancien dossier : ";
 
 bool is_blank(std::string_view text) { return trim_view(text).empty(); }
 
@@ -29,19 +29,15 @@ bool has_manual_text(std::string_view notes) {
 }  // namespace
 
 std::optional<std::string_view> old_file_number(std::string_view notes) {
-  size_t from = 0;
-  while (from <= notes.size()) {
-    size_t end = notes.find('\n', from);
-    if (end == std::string_view::npos) end = notes.size();
-    std::string_view line = notes.substr(from, end - from);
-    if (!line.empty() && line.back() == '\r' && end < notes.size()) line.remove_suffix(1);
+  TextLines lines(notes);
+  for (std::string_view line; lines.next(line);) {
     line = trim_view(line);
-    if (line.size() >= kOldFileMarker.size() && line.starts_with(kOldFileMarker)) {
+    // The import always wrote a space after the colon.
+    if (line.starts_with(kOldFileMarker) && line.substr(kOldFileMarker.size()).starts_with(' ')) {
       const std::string_view number = trim_view(line.substr(kOldFileMarker.size()));
       if (number.empty()) return std::nullopt;
       return number;
     }
-    from = end + 1;
   }
   return std::nullopt;
 }

@@ -162,7 +162,7 @@ TEST_F(ListPatientsTest, BlankQueryPutsRecentVisitsFirstThenLatestChanges) {
     EXPECT_EQ((*item)["lastVisit"], v.last_visit) << v.id;
   }
 
-  // Items are the patient's 15 keys followed by the two list keys.
+  // Items are the patient's keys followed by the two list keys.
   std::vector<std::string> keys;
   for (const auto& [key, value] : page["items"][0].items()) keys.push_back(key);
   EXPECT_EQ(keys, (std::vector<std::string>{

@@ -21,12 +21,14 @@ const std::string kPatientCertificates =
 constexpr const char* kInsertPatient =
     "INSERT INTO patients (first_name, last_name, clinical_record, birth_date, sex, phone, "
     "email, address, insurance, allergies, notes, created_at, updated_at) "
-    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?12)";
+    "VALUES (:first_name, :last_name, :clinical_record, :birth_date, :sex, :phone, :email, "
+    ":address, :insurance, :allergies, :notes, :now, :now)";
 
 constexpr const char* kUpdatePatient =
-    "UPDATE patients SET first_name = ?1, last_name = ?2, clinical_record = ?3, "
-    "birth_date = ?4, sex = ?5, phone = ?6, email = ?7, address = ?8, insurance = ?9, "
-    "allergies = ?10, notes = ?11, updated_at = ?12 WHERE id = ?13";
+    "UPDATE patients SET first_name = :first_name, last_name = :last_name, "
+    "clinical_record = :clinical_record, birth_date = :birth_date, sex = :sex, phone = :phone, "
+    "email = :email, address = :address, insurance = :insurance, allergies = :allergies, "
+    "notes = :notes, updated_at = :now WHERE id = :id";
 
 constexpr const char* kCountPrescriptions =
     "SELECT COUNT(*) FROM prescriptions WHERE patient_id = ?1";
@@ -47,21 +49,21 @@ Result<CheckedNames> check_names(const PatientInput& in) {
   return names;
 }
 
-// Binds ?1 to ?12 in the column order shared by the insert and the update.
+// Binds the fields that the insert and the update both write.
 void bind_fields(Statement& st, const CheckedNames& names, const PatientInput& in,
                  const std::string& now) {
-  st.bind(1, names.first)
-      .bind(2, names.last)
-      .bind(3, searched_text(optional_text(in.clinical_record)))
-      .bind(4, optional_text(in.birth_date))
-      .bind(5, optional_text(in.sex))
-      .bind(6, searched_text(optional_text(in.phone)))
-      .bind(7, optional_text(in.email))
-      .bind(8, optional_text(in.address))
-      .bind(9, optional_text(in.insurance))
-      .bind(10, optional_text(in.allergies))
-      .bind(11, optional_text(in.notes))
-      .bind(12, now);
+  st.bind(":first_name", names.first)
+      .bind(":last_name", names.last)
+      .bind(":clinical_record", searched_text(optional_text(in.clinical_record)))
+      .bind(":birth_date", optional_text(in.birth_date))
+      .bind(":sex", optional_text(in.sex))
+      .bind(":phone", searched_text(optional_text(in.phone)))
+      .bind(":email", optional_text(in.email))
+      .bind(":address", optional_text(in.address))
+      .bind(":insurance", optional_text(in.insurance))
+      .bind(":allergies", optional_text(in.allergies))
+      .bind(":notes", optional_text(in.notes))
+      .bind(":now", now);
 }
 
 Result<int64_t> count_documents(sqlite3* conn, const char* sql, int64_t id) {
@@ -105,7 +107,7 @@ Result<Patient> update_patient(DbState& db, int64_t id, PatientInput input) {
   auto st = Statement::prepare(lock.conn(), kUpdatePatient);
   if (!st) return std::unexpected(st.error());
   bind_fields(*st, *names, input, now_timestamp());
-  st->bind(13, id);
+  st->bind(":id", id);
   if (auto done = st->run(); !done) return std::unexpected(done.error());
   if (sqlite3_changes(lock.conn()) == 0) return fail(kNotFound);
   return read_patient(lock.conn(), id);

@@ -27,8 +27,8 @@ struct PatientInput {
   std::optional<std::string> notes;
 };
 
-// Reads an object by key (unknown keys ignored) or an array of the 11 values in
-// field order. Absent or null optional fields give std::nullopt. The refusal
+// Reads an object by key (unknown keys ignored) or an array of its values
+// in field order. Absent or null optional fields give std::nullopt. The refusal
 // reason begins with "struct PatientInput: ".
 std::expected<PatientInput, std::string> read_patient_input(const Json& value);
 

@@ -32,7 +32,7 @@ struct PatientDetail {
   std::vector<CertificateSummary> certificates;
 };
 
-// The 15 keys of `Patient`, then prescriptionCount and lastVisit.
+// Every key of `Patient`, then prescriptionCount and lastVisit.
 void to_json(Json& j, const PatientListItem& item);
 // {patient, prescriptions, certificates}.
 void to_json(Json& j, const PatientDetail& detail);

@@ -2,21 +2,13 @@
 
 #include <array>
 
+#include "lib/ascii_text.h"
+
 namespace velmora {
 namespace {
 
 constexpr std::array<std::string_view, 4> kImageTypes = {"image/png", "image/jpeg", "image/webp",
                                                          "image/svg+xml"};
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 bool is_base64_char(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
@@ -51,7 +43,7 @@ Result<void> check_logo(const std::optional<std::string>& logo) {
   if (!logo) return {};
   std::string_view url = *logo;
   constexpr std::string_view kScheme = "data:";
-  if (url.size() < kScheme.size() || !same_ignoring_case(url.substr(0, kScheme.size()), kScheme)) {
+  if (url.size() < kScheme.size() || !equals_ignoring_ascii_case(url.substr(0, kScheme.size()), kScheme)) {
     return fail(kLogoNotAnImage);
   }
   url.remove_prefix(kScheme.size());
@@ -63,7 +55,7 @@ Result<void> check_logo(const std::optional<std::string>& logo) {
   const size_t semicolon = header.find(';');
   const std::string_view type = header.substr(0, semicolon);
   bool known = false;
-  for (std::string_view image : kImageTypes) known = known || same_ignoring_case(type, image);
+  for (std::string_view image : kImageTypes) known = known || equals_ignoring_ascii_case(type, image);
   if (!known) return fail(kLogoNotAnImage);
 
   bool base64 = false;
@@ -72,7 +64,7 @@ Result<void> check_logo(const std::optional<std::string>& logo) {
     const size_t last = parameters.rfind(';');
     const std::string_view final_parameter =
         last == std::string_view::npos ? parameters : parameters.substr(last + 1);
-    base64 = same_ignoring_case(final_parameter, "base64");
+    base64 = equals_ignoring_ascii_case(final_parameter, "base64");
   }
   size_t size = 0;
   if (base64) {

@@ -38,11 +38,11 @@ struct Profile {
 
 inline const Profile DEFAULT_PROFILE{};
 
-// The 13 keys in their fixed order; `logo` as a string or null.
+// Every key, in its fixed order; `logo` as a string or null.
 void to_json(Json& j, const Profile& p);
 
-// An object with any subset of the 13 keys (others ignored), or an array of up
-// to 13 values in key order; what is absent takes its default. Only `logo` may
+// An object with any subset of the keys (others ignored), or an array of as
+// many values at most, in key order; what is absent takes its default. Only `logo` may
 // be null. The refusal reason begins with "struct Profile: ".
 std::expected<Profile, std::string> read_profile(const Json& value);
 
