@@ -3,6 +3,10 @@
 // button by its text, read an editor's lines, print a document from its list
 // and choose the first start's PIN; and a command's value through the bridge.
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+
+// The events the host raises in the page, as the page names them.
+const HOST_EVENTS = JSON.parse(readFileSync(new URL("../ui/src/api/hostEvents.json", import.meta.url), "utf8"));
 
 /** Waits until the page has rendered its root. */
 export async function rendered(app) {
@@ -100,11 +104,12 @@ export function printButtonOfRow(app, number) {
 export async function countPrints(app, { cancel = false } = {}) {
   await app.execute(
     `if (window.velmoraPrintsEnded === undefined) {
-       window.addEventListener("velmora-print-ended", () => { window.velmoraPrintsEnded += 1; });
+       window.addEventListener(arguments[1], () => { window.velmoraPrintsEnded += 1; });
      }
      window.velmoraPrintsEnded = 0;
      window.velmoraPrintCancel = arguments[0];`,
     cancel,
+    HOST_EVENTS.printEnded,
   );
 }
 
