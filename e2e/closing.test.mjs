@@ -6,7 +6,7 @@
 // were, even when that log belongs to another copy of the file (a backup put
 // back by hand).
 import assert from "node:assert/strict";
-import { spawn, spawnSync } from "node:child_process";
+import { spawnSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import { copyFileSync, existsSync, mkdtempSync, readFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -14,10 +14,9 @@ import { join } from "node:path";
 import { describe, test } from "node:test";
 
 import { removeHome, startApp } from "./driver.mjs";
-import { waitFor } from "./poll.mjs";
+import { launch, waitFor } from "./poll.mjs";
 import { processes } from "./processes.mjs";
 
-const BINARY = process.env.VELMORA_BINARY;
 const DIALOG = /velmora: dialog shown: (.*)\n([^]*?)\nvelmora: end of dialog\n/;
 const OPENS_DATABASE = "velmora: setup step: opening the database";
 
@@ -131,15 +130,6 @@ describe("the end of the program", () => {
     });
   }
 });
-
-/** Starts the program directly (no WebDriver) with `env` over the test's own. */
-function launch(env) {
-  const child = spawn(BINARY, [], { env: { ...process.env, ...env }, stdio: ["ignore", "ignore", "pipe"] });
-  let stderr = "";
-  child.stderr.on("data", (d) => (stderr += d));
-  const exited = new Promise((resolve) => child.once("exit", (code, signal) => resolve({ code, signal })));
-  return { child, stderr: () => stderr, exited };
-}
 
 describe("a start that fails", () => {
   test("a backup put back by hand over the file, beside an old -wal, is refused and left byte for byte", async () => {

@@ -1,5 +1,15 @@
-// Waiting on a plain condition, for the journeys that watch the program and
-// its files directly rather than through WebDriver.
+// Starting the program and waiting on a plain condition, for the journeys
+// that watch the program and its files directly rather than through WebDriver.
+import { spawn } from "node:child_process";
+
+/** Starts the test build directly, with `env` over the test's own: its child, its standard error so far, and how it ended. */
+export function launch(env) {
+  const child = spawn(process.env.VELMORA_BINARY, [], { env: { ...process.env, ...env }, stdio: ["ignore", "ignore", "pipe"] });
+  let stderr = "";
+  child.stderr.on("data", (d) => (stderr += d));
+  const exited = new Promise((resolve) => child.once("exit", (code, signal) => resolve({ code, signal })));
+  return { child, stderr: () => stderr, exited };
+}
 
 /** The first truthy value of `fn`, asked every 100 ms; fails after `timeout` ms, naming `what`. */
 export async function waitFor(fn, what, timeout = 30000) {

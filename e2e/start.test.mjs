@@ -17,7 +17,7 @@ import { dirname, join } from "node:path";
 import { describe, test } from "node:test";
 
 import { removeHome, startApp } from "./driver.mjs";
-import { waitFor } from "./poll.mjs";
+import { launch, waitFor } from "./poll.mjs";
 import { processes, programOutput } from "./processes.mjs";
 
 const BINARY = process.env.VELMORA_BINARY;
@@ -26,15 +26,6 @@ const OPENS_DATABASE = "velmora: setup step: opening the database";
 const PAGE_LOADED = "velmora: the page is loaded";
 
 const sha256 = (bytes) => createHash("sha256").update(bytes).digest("hex");
-
-/** Starts the program directly (no WebDriver) with `env` over the test's own. */
-function launch(env) {
-  const child = spawn(BINARY, [], { env: { ...process.env, ...env }, stdio: ["ignore", "ignore", "pipe"] });
-  let stderr = "";
-  child.stderr.on("data", (d) => (stderr += d));
-  const exited = new Promise((resolve) => child.once("exit", (code, signal) => resolve({ code, signal })));
-  return { child, stderr: () => stderr, exited };
-}
 
 /** A temporary home: {home, env} with XDG folders under it. */
 function freshHome() {

@@ -3,6 +3,7 @@
 // record is added here once rather than in every test that needs one.
 import type { AuthStatus, Patient, PatientListItem, PrescriptionDetail, Profile } from "../src/api/types";
 import { DEFAULT_PROFILE } from "../src/api/profile";
+import { EMPTY_PATIENT } from "../src/documents/documentDraft";
 
 export function status(overrides: Partial<AuthStatus> = {}): AuthStatus {
   return {
@@ -26,24 +27,7 @@ export function profile(overrides: Partial<Profile> = {}): Profile {
 
 /** A patient "Amel Ben Salah" (id 1) with every optional field null and empty timestamps. */
 export function patient(overrides: Partial<Patient> = {}): Patient {
-  return {
-    id: 1,
-    firstName: "Amel",
-    lastName: "Ben Salah",
-    clinicalRecord: null,
-    birthDate: null,
-    sex: null,
-    phone: null,
-    email: null,
-    address: null,
-    insurance: null,
-    allergies: null,
-    notes: null,
-    createdAt: "",
-    updatedAt: "",
-    legacyId: null,
-    ...overrides,
-  };
+  return { ...EMPTY_PATIENT, id: 1, firstName: "Amel", lastName: "Ben Salah", ...overrides };
 }
 
 /** A row of the patient list: `patient()` never prescribed for and never seen. */
