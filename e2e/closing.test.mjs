@@ -14,7 +14,7 @@ import { join } from "node:path";
 import { describe, test } from "node:test";
 
 import { removeHome, startApp } from "./driver.mjs";
-import { launch, waitFor } from "./poll.mjs";
+import { freshHome, launch, waitFor } from "./poll.mjs";
 import { processes } from "./processes.mjs";
 
 const DIALOG = /velmora: dialog shown: (.*)\n([^]*?)\nvelmora: end of dialog\n/;
@@ -133,14 +133,7 @@ describe("the end of the program", () => {
 
 describe("a start that fails", () => {
   test("a backup put back by hand over the file, beside an old -wal, is refused and left byte for byte", async () => {
-    const home = mkdtempSync(join(tmpdir(), "velmora-putback-"));
-    const env = {
-      HOME: home,
-      XDG_DATA_HOME: join(home, "data"),
-      XDG_CACHE_HOME: join(home, "cache"),
-      XDG_CONFIG_HOME: join(home, "config"),
-    };
-    const dataDir = join(home, "data", "com.velmora.app");
+    const { home, env, dataDir } = freshHome("velmora-putback-");
     const db = join(dataDir, "tressolane.db");
     try {
       // A practice's file with a backup, then a morning of work that is

@@ -1,6 +1,21 @@
 // Starting the program and waiting on a plain condition, for the journeys
 // that watch the program and its files directly rather than through WebDriver.
 import { spawn } from "node:child_process";
+import { mkdtempSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+
+/** A temporary home named from `prefix`: {home, env, dataDir}, the XDG folders under it in `env`. */
+export function freshHome(prefix = "velmora-start-") {
+  const home = mkdtempSync(join(tmpdir(), prefix));
+  const env = {
+    HOME: home,
+    XDG_DATA_HOME: join(home, "data"),
+    XDG_CACHE_HOME: join(home, "cache"),
+    XDG_CONFIG_HOME: join(home, "config"),
+  };
+  return { home, env, dataDir: join(home, "data", "com.velmora.app") };
+}
 
 /** Starts the test build directly, with `env` over the test's own: its child, its standard error so far, and how it ended. */
 export function launch(env) {

@@ -11,13 +11,12 @@
 import assert from "node:assert/strict";
 import { spawn, spawnSync } from "node:child_process";
 import { createHash, randomBytes } from "node:crypto";
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, symlinkSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { existsSync, mkdirSync, readFileSync, symlinkSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { describe, test } from "node:test";
 
 import { removeHome, startApp } from "./driver.mjs";
-import { launch, waitFor } from "./poll.mjs";
+import { freshHome, launch, waitFor } from "./poll.mjs";
 import { processes, programOutput } from "./processes.mjs";
 
 const BINARY = process.env.VELMORA_BINARY;
@@ -26,18 +25,6 @@ const OPENS_DATABASE = "velmora: setup step: opening the database";
 const PAGE_LOADED = "velmora: the page is loaded";
 
 const sha256 = (bytes) => createHash("sha256").update(bytes).digest("hex");
-
-/** A temporary home: {home, env} with XDG folders under it. */
-function freshHome() {
-  const home = mkdtempSync(join(tmpdir(), "velmora-start-"));
-  const env = {
-    HOME: home,
-    XDG_DATA_HOME: join(home, "data"),
-    XDG_CACHE_HOME: join(home, "cache"),
-    XDG_CONFIG_HOME: join(home, "config"),
-  };
-  return { home, env, dataDir: join(home, "data", "com.velmora.app") };
-}
 
 describe("a start that cannot go on", () => {
   const cases = [
