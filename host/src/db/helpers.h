@@ -7,11 +7,15 @@
 // test that fixes the clock fixes what they give.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 
 #include "lib/clock.h"
+#include "lib/record_fields.h"
 #include "lib/white_space.h"
 
 namespace velmora {
@@ -60,6 +64,25 @@ inline std::optional<std::string> optional_text(const std::string& text) {
 }
 inline std::optional<std::string> optional_text(const char* text) {
   return optional_text(std::string_view(text));
+}
+
+// `rec` with every text field of the table trimmed, and the optional-text rule
+// applied to every optional one; other fields as they are.
+template <class Rec, size_t N>
+Rec trimmed_fields(Rec rec, const Fields<Rec, N>& fields) {
+  for (const Field<Rec>& field : fields) {
+    std::visit(
+        [&](auto member) {
+          using T = member_value_t<decltype(member)>;
+          if constexpr (std::is_same_v<T, std::string>) {
+            rec.*member = trim(rec.*member);
+          } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+            rec.*member = optional_text(rec.*member);
+          }
+        },
+        field.member);
+  }
+  return rec;
 }
 
 }  // namespace velmora

@@ -13,21 +13,13 @@
 #include <string_view>
 #include <vector>
 
+#include "db/row_fields.h"
 #include "db/statement.h"
 #include "lib/command_error.h"
 #include "lib/json.h"
+#include "lib/record_fields.h"
 
 namespace velmora {
-
-// Every statement that reads whole patients selects exactly these columns.
-inline constexpr char kPatientColumns[] =
-    "id, first_name, last_name, clinical_record, birth_date, sex, phone, email, address, "
-    "insurance, allergies, notes, created_at, updated_at, legacy_id";
-
-// One patient by id (?1); no row means no such patient.
-inline constexpr char kPatientSelect[] =
-    "SELECT id, first_name, last_name, clinical_record, birth_date, sex, phone, email, address, "
-    "insurance, allergies, notes, created_at, updated_at, legacy_id FROM patients WHERE id = ?1";
 
 // The documents' search: a patient `p` whose full name, first name, last name
 // or phone holds the LIKE pattern ?2 (escaped with a backslash).
@@ -48,8 +40,9 @@ inline constexpr char kCertificateSummaryQuery[] =
     "patient_name, p.sex AS patient_sex, c.kind, c.date, c.start_date, c.end_date, c.days, "
     "c.reason, c.created_at FROM certificates c JOIN patients p ON p.id = c.patient_id";
 
-struct Patient {
-  int64_t id = 0;
+// What the patient form edits. The commands trim these texts and refuse blank
+// names; the reader (patients/patient_input.h) only checks their JSON shapes.
+struct PatientInput {
   std::string first_name;
   std::string last_name;
   std::optional<std::string> clinical_record;
@@ -61,6 +54,25 @@ struct Patient {
   std::optional<std::string> insurance;
   std::optional<std::string> allergies;
   std::optional<std::string> notes;
+};
+
+inline constexpr Fields<PatientInput, 11> kPatientInputFields{{
+    {"firstName", "first_name", &PatientInput::first_name},
+    {"lastName", "last_name", &PatientInput::last_name},
+    {"clinicalRecord", "clinical_record", &PatientInput::clinical_record},
+    {"birthDate", "birth_date", &PatientInput::birth_date},
+    {"sex", "sex", &PatientInput::sex},
+    {"phone", "phone", &PatientInput::phone},
+    {"email", "email", &PatientInput::email},
+    {"address", "address", &PatientInput::address},
+    {"insurance", "insurance", &PatientInput::insurance},
+    {"allergies", "allergies", &PatientInput::allergies},
+    {"notes", "notes", &PatientInput::notes},
+}};
+
+// A stored patient: what the form edits, with what the store adds around it.
+struct Patient : PatientInput {
+  int64_t id = 0;
   std::string created_at;
   std::string updated_at;
   std::optional<std::string> legacy_id;
@@ -69,6 +81,22 @@ struct Patient {
   // when a required column is missing, NULL or of the wrong kind.
   static Result<Patient> from_row(const Statement& row);
 };
+
+inline constexpr auto kPatientFields =
+    joined_fields(Fields<Patient, 1>{{{"id", "id", &Patient::id}}},
+                  fields_of_base<Patient>(kPatientInputFields),
+                  Fields<Patient, 3>{{
+                      {"createdAt", "created_at", &Patient::created_at},
+                      {"updatedAt", "updated_at", &Patient::updated_at},
+                      {"legacyId", "legacy_id", &Patient::legacy_id},
+                  }});
+
+// Every statement that reads whole patients selects exactly these columns.
+inline const std::string kPatientColumns = column_list(kPatientFields);
+
+// One patient by id (?1); no row means no such patient.
+inline const std::string kPatientSelect =
+    "SELECT " + kPatientColumns + " FROM patients WHERE id = ?1";
 
 struct PrescriptionSummary {
   int64_t id = 0;
@@ -84,6 +112,19 @@ struct PrescriptionSummary {
 
   static Result<PrescriptionSummary> from_row(const Statement& row);
 };
+
+inline constexpr Fields<PrescriptionSummary, 10> kPrescriptionSummaryFields{{
+    {"id", "id", &PrescriptionSummary::id},
+    {"number", "number", &PrescriptionSummary::number},
+    {"patientId", "patient_id", &PrescriptionSummary::patient_id},
+    {"patientName", "patient_name", &PrescriptionSummary::patient_name},
+    {"patientSex", "patient_sex", &PrescriptionSummary::patient_sex},
+    {"date", "date", &PrescriptionSummary::date},
+    {"diagnosis", "diagnosis", &PrescriptionSummary::diagnosis},
+    {"status", "status", &PrescriptionSummary::status},
+    {"itemCount", "item_count", &PrescriptionSummary::item_count},
+    {"createdAt", "created_at", &PrescriptionSummary::created_at},
+}};
 
 struct CertificateSummary {
   int64_t id = 0;
@@ -101,6 +142,21 @@ struct CertificateSummary {
 
   static Result<CertificateSummary> from_row(const Statement& row);
 };
+
+inline constexpr Fields<CertificateSummary, 12> kCertificateSummaryFields{{
+    {"id", "id", &CertificateSummary::id},
+    {"number", "number", &CertificateSummary::number},
+    {"patientId", "patient_id", &CertificateSummary::patient_id},
+    {"patientName", "patient_name", &CertificateSummary::patient_name},
+    {"patientSex", "patient_sex", &CertificateSummary::patient_sex},
+    {"kind", "kind", &CertificateSummary::kind},
+    {"date", "date", &CertificateSummary::date},
+    {"startDate", "start_date", &CertificateSummary::start_date},
+    {"endDate", "end_date", &CertificateSummary::end_date},
+    {"days", "days", &CertificateSummary::days},
+    {"reason", "reason", &CertificateSummary::reason},
+    {"createdAt", "created_at", &CertificateSummary::created_at},
+}};
 
 // The patient with this id, or "Patient introuvable." or the database's text.
 Result<Patient> read_patient(sqlite3* conn, int64_t id);

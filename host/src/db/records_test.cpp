@@ -45,9 +45,11 @@ ligne 2', 'c', 'u', 'L-7', '0042');
   std::unique_ptr<DbState> db_;
 };
 
-TEST_F(RecordsTest, PatientSelectIsTheColumnListOfOneId) {
-  EXPECT_EQ(std::string(kPatientSelect),
-            std::string("SELECT ") + kPatientColumns + " FROM patients WHERE id = ?1");
+TEST_F(RecordsTest, PatientSelectReadsEveryColumnOfOneIdInTheRecordsOrder) {
+  EXPECT_EQ(kPatientSelect,
+            "SELECT id, first_name, last_name, clinical_record, birth_date, sex, phone, email, "
+            "address, insurance, allergies, notes, created_at, updated_at, legacy_id "
+            "FROM patients WHERE id = ?1");
 }
 
 TEST_F(RecordsTest, PatientsAreWrittenWithAllFifteenKeysInOrder) {

@@ -34,6 +34,22 @@ int64_t RowColumns::integer(const char* name) {
   return row_.int64(i);
 }
 
+double RowColumns::real(const char* name) {
+  const int i = index(name);
+  if (i < 0) return 0;
+  if (row_.is_null(i)) {
+    note(std::string("column ") + name + " is NULL");
+    return 0;
+  }
+  return row_.real(i);
+}
+
+std::optional<double> RowColumns::optional_real(const char* name) {
+  const int i = index(name);
+  if (i < 0 || row_.is_null(i)) return std::nullopt;
+  return row_.real(i);
+}
+
 std::string RowColumns::text(const char* name) {
   const int i = index(name);
   if (i < 0) return std::string();

@@ -24,6 +24,8 @@ class RowColumns {
   std::optional<int64_t> optional_integer(const char* name);  // NULL gives absent
   std::string text(const char* name);
   std::optional<std::string> optional_text(const char* name);  // NULL gives absent
+  double real(const char* name);  // an integer is read as a number too
+  std::optional<double> optional_real(const char* name);  // NULL gives absent
 
   // `rec`, or the first fault.
   template <class Rec>

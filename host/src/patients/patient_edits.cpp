@@ -1,6 +1,7 @@
 #include "db/by_id.h"
 #include "db/helpers.h"
 #include "db/records.h"
+#include "db/row_fields.h"
 #include "db/statement.h"
 #include "patients/patient_commands.h"
 
@@ -18,17 +19,14 @@ const std::string kPatientCertificates =
     std::string(kCertificateSummaryQuery) +
     " WHERE c.patient_id = ?1 ORDER BY c.date DESC, c.id DESC";
 
-constexpr const char* kInsertPatient =
-    "INSERT INTO patients (first_name, last_name, clinical_record, birth_date, sex, phone, "
-    "email, address, insurance, allergies, notes, created_at, updated_at) "
-    "VALUES (:first_name, :last_name, :clinical_record, :birth_date, :sex, :phone, :email, "
-    ":address, :insurance, :allergies, :notes, :now, :now)";
+const std::string kInsertPatient = "INSERT INTO patients (" +
+                                  column_list(kPatientInputFields) +
+                                  ", created_at, updated_at) VALUES (" +
+                                  parameter_list(kPatientInputFields) + ", :now, :now)";
 
-constexpr const char* kUpdatePatient =
-    "UPDATE patients SET first_name = :first_name, last_name = :last_name, "
-    "clinical_record = :clinical_record, birth_date = :birth_date, sex = :sex, phone = :phone, "
-    "email = :email, address = :address, insurance = :insurance, allergies = :allergies, "
-    "notes = :notes, updated_at = :now WHERE id = :id";
+const std::string kUpdatePatient = "UPDATE patients SET " +
+                                   assignment_list(kPatientInputFields) +
+                                   ", updated_at = :now WHERE id = :id";
 
 constexpr const char* kCountPrescriptions =
     "SELECT COUNT(*) FROM prescriptions WHERE patient_id = ?1";
@@ -36,34 +34,22 @@ constexpr const char* kCountCertificates =
     "SELECT COUNT(*) FROM certificates WHERE patient_id = ?1";
 constexpr const char* kDeletePatient = "DELETE FROM patients WHERE id = ?1";
 
-// An input whose names were trimmed and found present.
-struct CheckedNames {
-  std::string first;
-  std::string last;
-};
-
-// Checked before the lock is taken, so a refusal writes nothing.
-Result<CheckedNames> check_names(const PatientInput& in) {
-  CheckedNames names{searched_text(trim(in.first_name)), searched_text(trim(in.last_name))};
-  if (names.first.empty() || names.last.empty()) return fail(kNamesRequired);
-  return names;
+// Every text trimmed and every blank optional one absent; the texts that the
+// lists search in NFC, as they are compared.
+PatientInput stored_form(PatientInput in) {
+  in = trimmed_fields(std::move(in), kPatientInputFields);
+  in.first_name = searched_text(in.first_name);
+  in.last_name = searched_text(in.last_name);
+  in.clinical_record = searched_text(in.clinical_record);
+  in.phone = searched_text(in.phone);
+  return in;
 }
 
-// Binds the fields that the insert and the update both write.
-void bind_fields(Statement& st, const CheckedNames& names, const PatientInput& in,
-                 const std::string& now) {
-  st.bind(":first_name", names.first)
-      .bind(":last_name", names.last)
-      .bind(":clinical_record", searched_text(optional_text(in.clinical_record)))
-      .bind(":birth_date", optional_text(in.birth_date))
-      .bind(":sex", optional_text(in.sex))
-      .bind(":phone", searched_text(optional_text(in.phone)))
-      .bind(":email", optional_text(in.email))
-      .bind(":address", optional_text(in.address))
-      .bind(":insurance", optional_text(in.insurance))
-      .bind(":allergies", optional_text(in.allergies))
-      .bind(":notes", optional_text(in.notes))
-      .bind(":now", now);
+// Checked before the lock is taken, so a refusal writes nothing.
+Result<PatientInput> checked_input(PatientInput in) {
+  PatientInput stored = stored_form(std::move(in));
+  if (stored.first_name.empty() || stored.last_name.empty()) return fail(kNamesRequired);
+  return stored;
 }
 
 Result<int64_t> count_documents(sqlite3* conn, const char* sql, int64_t id) {
@@ -90,24 +76,25 @@ Result<PatientDetail> get_patient(DbState& db, int64_t id) {
 }
 
 Result<Patient> create_patient(DbState& db, PatientInput input) {
-  auto names = check_names(input);
-  if (!names) return std::unexpected(names.error());
+  auto stored = checked_input(std::move(input));
+  if (!stored) return std::unexpected(stored.error());
   DbLock lock = lock_db(db);
   auto st = Statement::prepare(lock.conn(), kInsertPatient);
   if (!st) return std::unexpected(st.error());
-  bind_fields(*st, *names, input, now_timestamp());
+  bind_fields(*st, *stored, kPatientInputFields);
+  st->bind(":now", now_timestamp());
   if (auto done = st->run(); !done) return std::unexpected(done.error());
   return read_patient(lock.conn(), sqlite3_last_insert_rowid(lock.conn()));
 }
 
 Result<Patient> update_patient(DbState& db, int64_t id, PatientInput input) {
-  auto names = check_names(input);
-  if (!names) return std::unexpected(names.error());
+  auto stored = checked_input(std::move(input));
+  if (!stored) return std::unexpected(stored.error());
   DbLock lock = lock_db(db);
   auto st = Statement::prepare(lock.conn(), kUpdatePatient);
   if (!st) return std::unexpected(st.error());
-  bind_fields(*st, *names, input, now_timestamp());
-  st->bind(":id", id);
+  bind_fields(*st, *stored, kPatientInputFields);
+  st->bind(":now", now_timestamp()).bind(":id", id);
   if (auto done = st->run(); !done) return std::unexpected(done.error());
   if (sqlite3_changes(lock.conn()) == 0) return fail(kNotFound);
   return read_patient(lock.conn(), id);

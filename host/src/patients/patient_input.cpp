@@ -5,19 +5,9 @@
 namespace velmora {
 
 std::expected<PatientInput, std::string> read_patient_input(const Json& value) {
-  RecordReader r(value, "PatientInput", 11);
+  RecordReader r(value, "PatientInput", kPatientInputFields.size());
   PatientInput in;
-  in.first_name = r.text(0, "firstName");
-  in.last_name = r.text(1, "lastName");
-  in.clinical_record = r.nullable_text(2, "clinicalRecord");
-  in.birth_date = r.nullable_text(3, "birthDate");
-  in.sex = r.nullable_text(4, "sex");
-  in.phone = r.nullable_text(5, "phone");
-  in.email = r.nullable_text(6, "email");
-  in.address = r.nullable_text(7, "address");
-  in.insurance = r.nullable_text(8, "insurance");
-  in.allergies = r.nullable_text(9, "allergies");
-  in.notes = r.nullable_text(10, "notes");
+  read_fields(r, in, kPatientInputFields);
   if (r.error()) return std::unexpected(*r.error());
   return in;
 }
