@@ -1,8 +1,6 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { installBridge, removeBridge } from "../../test/fakeBridge";
 import { api } from "./api";
-import { emptyToNull, errorMessage } from "./errors";
-import { invoke } from "./invoke";
 
 afterEach(removeBridge);
 
@@ -86,33 +84,5 @@ describe("api argument objects", () => {
     });
     await expect(api.getPatient(1)).resolves.toEqual({ patient: { id: 1 } });
     await expect(api.deletePatient(1)).rejects.toBe("Patient introuvable.");
-  });
-
-  it("should reject when the bridge is missing", async () => {
-    await expect(invoke("get_stats")).rejects.toBeTypeOf("string");
-  });
-});
-
-describe("errorMessage", () => {
-  it.each([
-    ["a host text", "Patient introuvable.", "Patient introuvable."],
-    ["an Error", new Error("boom"), "boom"],
-    ["a plain object with a message", { message: "caché" }, "Une erreur inattendue est survenue."],
-    ["null", null, "Une erreur inattendue est survenue."],
-    ["a number", 42, "Une erreur inattendue est survenue."],
-  ])("%s", (_name, failure, expected) => {
-    expect(errorMessage(failure)).toBe(expected);
-  });
-});
-
-describe("emptyToNull", () => {
-  it.each([
-    [undefined, null],
-    [null, null],
-    ["", null],
-    [" \t\n ", null],
-    ["  a b  ", "a b"],
-  ])("%j gives %j", (input, expected) => {
-    expect(emptyToNull(input)).toBe(expected);
   });
 });

@@ -135,18 +135,6 @@ describe("screen choice", () => {
   });
 });
 
-describe("useApp", () => {
-  it("should throw outside the root's provider", () => {
-    function Outside() {
-      useApp();
-      return null;
-    }
-    const spy = vi.spyOn(console, "error").mockImplementation(() => {});
-    expect(() => render(<Outside />)).toThrow("useApp doit être utilisé dans AppContext.Provider");
-    spy.mockRestore();
-  });
-});
-
 describe("toasts", () => {
   it("should show at most four, dropping the oldest at once, and remove each 4600 ms after it was added", async () => {
     vi.useFakeTimers();

@@ -281,3 +281,35 @@ describe("CertificatesPage", () => {
     expect(within(tr).getByRole("button", { name: "Dupliquer" }).hasAttribute("disabled")).toBe(false);
   });
 });
+
+// What a screen reader lands on carries a name: the search field (a
+// placeholder is no name) and each row that opens its record.
+describe("CertificatesPage, names", () => {
+  it("Certificats: the search field and each row that opens a record are named", async () => {
+    installBridge({
+      list_certificates: () => ({
+        items: [
+          {
+            id: 1,
+            number: "CERT-2025-0001",
+            kind: "repos",
+            startDate: "2025-03-05",
+            endDate: "2025-03-07",
+            days: 3,
+            reason: null,
+            patientId: 1,
+            patientName: "Amel Ben Salah",
+            patientSex: "F",
+            date: "2025-03-05",
+            createdAt: "",
+          },
+        ],
+        total: 1,
+      }),
+    });
+    renderWithApp(<CertificatesPage />);
+    await settle();
+    expect(screen.getByRole("textbox", { name: "Rechercher un certificat" })).toBeTruthy();
+    expect(screen.getByRole("row", { name: "Ouvrir le certificat CERT-2025-0001" }).tabIndex).toBe(0);
+  });
+});

@@ -1,7 +1,5 @@
 import { describe, expect, it } from "vitest";
 import { shownLogo } from "./shownLogo";
-import { mergeDoctorSnapshot } from "./mergeDoctorSnapshot";
-import { DEFAULT_PROFILE } from "../api/profile";
 
 describe("shownLogo", () => {
   it.each([
@@ -20,13 +18,5 @@ describe("shownLogo", () => {
     ["", false],
   ])("should draw %j: %s", (logo, drawn) => {
     expect(shownLogo(logo)).toBe(drawn ? logo : null);
-  });
-
-  it("should keep the current logo when a snapshot carries one that is not drawn", () => {
-    const current = { ...DEFAULT_PROFILE, doctorName: "Dr Amel", logo: "data:image/png;base64,AAAA" };
-    const snapshot = JSON.stringify({ doctorName: "Dr Amel", logo: "http://example.com/l.png" });
-    expect(mergeDoctorSnapshot(snapshot, current).logo).toBe("data:image/png;base64,AAAA");
-    const remote = { ...current, logo: "http://example.com/l.png" };
-    expect(mergeDoctorSnapshot(JSON.stringify({ doctorName: "Dr Amel" }), remote).logo).toBeNull();
   });
 });

@@ -250,3 +250,29 @@ describe("MedicationsPage", () => {
     expect(document.querySelector(".alert-danger")?.textContent).toBe("Impossible de charger les médicamentsdatabase is lockedRéessayer");
   });
 });
+
+// What a screen reader lands on carries a name: the search field (a
+// placeholder is no name) and the category filter. A catalogue row opens
+// no record.
+describe("MedicationsPage, names", () => {
+  const handlers = {
+    list_medications: () => ({
+      items: [{ id: 1, code: "", name: "Doliprane", dci: "", category: "E", price: 1.5, refPrice: 0, ap: "", isCustom: false }],
+      total: 1,
+    }),
+  };
+
+  it("Médicaments: the search field is named", async () => {
+    installBridge(handlers);
+    renderWithApp(<MedicationsPage />);
+    await settle();
+    expect(screen.getByRole("textbox", { name: "Rechercher un médicament" })).toBeTruthy();
+  });
+
+  it("Médicaments: the category filter is named", async () => {
+    installBridge(handlers);
+    renderWithApp(<MedicationsPage />);
+    await settle();
+    expect(screen.getByRole("combobox", { name: "Catégorie" })).toBeTruthy();
+  });
+});

@@ -236,3 +236,15 @@ describe("PatientsPage", () => {
     expect(screen.queryByTestId("import-dialog")).toBeNull();
   });
 });
+
+// What a screen reader lands on carries a name: the search field (a
+// placeholder is no name) and each row that opens its record.
+describe("PatientsPage, names", () => {
+  it("Patients: the search field and each row that opens a record are named", async () => {
+    installBridge({ list_patients: () => ({ items: [patientListItem()], total: 1 }) });
+    renderWithApp(<PatientsPage />);
+    await settle();
+    expect(screen.getByRole("textbox", { name: "Rechercher un patient" })).toBeTruthy();
+    expect(screen.getByRole("row", { name: "Ouvrir la fiche de Amel Ben Salah" }).tabIndex).toBe(0);
+  });
+});

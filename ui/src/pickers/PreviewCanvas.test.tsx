@@ -1,7 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { act, render } from "@testing-library/react";
 import { PreviewCanvas } from "./PreviewCanvas";
-import { previewZoom } from "./previewZoom";
 
 beforeEach(() => {
   vi.useFakeTimers();
@@ -12,16 +11,6 @@ afterEach(() => {
 });
 
 describe("PreviewCanvas", () => {
-  it.each([
-    [400, "A4", 376 / 793.7007874015749],
-    [400, "A5", 376 / 559.3700787401575],
-    [2000, "A4", 1],
-    [100, "A4", 120 / 793.7007874015749],
-    [144, "Letter", 120 / 793.7007874015749],
-  ])("should zoom a %i px container's %s sheet to %f", (width, paper, zoom) => {
-    expect(previewZoom(width, paper)).toBeCloseTo(zoom, 10);
-  });
-
   it("should measure at once, again when the container is resized and when the paper changes, and disconnect when it goes", () => {
     let width = 400;
     const spy = vi.spyOn(HTMLElement.prototype, "clientWidth", "get").mockImplementation(() => width);

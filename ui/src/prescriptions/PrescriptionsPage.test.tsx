@@ -258,3 +258,20 @@ describe("PrescriptionsPage", () => {
     expect(harness.ctx.navigate).not.toHaveBeenCalled();
   });
 });
+
+// What a screen reader lands on carries a name: the search field (a
+// placeholder is no name) and each row that opens its record.
+describe("PrescriptionsPage, names", () => {
+  it("Ordonnances: the search field and each row that opens a record are named", async () => {
+    installBridge({
+      list_prescriptions: () => ({
+        items: [{ id: 1, number: "ORD-2025-0001", diagnosis: null, status: "final", itemCount: 1, patientId: 1, patientName: "Amel Ben Salah", patientSex: "F", date: "2025-03-05", createdAt: "" }],
+        total: 1,
+      }),
+    });
+    renderWithApp(<PrescriptionsPage />);
+    await settle();
+    expect(screen.getByRole("textbox", { name: "Rechercher une ordonnance" })).toBeTruthy();
+    expect(screen.getByRole("row", { name: "Ouvrir l'ordonnance ORD-2025-0001" }).tabIndex).toBe(0);
+  });
+});

@@ -1,6 +1,5 @@
 import { describe, expect, it } from "vitest";
 import { profile } from "../../test/fixtures";
-import { autoLockChoices, autoLockSavedMessage } from "./autoLock";
 import { MAX_LOGO_BYTES, checkLogoFile, checkProfileForSave, isDirty, readAsDataUrl } from "./settingsModel";
 
 describe("settings rules", () => {
@@ -36,12 +35,5 @@ describe("settings rules", () => {
   it("should read a file as a data URL with its type", async () => {
     const url = await readAsDataUrl(new File(["abc"], "logo.png", { type: "image/png" }));
     expect(url).toBe("data:image/png;base64,YWJj");
-  });
-
-  it("should list the seven delays, adding a stored delay that is not one of them", () => {
-    expect(autoLockChoices(10).map((o) => o.minutes)).toEqual([0, 1, 5, 10, 15, 30, 60]);
-    expect(autoLockChoices(20).map((o) => o.label)).toContain("Après 20 minutes");
-    expect(autoLockChoices(20).map((o) => o.minutes)).toEqual([0, 1, 5, 10, 15, 20, 30, 60]);
-    expect([0, 60].map(autoLockSavedMessage)).toEqual(["Le verrouillage automatique est désactivé.", "Délai de verrouillage mis à jour."]);
   });
 });

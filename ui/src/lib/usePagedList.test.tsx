@@ -1,5 +1,3 @@
-// The list pages built on usePagedList, when a load fails: nothing may stand
-// for the list but the alert and its retry.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { act, fireEvent, screen } from "@testing-library/react";
 import type { ReactElement } from "react";
@@ -10,7 +8,22 @@ import { MedicationsPage } from "../medications/MedicationsPage";
 import { PatientsPage } from "../patients/PatientsPage";
 import { PrescriptionsPage } from "../prescriptions/PrescriptionsPage";
 import { patientListItem } from "../../test/fixtures";
+import { pageWithinTotal } from "./usePagedList";
 
+describe("pageWithinTotal", () => {
+  it.each([
+    [1, 51, 1],
+    [1, 50, 0],
+    [3, 101, 2],
+    [2, 0, 2],
+    [0, 0, 0],
+  ])("page %i of a list of %i rows shows page %i", (page, total, expected) => {
+    expect(pageWithinTotal(page, total, 50)).toBe(expected);
+  });
+});
+
+// The list pages built on usePagedList, when a load fails: nothing may stand
+// for the list but the alert and its retry.
 interface ListCase {
   name: string;
   page: ReactElement;
