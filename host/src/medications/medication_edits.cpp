@@ -1,6 +1,15 @@
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
 #include "db/by_id.h"
 #include "db/helpers.h"
+#include "db/row_fields.h"
 #include "db/statement.h"
+#include "lib/record_fields.h"
 #include "medications/medication_commands.h"
 
 namespace velmora {
@@ -9,32 +18,50 @@ namespace {
 constexpr const char* kNotFound = "Médicament introuvable.";
 constexpr const char* kNameRequired = "Le nom du médicament est obligatoire.";
 
-constexpr const char* kInsertMedication =
-    "INSERT INTO medications (code, name, dci, category, price, ref_price, ap, is_custom, "
-    "created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 1, ?8)";
+const std::string kInsertMedication = "INSERT INTO medications (" +
+                                      column_list(kMedicationInputFields) +
+                                      ", is_custom, created_at) VALUES (" +
+                                      parameter_list(kMedicationInputFields) + ", 1, :now)";
 
-constexpr const char* kUpdateMedication =
-    "UPDATE medications SET code = ?1, name = ?2, dci = ?3, category = ?4, price = ?5, "
-    "ref_price = ?6, ap = ?7 WHERE id = ?8";
+const std::string kUpdateMedication = "UPDATE medications SET " +
+                                      assignment_list(kMedicationInputFields) +
+                                      " WHERE id = :id";
 
 constexpr const char* kSelectIsCustom = "SELECT is_custom FROM medications WHERE id = ?1";
 
 constexpr const char* kDeleteMedication = "DELETE FROM medications WHERE id = ?1";
 
-// A medication's optional texts are never NULL: absent becomes empty.
-std::string text_or_empty(const std::optional<std::string>& text) {
-  return text ? trim(*text) : std::string();
+// Every optional field of the table that `rec` lacks, present with its empty
+// value: an empty text, a number 0.
+template <class Rec, size_t N>
+Rec with_empty_values(Rec rec, const Fields<Rec, N>& fields) {
+  for (const Field<Rec>& field : fields) {
+    std::visit(
+        [&](auto member) {
+          using T = member_value_t<decltype(member)>;
+          if constexpr (std::is_same_v<T, std::optional<std::string>> ||
+                        std::is_same_v<T, std::optional<double>>) {
+            if (!(rec.*member)) (rec.*member).emplace();
+          }
+        },
+        field.member);
+  }
+  return rec;
 }
 
-// Binds ?1 to ?7 in the column order shared by the insert and the update.
-void bind_fields(Statement& st, const std::string& name, const MedicationInput& in) {
-  st.bind(1, searched_text(text_or_empty(in.code)))
-      .bind(2, searched_text(name))
-      .bind(3, searched_text(text_or_empty(in.dci)))
-      .bind(4, text_or_empty(in.category))
-      .bind(5, in.price.value_or(0.0))
-      .bind(6, in.ref_price.value_or(0.0))
-      .bind(7, text_or_empty(in.ap));
+// What the row holds for an input: every text trimmed, the texts that the list
+// searches (code, name, DCI) in NFC as it compares them, and every field left
+// out or blank as an empty text or a price of 0, since no medication column
+// holds NULL. Only a blank name is refused, before the lock is taken, so a
+// refusal writes nothing.
+Result<MedicationInput> checked_input(MedicationInput in) {
+  in = with_empty_values(trimmed_fields(std::move(in), kMedicationInputFields),
+                         kMedicationInputFields);
+  in.code = searched_text(in.code);
+  in.name = searched_text(in.name);
+  in.dci = searched_text(in.dci);
+  if (in.name.empty()) return fail(kNameRequired);
+  return in;
 }
 
 // The row with that id, read while the caller holds the lock.
@@ -64,20 +91,20 @@ Result<Medication> get_medication(DbState& db, int64_t id) {
 }
 
 Result<Medication> create_medication(DbState& db, MedicationInput input) {
-  const std::string name = trim(input.name);
-  if (name.empty()) return fail(kNameRequired);
+  auto stored = checked_input(std::move(input));
+  if (!stored) return std::unexpected(stored.error());
   DbLock lock = lock_db(db);
   auto st = Statement::prepare(lock.conn(), kInsertMedication);
   if (!st) return std::unexpected(st.error());
-  bind_fields(*st, name, input);
-  st->bind(8, now_timestamp());
+  bind_fields(*st, *stored, kMedicationInputFields);
+  st->bind(":now", now_timestamp());
   if (auto done = st->run(); !done) return std::unexpected(done.error());
   return select_medication(lock.conn(), sqlite3_last_insert_rowid(lock.conn()));
 }
 
 Result<Medication> update_medication(DbState& db, int64_t id, MedicationInput input) {
-  const std::string name = trim(input.name);
-  if (name.empty()) return fail(kNameRequired);
+  auto stored = checked_input(std::move(input));
+  if (!stored) return std::unexpected(stored.error());
   DbLock lock = lock_db(db);
   auto custom = is_custom_row(lock.conn(), id);
   if (!custom) return std::unexpected(custom.error());
@@ -87,8 +114,8 @@ Result<Medication> update_medication(DbState& db, int64_t id, MedicationInput in
   }
   auto st = Statement::prepare(lock.conn(), kUpdateMedication);
   if (!st) return std::unexpected(st.error());
-  bind_fields(*st, name, input);
-  st->bind(8, id);
+  bind_fields(*st, *stored, kMedicationInputFields);
+  st->bind(":id", id);
   if (auto done = st->run(); !done) return std::unexpected(done.error());
   return select_medication(lock.conn(), id);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "lib/json.h"
+#include "lib/record_fields.h"
 
 namespace velmora {
 
@@ -21,6 +22,18 @@ struct MedicationInput {
   std::optional<double> ref_price;
   std::optional<std::string> ap;
 };
+
+// In the form's key order, which an input given as an array follows. The
+// columns are those of the catalogue row that the commands write.
+inline constexpr Fields<MedicationInput, 7> kMedicationInputFields{{
+    {"code", "code", &MedicationInput::code},
+    {"name", "name", &MedicationInput::name},
+    {"dci", "dci", &MedicationInput::dci},
+    {"category", "category", &MedicationInput::category},
+    {"price", "price", &MedicationInput::price},
+    {"refPrice", "ref_price", &MedicationInput::ref_price},
+    {"ap", "ap", &MedicationInput::ap},
+}};
 
 // Reads an object by key (unknown keys ignored) or an array of its values
 // in field order; absent or null optional fields give std::nullopt. The refusal

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "lib/json.h"
+#include "lib/record_fields.h"
 
 namespace velmora {
 
@@ -37,6 +38,25 @@ struct Profile {
 };
 
 inline const Profile DEFAULT_PROFILE{};
+
+// The keys in their fixed order, which an array argument follows too. The
+// profile has no columns of its own (it is one JSON text in `settings`): each
+// column is its key in snake_case, and nothing reads it.
+inline constexpr Fields<Profile, 13> kProfileFields{{
+    {"doctorName", "doctor_name", &Profile::doctor_name},
+    {"specialty", "specialty", &Profile::specialty},
+    {"clinic", "clinic", &Profile::clinic},
+    {"address", "address", &Profile::address},
+    {"phone", "phone", &Profile::phone},
+    {"email", "email", &Profile::email},
+    {"license", "license", &Profile::license},
+    {"logo", "logo", &Profile::logo},
+    {"footer", "footer", &Profile::footer},
+    {"paperSize", "paper_size", &Profile::paper_size},
+    {"accentColor", "accent_color", &Profile::accent_color},
+    {"showPrices", "show_prices", &Profile::show_prices},
+    {"defaultInstructions", "default_instructions", &Profile::default_instructions},
+}};
 
 // Every key, in its fixed order; `logo` as a string or null.
 void to_json(Json& j, const Profile& p);

@@ -1,7 +1,6 @@
 #include "profile/profile_commands.h"
 
 #include "db/statement.h"
-#include "lib/command_table.h"
 #include "profile/logo_check.h"
 
 namespace velmora {
@@ -10,7 +9,7 @@ namespace {
 constexpr const char* kSelectProfile = "SELECT value FROM settings WHERE key = 'profile'";
 
 constexpr const char* kUpsertProfile =
-    "INSERT INTO settings (key, value) VALUES ('profile', ?1) "
+    "INSERT INTO settings (key, value) VALUES ('profile', :value) "
     "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 
 }  // namespace
@@ -34,15 +33,9 @@ Result<Profile> save_profile(DbState& db, Profile profile) {
   Json j = profile;
   auto st = Statement::prepare(lock.conn(), kUpsertProfile);
   if (!st) return std::unexpected(st.error());
-  st->bind(1, to_compact_text(j));
+  st->bind(":value", to_compact_text(j));
   if (auto done = st->run(); !done) return std::unexpected(done.error());
   return profile;
-}
-
-void add_profile_commands(std::vector<CommandRow>& table) {
-  table.push_back(db_command<&get_profile>("get_profile"));
-  table.push_back(db_command<&save_profile>(
-      "save_profile", RecordArg<Profile, &read_profile>{"profile"}));
 }
 
 }  // namespace velmora

@@ -68,5 +68,52 @@ TEST(ProfileTest, RefusesTheWholeTextOnAnyFault) {
   EXPECT_TRUE(read_profile_text(" \n{\"clinic\":\"C\"}\t\r\n "));
 }
 
+TEST(ProfileTest, AnArgumentMayBeAnArrayOfAtMostThirteenValuesInKeyOrder) {
+  auto none = read_profile(Json::array());
+  ASSERT_TRUE(none) << none.error();
+  EXPECT_EQ(*none, DEFAULT_PROFILE);
+
+  auto some = read_profile(Json::parse(R"(["Dr Amel","Cardiologue","","","","","",null,"F"])"));
+  ASSERT_TRUE(some) << some.error();
+  Profile expected;
+  expected.doctor_name = "Dr Amel";
+  expected.specialty = "Cardiologue";
+  expected.footer = "F";
+  EXPECT_EQ(*some, expected);
+
+  auto all = read_profile(Json::parse(
+      R"(["a","b","c","d","e","f","g","data:image/png;base64,AA==","h","A5","#000000",true,"i"])"));
+  ASSERT_TRUE(all) << all.error();
+  EXPECT_EQ(all->logo, "data:image/png;base64,AA==");
+  EXPECT_EQ(all->paper_size, "A5");
+  EXPECT_TRUE(all->show_prices);
+  EXPECT_EQ(all->default_instructions, "i");
+}
+
+TEST(ProfileTest, ArgumentRefusalsNameTheFieldAndWhatItTakes) {
+  struct Case {
+    const char* argument;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {R"({"showPrices":1})",
+       "struct Profile: invalid type: an integer, expected a boolean for field `showPrices`"},
+      {R"({"clinic":null})",
+       "struct Profile: invalid type: null, expected a string for field `clinic`"},
+      {R"({"logo":5})",
+       "struct Profile: invalid type: an integer, expected a string or null for field `logo`"},
+      {R"(["Dr",null])",
+       "struct Profile: invalid type: null, expected a string for field `specialty`"},
+      {R"(["a","b","c","d","e","f","g",null,"h","i","j",false,"k","l"])",
+       "struct Profile: invalid length 14, expected 0 to 13 values"},
+      {R"("A4")", "struct Profile: invalid type: a string, expected an object or an array"},
+  };
+  for (const Case& c : cases) {
+    auto read = read_profile(Json::parse(c.argument));
+    ASSERT_FALSE(read) << c.argument;
+    EXPECT_EQ(read.error(), c.refusal) << c.argument;
+  }
+}
+
 }  // namespace
 }  // namespace velmora
