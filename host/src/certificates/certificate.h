@@ -16,6 +16,7 @@
 #include "db/statement.h"
 #include "lib/command_error.h"
 #include "lib/json.h"
+#include "lib/record_fields.h"
 
 namespace velmora {
 
@@ -37,6 +38,31 @@ struct Certificate {
   // The current row, by column name; fails with a short English text.
   static Result<Certificate> from_row(const Statement& row);
 };
+
+// What a save or a copy writes; the store keeps the id, the number and the
+// times around it.
+inline constexpr Fields<Certificate, 9> kCertificateContentFields{{
+    {"patientId", "patient_id", &Certificate::patient_id},
+    {"kind", "kind", &Certificate::kind},
+    {"date", "date", &Certificate::date},
+    {"startDate", "start_date", &Certificate::start_date},
+    {"endDate", "end_date", &Certificate::end_date},
+    {"days", "days", &Certificate::days},
+    {"reason", "reason", &Certificate::reason},
+    {"notes", "notes", &Certificate::notes},
+    {"doctorSnapshot", "doctor_snapshot", &Certificate::doctor_snapshot},
+}};
+
+inline constexpr auto kCertificateFields =
+    joined_fields(Fields<Certificate, 2>{{
+                      {"id", "id", &Certificate::id},
+                      {"number", "number", &Certificate::number},
+                  }},
+                  kCertificateContentFields,
+                  Fields<Certificate, 2>{{
+                      {"createdAt", "created_at", &Certificate::created_at},
+                      {"updatedAt", "updated_at", &Certificate::updated_at},
+                  }});
 
 struct CertificateDetail {
   Certificate certificate;

@@ -1,5 +1,5 @@
-// The certificate commands other than the save: the searchable list, one
-// certificate, a copy dated today, and deletion.
+// The certificate commands: the searchable list, one certificate, the save, a
+// copy dated today, and deletion.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "certificates/certificate.h"
+#include "certificates/certificate_input.h"
 #include "db/db_state.h"
 #include "db/list_page.h"
 #include "db/records.h"
@@ -28,6 +29,18 @@ Result<CertificatePage> list_certificates(DbState& db, std::string query, std::s
 
 // The certificate with its patient, or "Certificat introuvable.".
 Result<CertificateDetail> get_certificate(DbState& db, int64_t id);
+
+// Creates a certificate, or rewrites one in place, and answers it as stored.
+//
+// The kind, the date and a rest period are checked before the connection is
+// taken; nothing is written when a check fails. A new certificate's number and
+// its row are written in one immediate transaction, so two copies of the
+// program sharing the file can't draw the same number. The connection is let
+// go before the read-back.
+//
+// A presence certificate is stored without a period and with 0 days, whatever
+// the input held.
+Result<CertificateDetail> save_certificate(DbState& db, CertificateInput input);
 
 // A new certificate of the same kind, dated today, with the next number and
 // the source's patient, reason, notes and snapshot, but no period (0 days)

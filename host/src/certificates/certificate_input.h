@@ -8,6 +8,7 @@
 #include <string>
 
 #include "lib/json.h"
+#include "lib/record_fields.h"
 
 namespace velmora {
 
@@ -22,6 +23,18 @@ struct CertificateInput {
   std::optional<std::string> notes;
   std::optional<std::string> doctor_snapshot;
 };
+
+inline constexpr Fields<CertificateInput, 9> kCertificateInputFields{{
+    {"id", "id", &CertificateInput::id},
+    {"patientId", "patient_id", &CertificateInput::patient_id},
+    {"kind", "kind", &CertificateInput::kind},
+    {"date", "date", &CertificateInput::date},
+    {"startDate", "start_date", &CertificateInput::start_date},
+    {"endDate", "end_date", &CertificateInput::end_date},
+    {"reason", "reason", &CertificateInput::reason},
+    {"notes", "notes", &CertificateInput::notes},
+    {"doctorSnapshot", "doctor_snapshot", &CertificateInput::doctor_snapshot},
+}};
 
 // An object by key or an array of its values in field order; the reason
 // of a refusal names "struct CertificateInput".

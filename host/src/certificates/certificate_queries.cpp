@@ -1,7 +1,8 @@
-#include "certificates/certificate_queries.h"
+#include "certificates/certificate_commands.h"
 
 #include "db/by_id.h"
 #include "db/helpers.h"
+#include "db/row_fields.h"
 #include "db/statement.h"
 
 namespace velmora {
@@ -32,10 +33,10 @@ const std::string kCountCertificates = std::string(kCountPrefix) + kListConditio
 const std::string kCertificatePage =
     std::string(kCertificateSummaryQuery) + " " + kListCondition + kPageSuffix;
 
-constexpr char kInsertCopy[] =
-    "INSERT INTO certificates (number, patient_id, kind, date, start_date, end_date, days, "
-    "reason, notes, doctor_snapshot, created_at, updated_at) "
-    "VALUES (?1, ?2, ?3, ?4, NULL, NULL, 0, ?5, ?6, ?7, ?8, ?8)";
+const std::string kInsertCopy =
+    "INSERT INTO certificates (number, " + column_list(kCertificateContentFields) +
+    ", created_at, updated_at) VALUES (:number, " + parameter_list(kCertificateContentFields) +
+    ", :now, :now)";
 
 constexpr char kDeleteCertificate[] = "DELETE FROM certificates WHERE id = ?1";
 
@@ -45,11 +46,17 @@ Result<int64_t> insert_copy(const DbLock& lock, const Certificate& source) {
   if (!transaction) return std::unexpected(transaction.error());
   auto number = next_certificate_number(lock);
   if (!number) return std::unexpected(number.error());
+  // A period belongs to one absence; the copy has none until it is saved again.
+  Certificate copy = source;
+  copy.date = today_date();
+  copy.start_date.reset();
+  copy.end_date.reset();
+  copy.days = 0;
   auto insert = Statement::prepare(lock.conn(), kInsertCopy);
   if (!insert) return std::unexpected(insert.error());
-  insert->bind(1, *number).bind(2, source.patient_id).bind(3, source.kind).bind(4, today_date());
-  insert->bind(5, source.reason).bind(6, source.notes).bind(7, source.doctor_snapshot);
-  insert->bind(8, now_timestamp());
+  insert->bind(":number", *number);
+  bind_fields(*insert, copy, kCertificateContentFields);
+  insert->bind(":now", now_timestamp());
   if (auto r = insert->run(); !r) return std::unexpected(r.error());
   const int64_t id = sqlite3_last_insert_rowid(lock.conn());
   if (auto r = transaction->commit(); !r) return std::unexpected(r.error());

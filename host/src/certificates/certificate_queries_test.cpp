@@ -1,4 +1,4 @@
-#include "certificates/certificate_queries.h"
+#include "certificates/certificate_commands.h"
 
 #include <gtest/gtest.h>
 

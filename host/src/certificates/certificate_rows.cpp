@@ -1,6 +1,6 @@
 // The rows this area adds to the command table: the five certificate commands.
-#include "certificates/certificate_queries.h"
-#include "certificates/save_certificate.h"
+#include "certificates/certificate_commands.h"
+
 #include "lib/command_table.h"
 
 namespace velmora {

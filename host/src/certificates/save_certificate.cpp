@@ -1,7 +1,7 @@
-#include "certificates/save_certificate.h"
-
+#include "certificates/certificate_commands.h"
 #include "certificates/rest_period.h"
 #include "db/helpers.h"
+#include "db/row_fields.h"
 #include "db/statement.h"
 
 namespace velmora {
@@ -9,45 +9,37 @@ namespace {
 
 constexpr char kSelectPatientId[] = "SELECT id FROM patients WHERE id = ?1";
 
-constexpr char kUpdateCertificate[] =
-    "UPDATE certificates SET patient_id = ?1, kind = ?2, date = ?3, start_date = ?4, "
-    "end_date = ?5, days = ?6, reason = ?7, notes = ?8, doctor_snapshot = ?9, updated_at = ?10 "
-    "WHERE id = ?11";
+const std::string kUpdateCertificate = "UPDATE certificates SET " +
+                                       assignment_list(kCertificateContentFields) +
+                                       ", updated_at = :now WHERE id = :id";
 
-constexpr char kInsertCertificate[] =
-    "INSERT INTO certificates (number, patient_id, kind, date, start_date, end_date, days, "
-    "reason, notes, doctor_snapshot, created_at, updated_at) "
-    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?11)";
+const std::string kInsertCertificate =
+    "INSERT INTO certificates (number, " + column_list(kCertificateContentFields) +
+    ", created_at, updated_at) VALUES (:number, " + parameter_list(kCertificateContentFields) +
+    ", :now, :now)";
 
-// The checked values of one save, ready to bind.
-struct CertificateFields {
-  std::string date;
-  std::optional<std::string> start_date;
-  std::optional<std::string> end_date;
-  int64_t days = 0;
-  std::optional<std::string> reason;
-  std::optional<std::string> notes;
-  std::optional<std::string> doctor_snapshot;
-};
-
-Result<CertificateFields> check_input(const CertificateInput& input) {
+// The row as the save writes it, or the French message of the first check
+// that fails.
+Result<Certificate> check_input(const CertificateInput& input) {
   if (input.kind != "repos" && input.kind != "presence") {
     return fail("Type de certificat invalide.");
   }
-  CertificateFields fields;
-  fields.date = trim(input.date);
-  if (fields.date.empty()) return fail("La date du certificat est obligatoire.");
+  Certificate row;
+  row.patient_id = input.patient_id;
+  row.kind = input.kind;
+  row.date = trim(input.date);
+  if (row.date.empty()) return fail("La date du certificat est obligatoire.");
   if (input.kind == "repos") {
     auto period = read_rest_period(input.start_date, input.end_date);
     if (!period) return std::unexpected(period.error());
-    fields.start_date = std::move(period->start_date);
-    fields.end_date = std::move(period->end_date);
-    fields.days = period->days;
+    row.start_date = std::move(period->start_date);
+    row.end_date = std::move(period->end_date);
+    row.days = period->days;
   }
-  fields.reason = searched_text(optional_text(input.reason));
-  fields.notes = optional_text(input.notes);
-  fields.doctor_snapshot = optional_text(input.doctor_snapshot);
-  return fields;
+  row.reason = searched_text(optional_text(input.reason));
+  row.notes = optional_text(input.notes);
+  row.doctor_snapshot = optional_text(input.doctor_snapshot);
+  return row;
 }
 
 // The statement is finished before returning, so no read stays open when the
@@ -59,29 +51,28 @@ Result<bool> patient_exists(const DbLock& lock, int64_t patient_id) {
   return stmt->step();
 }
 
-Result<void> update_certificate(const DbLock& lock, const CertificateInput& input,
-                                const CertificateFields& f, const std::string& now) {
+Result<void> update_certificate(const DbLock& lock, int64_t id, const Certificate& row,
+                                const std::string& now) {
   auto update = Statement::prepare(lock.conn(), kUpdateCertificate);
   if (!update) return std::unexpected(update.error());
-  update->bind(1, input.patient_id).bind(2, input.kind).bind(3, f.date).bind(4, f.start_date);
-  update->bind(5, f.end_date).bind(6, f.days).bind(7, f.reason).bind(8, f.notes);
-  update->bind(9, f.doctor_snapshot).bind(10, now).bind(11, *input.id);
+  bind_fields(*update, row, kCertificateContentFields);
+  update->bind(":now", now).bind(":id", id);
   if (auto r = update->run(); !r) return r;
   if (sqlite3_changes(lock.conn()) == 0) return fail("Certificat introuvable.");
   return {};
 }
 
-Result<int64_t> insert_certificate(const DbLock& lock, const CertificateInput& input,
-                                   const CertificateFields& f, const std::string& now) {
+Result<int64_t> insert_certificate(const DbLock& lock, const Certificate& row,
+                                   const std::string& now) {
   auto transaction = Transaction::begin(lock.conn(), "BEGIN IMMEDIATE");
   if (!transaction) return std::unexpected(transaction.error());
   auto number = next_certificate_number(lock);
   if (!number) return std::unexpected(number.error());
   auto insert = Statement::prepare(lock.conn(), kInsertCertificate);
   if (!insert) return std::unexpected(insert.error());
-  insert->bind(1, *number).bind(2, input.patient_id).bind(3, input.kind).bind(4, f.date);
-  insert->bind(5, f.start_date).bind(6, f.end_date).bind(7, f.days).bind(8, f.reason);
-  insert->bind(9, f.notes).bind(10, f.doctor_snapshot).bind(11, now);
+  insert->bind(":number", *number);
+  bind_fields(*insert, row, kCertificateContentFields);
+  insert->bind(":now", now);
   if (auto r = insert->run(); !r) return std::unexpected(r.error());
   const int64_t id = sqlite3_last_insert_rowid(lock.conn());
   if (auto r = transaction->commit(); !r) return std::unexpected(r.error());
@@ -91,8 +82,8 @@ Result<int64_t> insert_certificate(const DbLock& lock, const CertificateInput& i
 }  // namespace
 
 Result<CertificateDetail> save_certificate(DbState& db, CertificateInput input) {
-  auto fields = check_input(input);
-  if (!fields) return std::unexpected(fields.error());
+  auto row = check_input(input);
+  if (!row) return std::unexpected(row.error());
 
   int64_t id = 0;
   {
@@ -103,12 +94,12 @@ Result<CertificateDetail> save_certificate(DbState& db, CertificateInput input) 
 
     const std::string now = now_timestamp();
     if (input.id) {
-      if (auto r = update_certificate(lock, input, *fields, now); !r) {
+      if (auto r = update_certificate(lock, *input.id, *row, now); !r) {
         return std::unexpected(r.error());
       }
       id = *input.id;
     } else {
-      auto inserted = insert_certificate(lock, input, *fields, now);
+      auto inserted = insert_certificate(lock, *row, now);
       if (!inserted) return std::unexpected(inserted.error());
       id = *inserted;
     }

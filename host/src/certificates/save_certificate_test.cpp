@@ -1,4 +1,4 @@
-#include "certificates/save_certificate.h"
+#include "certificates/certificate_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +163,20 @@ TEST_F(SaveCertificateTest, ACounterAtTheLimitFailsTheSaveInFrench) {
             "Impossible d'attribuer un nouveau numéro : le compteur de l'année a atteint sa "
             "limite.");
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM certificates"), 1);
+}
+
+
+// Two copies of the program on one database file: a save that draws a number
+// while the other copy is writing waits for it and draws the next number,
+// rather than failing with the database's text or reusing the number.
+TEST_F(SaveCertificateTest, ASaveWaitsForTheOtherCopysNumber) {
+  Answer answer = call_while_another_copy_writes(
+      "save_certificate", input(R"("kind": "presence", "date": "2026-03-14")"),
+      "INSERT INTO certificates (number, patient_id, kind, date, created_at, updated_at) "
+      "VALUES ('CERT-2026-0001', ?1, 'presence', '2026-03-14', 'c', 'u')",
+      patient_);
+  ASSERT_TRUE(answer) << answer.error();
+  EXPECT_NE(answer->find("\"number\":\"CERT-2026-0002\""), std::string::npos) << *answer;
 }
 
 }  // namespace

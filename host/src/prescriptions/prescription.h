@@ -1,5 +1,6 @@
-// The stored prescription and its lines, the answer that carries them with
-// their patient, and the reads that the prescription commands share.
+// The stored prescription and its lines, the answers that carry them (with
+// their patient, and among the dashboard's counts), and the reads that the
+// prescription commands share.
 //
 // A prescription's number is drawn once, when it is created; its lines are
 // replaced as a whole at every save and keep their printed order in
@@ -17,6 +18,8 @@
 #include "db/statement.h"
 #include "lib/command_error.h"
 #include "lib/json.h"
+#include "lib/record_fields.h"
+#include "prescriptions/prescription_input.h"
 
 namespace velmora {
 
@@ -36,20 +39,42 @@ struct Prescription {
   static Result<Prescription> from_row(const Statement& row);
 };
 
-struct PrescriptionItem {
+// What a save or a copy writes; the store keeps the id, the number and the
+// times around it.
+inline constexpr Fields<Prescription, 6> kPrescriptionContentFields{{
+    {"patientId", "patient_id", &Prescription::patient_id},
+    {"date", "date", &Prescription::date},
+    {"diagnosis", "diagnosis", &Prescription::diagnosis},
+    {"notes", "notes", &Prescription::notes},
+    {"status", "status", &Prescription::status},
+    {"doctorSnapshot", "doctor_snapshot", &Prescription::doctor_snapshot},
+}};
+
+inline constexpr auto kPrescriptionFields =
+    joined_fields(Fields<Prescription, 2>{{
+                      {"id", "id", &Prescription::id},
+                      {"number", "number", &Prescription::number},
+                  }},
+                  kPrescriptionContentFields,
+                  Fields<Prescription, 2>{{
+                      {"createdAt", "created_at", &Prescription::created_at},
+                      {"updatedAt", "updated_at", &Prescription::updated_at},
+                  }});
+
+// A stored line: what the editor sends for it, with its id and its place.
+struct PrescriptionItem : PrescriptionItemInput {
   int64_t id = 0;
-  std::optional<int64_t> medication_id;
-  std::string medication_name;
-  std::optional<std::string> dci;
-  std::optional<std::string> dosage;
-  std::optional<std::string> posology;
-  std::optional<std::string> duration;
-  std::optional<std::string> quantity;
-  std::optional<std::string> instructions;
   int64_t sort_order = 0;
 
   static Result<PrescriptionItem> from_row(const Statement& row);
 };
+
+inline constexpr auto kPrescriptionItemFields =
+    joined_fields(Fields<PrescriptionItem, 1>{{{"id", "id", &PrescriptionItem::id}}},
+                  fields_of_base<PrescriptionItem>(kPrescriptionItemInputFields),
+                  Fields<PrescriptionItem, 1>{{
+                      {"sortOrder", "sort_order", &PrescriptionItem::sort_order},
+                  }});
 
 struct PrescriptionDetail {
   Prescription prescription;
@@ -57,9 +82,20 @@ struct PrescriptionDetail {
   std::vector<PrescriptionItem> items;  // by sort_order, then id
 };
 
+// The dashboard's answer.
+struct Stats {
+  int64_t patient_count = 0;
+  int64_t prescription_count = 0;  // drafts included
+  int64_t certificate_count = 0;
+  int64_t today_count = 0;         // prescriptions dated today, of either status
+  int64_t medication_count = 0;    // the whole catalogue
+  std::vector<PrescriptionSummary> recent;  // newest date, then greatest id, first
+};
+
 void to_json(Json& j, const Prescription& p);
 void to_json(Json& j, const PrescriptionItem& item);
 void to_json(Json& j, const PrescriptionDetail& detail);
+void to_json(Json& j, const Stats& stats);
 
 // The prescription with this id, absent when there is none, or the database's
 // text. The caller holds the connection.

@@ -1,5 +1,5 @@
-// The prescription commands other than the save: the searchable list, one
-// prescription, a copy as a new draft, and deletion.
+// The prescription commands: the searchable list, one prescription, the save,
+// a copy as a new draft, deletion, and the dashboard's statistics.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include "lib/command_error.h"
 #include "lib/json.h"
 #include "prescriptions/prescription.h"
+#include "prescriptions/prescription_input.h"
 
 namespace velmora {
 
@@ -29,11 +30,28 @@ Result<PrescriptionPage> list_prescriptions(DbState& db, std::string query, std:
 // The prescription with its patient and lines, or "Ordonnance introuvable.".
 Result<PrescriptionDetail> get_prescription(DbState& db, int64_t id);
 
+// Creates a prescription, or replaces one with all of its lines, and answers
+// it as stored.
+//
+// The checks (lines, date, patient) run before anything is written. The
+// number, the row and its lines are written in one immediate transaction, so a
+// failure leaves no trace and two copies of the program sharing the file can't
+// draw the same number. The connection is let go before the read-back.
+//
+// Exactly "draft" keeps a draft; any other status saves it as final (which
+// needs at least one line with a name).
+Result<PrescriptionDetail> save_prescription(DbState& db, PrescriptionInput input);
+
 // A new draft dated today with the next number of the current year, the
 // source's patient, texts, snapshot and lines; the source is left unchanged.
 Result<PrescriptionDetail> duplicate_prescription(DbState& db, int64_t id);
 
 // Removes the prescription and its lines; an unknown id is not an error.
 Result<void> delete_prescription(DbState& db, int64_t id);
+
+// The dashboard's counts and its six most recent prescriptions, all read under
+// one hold of the connection so that they agree. The first failing query ends
+// the command with the database's text.
+Result<Stats> get_stats(DbState& db);
 
 }  // namespace velmora

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lib/json.h"
+#include "lib/record_fields.h"
 
 namespace velmora {
 
@@ -23,6 +24,17 @@ struct PrescriptionItemInput {
   std::optional<std::string> instructions;
 };
 
+inline constexpr Fields<PrescriptionItemInput, 8> kPrescriptionItemInputFields{{
+    {"medicationId", "medication_id", &PrescriptionItemInput::medication_id},
+    {"medicationName", "medication_name", &PrescriptionItemInput::medication_name},
+    {"dci", "dci", &PrescriptionItemInput::dci},
+    {"dosage", "dosage", &PrescriptionItemInput::dosage},
+    {"posology", "posology", &PrescriptionItemInput::posology},
+    {"duration", "duration", &PrescriptionItemInput::duration},
+    {"quantity", "quantity", &PrescriptionItemInput::quantity},
+    {"instructions", "instructions", &PrescriptionItemInput::instructions},
+}};
+
 struct PrescriptionInput {
   std::optional<int64_t> id;  // absent: a new prescription
   int64_t patient_id = 0;
@@ -33,6 +45,17 @@ struct PrescriptionInput {
   std::optional<std::string> doctor_snapshot;
   std::vector<PrescriptionItemInput> items;
 };
+
+// Every field but `items`, which follows them (the last value of an array).
+inline constexpr Fields<PrescriptionInput, 7> kPrescriptionInputFields{{
+    {"id", "id", &PrescriptionInput::id},
+    {"patientId", "patient_id", &PrescriptionInput::patient_id},
+    {"date", "date", &PrescriptionInput::date},
+    {"diagnosis", "diagnosis", &PrescriptionInput::diagnosis},
+    {"notes", "notes", &PrescriptionInput::notes},
+    {"status", "status", &PrescriptionInput::status},
+    {"doctorSnapshot", "doctor_snapshot", &PrescriptionInput::doctor_snapshot},
+}};
 
 // An object by key or an array of the values in field order; the reason of a
 // refusal names "struct PrescriptionInput" or "struct PrescriptionItemInput".

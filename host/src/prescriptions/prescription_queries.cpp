@@ -1,7 +1,8 @@
-#include "prescriptions/prescription_queries.h"
+#include "prescriptions/prescription_commands.h"
 
 #include "db/by_id.h"
 #include "db/helpers.h"
+#include "db/row_fields.h"
 #include "db/statement.h"
 
 namespace velmora {
@@ -32,15 +33,16 @@ const std::string kCountSearch =
 const std::string kPrescriptionPage =
     std::string(kPrescriptionSummaryQuery) + " " + kListCondition + kPageSuffix;
 
-constexpr char kInsertCopy[] =
-    "INSERT INTO prescriptions (number, patient_id, date, diagnosis, notes, status, "
-    "doctor_snapshot, created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, 'draft', ?6, ?7, ?7)";
+const std::string kInsertCopy =
+    "INSERT INTO prescriptions (number, " + column_list(kPrescriptionContentFields) +
+    ", created_at, updated_at) VALUES (:number, " + parameter_list(kPrescriptionContentFields) +
+    ", :now, :now)";
 
-constexpr char kCopyItems[] =
-    "INSERT INTO prescription_items (prescription_id, medication_id, medication_name, dci, "
-    "dosage, posology, duration, quantity, instructions, sort_order) SELECT ?1, medication_id, "
-    "medication_name, dci, dosage, posology, duration, quantity, instructions, sort_order "
-    "FROM prescription_items WHERE prescription_id = ?2";
+const std::string kCopyItems =
+    "INSERT INTO prescription_items (prescription_id, " +
+    column_list(kPrescriptionItemInputFields) + ", sort_order) SELECT :copy_id, " +
+    column_list(kPrescriptionItemInputFields) +
+    ", sort_order FROM prescription_items WHERE prescription_id = :source_id";
 
 constexpr char kDeletePrescription[] = "DELETE FROM prescriptions WHERE id = ?1";
 
@@ -50,18 +52,21 @@ Result<int64_t> write_copy(const DbLock& lock, const Prescription& source) {
   auto number = next_prescription_number(lock);
   if (!number) return std::unexpected(number.error());
   const std::string now = now_timestamp();
+  Prescription copy = source;
+  copy.date = today_date();
+  copy.status = "draft";
   auto insert = Statement::prepare(conn, kInsertCopy);
   if (!insert) return std::unexpected(insert.error());
-  insert->bind(1, *number).bind(2, source.patient_id).bind(3, today_date());
-  insert->bind(4, source.diagnosis).bind(5, source.notes).bind(6, source.doctor_snapshot);
-  insert->bind(7, now);
+  insert->bind(":number", *number);
+  bind_fields(*insert, copy, kPrescriptionContentFields);
+  insert->bind(":now", now);
   if (auto r = insert->run(); !r) return std::unexpected(r.error());
-  const int64_t copy = sqlite3_last_insert_rowid(conn);
+  const int64_t copy_id = sqlite3_last_insert_rowid(conn);
   auto lines = Statement::prepare(conn, kCopyItems);
   if (!lines) return std::unexpected(lines.error());
-  lines->bind(1, copy).bind(2, source.id);
+  lines->bind(":copy_id", copy_id).bind(":source_id", source.id);
   if (auto r = lines->run(); !r) return std::unexpected(r.error());
-  return copy;
+  return copy_id;
 }
 
 }  // namespace

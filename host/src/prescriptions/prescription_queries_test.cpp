@@ -1,4 +1,4 @@
-#include "prescriptions/prescription_queries.h"
+#include "prescriptions/prescription_commands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,8 @@
 // The rows this area adds to the command table: the five prescription
 // commands and the dashboard's statistics.
+#include "prescriptions/prescription_commands.h"
+
 #include "lib/command_table.h"
-#include "prescriptions/prescription_queries.h"
-#include "prescriptions/save_prescription.h"
-#include "prescriptions/stats.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "prescriptions/save_prescription.h"
+#include "prescriptions/prescription_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +212,20 @@ TEST_F(SavePrescriptionTest, AFailingLineRollsTheWholeSaveBack) {
   // The number drawn by the failed creation was not kept either.
   Json next = save(R"("date": "2026-03-14", "status": "draft", "items": [])");
   EXPECT_EQ(next["prescription"]["number"], "ORD-2026-0002");
+}
+
+
+// Two copies of the program on one database file: a save that draws a number
+// while the other copy is writing waits for it and draws the next number,
+// rather than failing with the database's text or reusing the number.
+TEST_F(SavePrescriptionTest, ASaveWaitsForTheOtherCopysNumber) {
+  Answer answer = call_while_another_copy_writes(
+      "save_prescription", input(R"("date": "2026-03-14", "status": "draft", "items": [])"),
+      "INSERT INTO prescriptions (number, patient_id, date, created_at, updated_at) "
+      "VALUES ('ORD-2026-0001', ?1, '2026-03-14', 'c', 'u')",
+      patient_);
+  ASSERT_TRUE(answer) << answer.error();
+  EXPECT_NE(answer->find("\"number\":\"ORD-2026-0002\""), std::string::npos) << *answer;
 }
 
 }  // namespace

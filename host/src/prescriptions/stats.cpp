@@ -1,4 +1,4 @@
-#include "prescriptions/stats.h"
+#include "prescriptions/prescription_commands.h"
 
 #include <string>
 
@@ -25,16 +25,6 @@ Result<int64_t> count(const DbLock& lock, const char* sql, const std::string* da
 }
 
 }  // namespace
-
-void to_json(Json& j, const Stats& stats) {
-  j = Json::object();
-  j["patientCount"] = stats.patient_count;
-  j["prescriptionCount"] = stats.prescription_count;
-  j["certificateCount"] = stats.certificate_count;
-  j["todayCount"] = stats.today_count;
-  j["medicationCount"] = stats.medication_count;
-  write_summaries(j, "recent", stats.recent);
-}
 
 Result<Stats> get_stats(DbState& db) {
   DbLock lock = lock_db(db);

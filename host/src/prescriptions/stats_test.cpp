@@ -1,4 +1,4 @@
-#include "prescriptions/stats.h"
+#include "prescriptions/prescription_commands.h"
 
 #include <gtest/gtest.h>
 

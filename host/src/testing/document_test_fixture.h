@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "db/db_state.h"
 #include "db/statement.h"
@@ -54,6 +57,32 @@ class DocumentTest : public ::testing::Test {
   std::string refusal(const std::string& command, const std::string& args) {
     Answer answer = call(*db_, command, args);
     return answer ? std::string() : answer.error();
+  }
+
+  // Calls `command` while another copy of the program, on the same file, is
+  // inside a write transaction in which it ran `other_insert` (its ?1 bound to
+  // `patient`); that copy commits a while after the call has begun to wait.
+  Answer call_while_another_copy_writes(const std::string& command, const std::string& args,
+                                        const char* other_insert, int64_t patient) {
+    auto other = open_test_database(dir_.path());
+    std::promise<void> writing;
+    std::thread other_copy([&] {
+      DbLock lock = lock_db(*other);
+      auto transaction = Transaction::begin(lock.conn(), "BEGIN IMMEDIATE");
+      ASSERT_TRUE(transaction);
+      auto insert = Statement::prepare(lock.conn(), other_insert);
+      ASSERT_TRUE(insert);
+      insert->bind(1, patient);
+      ASSERT_TRUE(insert->run());
+      writing.set_value();
+      // Long enough for the call below to be waiting on the file.
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      ASSERT_TRUE(transaction->commit());
+    });
+    writing.get_future().wait();
+    Answer answer = call(*db_, command, args);
+    other_copy.join();
+    return answer;
   }
 
   TempDir dir_;
