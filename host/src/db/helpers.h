@@ -12,7 +12,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <variant>
 
 #include "lib/clock.h"
 #include "lib/record_fields.h"
@@ -70,18 +69,14 @@ inline std::optional<std::string> optional_text(const char* text) {
 // applied to every optional one; other fields as they are.
 template <class Rec, size_t N>
 Rec trimmed_fields(Rec rec, const Fields<Rec, N>& fields) {
-  for (const Field<Rec>& field : fields) {
-    std::visit(
-        [&](auto member) {
-          using T = member_value_t<decltype(member)>;
-          if constexpr (std::is_same_v<T, std::string>) {
-            rec.*member = trim(rec.*member);
-          } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
-            rec.*member = optional_text(rec.*member);
-          }
-        },
-        field.member);
-  }
+  for_each_field(rec, fields, [](const Field<Rec>&, auto& value) {
+    using T = std::remove_cvref_t<decltype(value)>;
+    if constexpr (std::is_same_v<T, std::string>) {
+      value = trim(value);
+    } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+      value = optional_text(value);
+    }
+  });
   return rec;
 }
 

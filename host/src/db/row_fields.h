@@ -26,63 +26,59 @@ namespace velmora {
 template <class Rec, size_t N>
 Result<Rec> read_row_fields(const Statement& row, const Fields<Rec, N>& fields, Rec rec = {}) {
   RowColumns columns(row);
-  for (const Field<Rec>& field : fields) {
-    std::visit(
-        [&](auto member) {
-          using T = member_value_t<decltype(member)>;
-          if constexpr (std::is_same_v<T, int64_t>) {
-            rec.*member = columns.integer(field.column);
-          } else if constexpr (std::is_same_v<T, std::optional<int64_t>>) {
-            rec.*member = columns.optional_integer(field.column);
-          } else if constexpr (std::is_same_v<T, std::string>) {
-            rec.*member = columns.text(field.column);
-          } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
-            rec.*member = columns.optional_text(field.column);
-          } else if constexpr (std::is_same_v<T, double>) {
-            rec.*member = columns.real(field.column);
-          } else if constexpr (std::is_same_v<T, bool>) {
-            rec.*member = columns.integer(field.column) != 0;
-          } else {
-            static_assert(std::is_same_v<T, std::optional<double>>);
-            rec.*member = columns.optional_real(field.column);
-          }
-        },
-        field.member);
-  }
+  for_each_field(rec, fields, [&](const Field<Rec>& field, auto& value) {
+    using T = std::remove_cvref_t<decltype(value)>;
+    if constexpr (std::is_same_v<T, int64_t>) {
+      value = columns.integer(field.column);
+    } else if constexpr (std::is_same_v<T, std::optional<int64_t>>) {
+      value = columns.optional_integer(field.column);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      value = columns.text(field.column);
+    } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+      value = columns.optional_text(field.column);
+    } else if constexpr (std::is_same_v<T, double>) {
+      value = columns.real(field.column);
+    } else if constexpr (std::is_same_v<T, bool>) {
+      value = columns.integer(field.column) != 0;
+    } else {
+      static_assert(std::is_same_v<T, std::optional<double>>);
+      value = columns.optional_real(field.column);
+    }
+  });
   return columns.done(std::move(rec));
 }
 
-// "a, b, c": the tables' columns in order, for a SELECT or an INSERT.
-template <class Rec, size_t N>
-std::string column_list(const Fields<Rec, N>& fields) {
+namespace row_fields_detail {
+
+// `piece(column)` for every field, joined by ", ".
+template <class Rec, size_t N, class Piece>
+std::string joined(const Fields<Rec, N>& fields, Piece piece) {
   std::string list;
   for (const Field<Rec>& field : fields) {
     if (!list.empty()) list += ", ";
-    list += field.column;
+    list += piece(std::string(field.column));
   }
   return list;
+}
+
+}  // namespace row_fields_detail
+
+// "a, b, c": the table's columns in order, for a SELECT or an INSERT.
+template <class Rec, size_t N>
+std::string column_list(const Fields<Rec, N>& fields) {
+  return row_fields_detail::joined(fields, [](const std::string& c) { return c; });
 }
 
 // ":a, :b, :c": the parameters of an INSERT's VALUES, in the same order.
 template <class Rec, size_t N>
 std::string parameter_list(const Fields<Rec, N>& fields) {
-  std::string list;
-  for (const Field<Rec>& field : fields) {
-    if (!list.empty()) list += ", ";
-    list += std::string(":") + field.column;
-  }
-  return list;
+  return row_fields_detail::joined(fields, [](const std::string& c) { return ":" + c; });
 }
 
 // "a = :a, b = :b": the assignments of an UPDATE's SET.
 template <class Rec, size_t N>
 std::string assignment_list(const Fields<Rec, N>& fields) {
-  std::string list;
-  for (const Field<Rec>& field : fields) {
-    if (!list.empty()) list += ", ";
-    list += std::string(field.column) + " = :" + field.column;
-  }
-  return list;
+  return row_fields_detail::joined(fields, [](const std::string& c) { return c + " = :" + c; });
 }
 
 // Binds every field of `rec` to the parameter named after its column; an
@@ -90,27 +86,22 @@ std::string assignment_list(const Fields<Rec, N>& fields) {
 // fault of the program and aborts, as `Statement::parameter` does.
 template <class Rec, size_t N>
 void bind_fields(Statement& st, const Rec& rec, const Fields<Rec, N>& fields) {
-  for (const Field<Rec>& field : fields) {
+  for_each_field(rec, fields, [&](const Field<Rec>& field, const auto& value) {
+    using T = std::remove_cvref_t<decltype(value)>;
     const std::string name = std::string(":") + field.column;
-    std::visit(
-        [&](auto member) {
-          using T = member_value_t<decltype(member)>;
-          const T& value = rec.*member;
-          if constexpr (std::is_same_v<T, bool>) {
-            st.bind(name.c_str(), static_cast<int64_t>(value ? 1 : 0));
-          } else if constexpr (std::is_same_v<T, std::optional<int64_t>> ||
-                               std::is_same_v<T, std::optional<double>>) {
-            if (value) {
-              st.bind(name.c_str(), *value);
-            } else {
-              st.bind_null(st.parameter(name.c_str()));
-            }
-          } else {
-            st.bind(name.c_str(), value);
-          }
-        },
-        field.member);
-  }
+    if constexpr (std::is_same_v<T, bool>) {
+      st.bind(name.c_str(), static_cast<int64_t>(value ? 1 : 0));
+    } else if constexpr (std::is_same_v<T, std::optional<int64_t>> ||
+                         std::is_same_v<T, std::optional<double>>) {
+      if (value) {
+        st.bind(name.c_str(), *value);
+      } else {
+        st.bind_null(st.parameter(name.c_str()));
+      }
+    } else {
+      st.bind(name.c_str(), value);
+    }
+  });
 }
 
 }  // namespace velmora

@@ -28,16 +28,6 @@ using FieldMember =
                  std::optional<std::string> Rec::*, double Rec::*, std::optional<double> Rec::*,
                  bool Rec::*>;
 
-// The type of the value a member pointer designates.
-template <class M>
-struct member_value;
-template <class Rec, class T>
-struct member_value<T Rec::*> {
-  using type = T;
-};
-template <class M>
-using member_value_t = typename member_value<M>::type;
-
 template <class Rec>
 struct Field {
   const char* key;     // camelCase, as the page names it
@@ -70,6 +60,15 @@ constexpr auto joined_fields(const Fields<Rec, N>&... parts) {
   return all;
 }
 
+// Calls `f(field, value)` for every field of the table, in order, with the
+// member of `rec` the field designates (const when `rec` is).
+template <class R, size_t N, class F>
+void for_each_field(R& rec, const Fields<std::remove_const_t<R>, N>& fields, F&& f) {
+  for (const auto& field : fields) {
+    std::visit([&](auto member) { f(field, rec.*member); }, field.member);
+  }
+}
+
 namespace record_fields_detail {
 
 inline Json value_json(int64_t v) { return Json(v); }
@@ -88,10 +87,9 @@ Json value_json(const std::optional<T>& v) {
 template <class Rec, size_t N>
 void write_fields(Json& j, const Rec& rec, const Fields<Rec, N>& fields) {
   if (!j.is_object()) j = Json::object();
-  for (const Field<Rec>& field : fields) {
-    std::visit([&](auto member) { j[field.key] = record_fields_detail::value_json(rec.*member); },
-               field.member);
-  }
+  for_each_field(rec, fields, [&](const Field<Rec>& field, const auto& value) {
+    j[field.key] = record_fields_detail::value_json(value);
+  });
 }
 
 // How a reader takes a field that the input does not give.
@@ -110,42 +108,38 @@ template <class Rec, size_t N>
 void read_fields(RecordReader& r, Rec& rec, const Fields<Rec, N>& fields,
                  AbsentField absent = AbsentField::kRefusedUnlessOptional, size_t first = 0) {
   const bool keeps = absent == AbsentField::kKeepsItsValue;
-  for (size_t i = 0; i < N; ++i) {
-    const size_t at = first + i;
-    const char* key = fields[i].key;
-    std::visit(
-        [&](auto member) {
-          using T = member_value_t<decltype(member)>;
-          if constexpr (std::is_same_v<T, std::string>) {
-            if (!keeps) {
-              rec.*member = r.text(at, key);
-            } else if (auto given = r.text_if_present(at, key)) {
-              rec.*member = std::move(*given);
-            }
-          } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
-            auto given = r.nullable_text(at, key);
-            if (given || !keeps) rec.*member = std::move(given);
-          } else if constexpr (std::is_same_v<T, int64_t>) {
-            if (!keeps) {
-              rec.*member = r.integer(at, key);
-            } else if (auto given = r.nullable_integer(at, key)) {
-              rec.*member = *given;
-            }
-          } else if constexpr (std::is_same_v<T, std::optional<int64_t>>) {
-            auto given = r.nullable_integer(at, key);
-            if (given || !keeps) rec.*member = given;
-          } else if constexpr (std::is_same_v<T, std::optional<double>>) {
-            auto given = r.nullable_number(at, key);
-            if (given || !keeps) rec.*member = given;
-          } else if constexpr (std::is_same_v<T, bool>) {
-            if (auto given = r.flag_if_present(at, key)) rec.*member = *given;
-          } else {
-            static_assert(std::is_same_v<T, double>);
-            if (auto given = r.nullable_number(at, key)) rec.*member = *given;
-          }
-        },
-        fields[i].member);
-  }
+  for_each_field(rec, fields, [&](const Field<Rec>& field, auto& value) {
+    using T = std::remove_cvref_t<decltype(value)>;
+    const size_t at = first + static_cast<size_t>(&field - fields.data());
+    const char* key = field.key;
+    if constexpr (std::is_same_v<T, std::string>) {
+      if (!keeps) {
+        value = r.text(at, key);
+      } else if (auto given = r.text_if_present(at, key)) {
+        value = std::move(*given);
+      }
+    } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+      auto given = r.nullable_text(at, key);
+      if (given || !keeps) value = std::move(given);
+    } else if constexpr (std::is_same_v<T, int64_t>) {
+      if (!keeps) {
+        value = r.integer(at, key);
+      } else if (auto given = r.nullable_integer(at, key)) {
+        value = *given;
+      }
+    } else if constexpr (std::is_same_v<T, std::optional<int64_t>>) {
+      auto given = r.nullable_integer(at, key);
+      if (given || !keeps) value = given;
+    } else if constexpr (std::is_same_v<T, std::optional<double>>) {
+      auto given = r.nullable_number(at, key);
+      if (given || !keeps) value = given;
+    } else if constexpr (std::is_same_v<T, bool>) {
+      if (auto given = r.flag_if_present(at, key)) value = *given;
+    } else {
+      static_assert(std::is_same_v<T, double>);
+      if (auto given = r.nullable_number(at, key)) value = *given;
+    }
+  });
 }
 
 }  // namespace velmora

@@ -3,7 +3,6 @@
 #include <string>
 #include <type_traits>
 #include <utility>
-#include <variant>
 
 #include "db/by_id.h"
 #include "db/helpers.h"
@@ -35,17 +34,13 @@ constexpr const char* kDeleteMedication = "DELETE FROM medications WHERE id = ?1
 // value: an empty text, a number 0.
 template <class Rec, size_t N>
 Rec with_empty_values(Rec rec, const Fields<Rec, N>& fields) {
-  for (const Field<Rec>& field : fields) {
-    std::visit(
-        [&](auto member) {
-          using T = member_value_t<decltype(member)>;
-          if constexpr (std::is_same_v<T, std::optional<std::string>> ||
-                        std::is_same_v<T, std::optional<double>>) {
-            if (!(rec.*member)) (rec.*member).emplace();
-          }
-        },
-        field.member);
-  }
+  for_each_field(rec, fields, [](const Field<Rec>&, auto& value) {
+    using T = std::remove_cvref_t<decltype(value)>;
+    if constexpr (std::is_same_v<T, std::optional<std::string>> ||
+                  std::is_same_v<T, std::optional<double>>) {
+      if (!value) value.emplace();
+    }
+  });
   return rec;
 }
 
