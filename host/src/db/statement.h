@@ -1,8 +1,10 @@
 // A thin owner of one prepared SQLite statement, with failures as values.
 //
 // Bind errors are kept and reported by the next step, so call sites bind in a
-// row and check once. Column reads by index are cheap; `column` finds an index
-// by name for rows that are read by column name.
+// row and check once. A bound text is copied unless it is bound borrowed, which
+// spares the copies to a writer that binds texts by the hundred thousand, each
+// living past its row's step. Column reads by index are cheap; `column` finds
+// an index by name for rows that are read by column name.
 #pragma once
 
 #include <sqlite3.h>
@@ -20,11 +22,13 @@ namespace velmora {
 // (sqlite3_errmsg), or the French text of a common failure (failure_text.h).
 std::string db_error(sqlite3* conn);
 
-// Runs several statements separated by semicolons, in autocommit mode.
+// Runs statements separated by semicolons, none with parameters, inside the
+// open transaction if there is one; the first failure stops the batch.
 Result<void> exec_batch(sqlite3* conn, const char* sql);
 
 class Statement {
  public:
+  // The first statement of `sql`, or the database's error text.
   static Result<Statement> prepare(sqlite3* conn, std::string_view sql);
 
   Statement(Statement&& other) noexcept;
@@ -39,6 +43,10 @@ class Statement {
   Statement& bind(int index, const std::string& value) { return bind(index, std::string_view(value)); }
   Statement& bind(int index, const std::optional<std::string>& value);  // absent binds NULL
   Statement& bind_null(int index);
+  // Binds `value` without SQLite copying it: the text must stay as it is through
+  // the next step, and every later one until the parameter is bound again or
+  // the statement reset.
+  Statement& bind_borrowed(int index, std::string_view value);
 
   // Where a statement names a record's fields, its parameters carry their
   // names (":first_name"), so that no list of numbers has to be kept in step.
@@ -53,7 +61,7 @@ class Statement {
   Result<bool> step();
   // Steps to the end, for statements that return no rows.
   Result<void> run();
-  // Ready for another round of binds and steps.
+  // Ready for another round of binds and steps, every parameter NULL again.
   void reset();
 
   int64_t int64(int column) const;
@@ -63,6 +71,7 @@ class Statement {
   bool is_null(int column) const;
   int column(std::string_view name) const;  // -1 when no such column
 
+  // SQLite's own statement, for what this class does not offer.
   sqlite3_stmt* raw() const { return stmt_; }
 
  private:

@@ -1,7 +1,5 @@
 #include "patient_import/import_patients_sql.h"
 
-#include <cstdlib>
-
 #include "db/backup.h"
 #include "db/helpers.h"
 #include "db/statement.h"
@@ -64,43 +62,33 @@ constexpr int64_t kImportCacheKiB = 64 * 1024;
 
 // Binds a legacy text, absent as NULL. The texts live in the dump, in its
 // storage or in the row's notes, all of which outlive the row's step, so
-// SQLite need not copy them.
-// A failed binding (a text over SQLite's length limit) is kept in `rc` and
-// stops the row before it runs.
-void bind_text(Statement& stmt, const char* name, std::string_view text, int& rc) {
+// SQLite need not copy them. A failed binding (a text over SQLite's length
+// limit) stops the row before it runs, with SQLite's message.
+void bind_text(Statement& stmt, const char* name, std::string_view text) {
   const int index = stmt.parameter(name);
-  const int r = text.empty() ? sqlite3_bind_null(stmt.raw(), index)
-                             : sqlite3_bind_text64(stmt.raw(), index, text.data(), text.size(),
-                                                   SQLITE_STATIC, SQLITE_UTF8);
-  if (r != SQLITE_OK && rc == SQLITE_OK) rc = r;
+  if (text.empty()) {
+    stmt.bind_null(index);
+  } else {
+    stmt.bind_borrowed(index, text);
+  }
 }
 
-void bind_common(Statement& stmt, const LegacyPatient& p, int& rc) {
-  bind_text(stmt, ":legacy_id", p.legacy_id, rc);
-  bind_text(stmt, ":clinical_record", p.clinical_record, rc);
-  bind_text(stmt, ":birth_date", p.birth_date, rc);
-  bind_text(stmt, ":sex", p.sex, rc);
-  bind_text(stmt, ":phone", p.phone, rc);
-  bind_text(stmt, ":email", p.email, rc);
-  bind_text(stmt, ":address", p.address, rc);
+void bind_common(Statement& stmt, const LegacyPatient& p) {
+  bind_text(stmt, ":legacy_id", p.legacy_id);
+  bind_text(stmt, ":clinical_record", p.clinical_record);
+  bind_text(stmt, ":birth_date", p.birth_date);
+  bind_text(stmt, ":sex", p.sex);
+  bind_text(stmt, ":phone", p.phone);
+  bind_text(stmt, ":email", p.email);
+  bind_text(stmt, ":address", p.address);
 }
 
 // Runs a statement whose every parameter was bound for this row, and makes it
-// ready for the next (no parameter needs clearing: each row binds them all).
-Result<void> run_row(sqlite3* conn, Statement& stmt, int& bind_rc) {
-  if (bind_rc != SQLITE_OK) {
-    const int rc = bind_rc;
-    bind_rc = SQLITE_OK;
-    return fail(sqlite3_errstr(rc));
-  }
-  const int rc = sqlite3_step(stmt.raw());
-  if (rc != SQLITE_DONE) {
-    std::string message = db_error(conn);
-    sqlite3_reset(stmt.raw());
-    return fail(std::move(message));
-  }
-  sqlite3_reset(stmt.raw());
-  return {};
+// ready for the next, whether the row was written or not.
+Result<void> run_row(Statement& stmt) {
+  auto written = stmt.run();
+  stmt.reset();
+  return written;
 }
 
 // The connection's page cache, set larger for as long as it lives.
@@ -159,7 +147,6 @@ Result<ImportResult> import_patients_sql(DbState& db, std::string sql) {
   std::vector<int64_t> inserted_ids;  // by the number of the new patient
   ImportResult result;
   std::string rebuilt;
-  int bind_rc = SQLITE_OK;
   for (size_t i = 0; i < placements.size(); ++i) {
     const LegacyPatient& legacy = dump->patients[i];
     const PatientPlacement& placement = placements[i];
@@ -180,29 +167,26 @@ Result<ImportResult> import_patients_sql(DbState& db, std::string sql) {
     }
     if (existing) {
       const int64_t id = *existing;
-      bind_common(*update, legacy, bind_rc);
-      bind_text(*update, ":first_name", legacy.first_name, bind_rc);
-      bind_text(*update, ":last_name", legacy.last_name, bind_rc);
-      bind_text(*update, ":notes", notes, bind_rc);
-      bind_text(*update, ":updated_at", legacy.updated_at, bind_rc);
-      if (sqlite3_bind_int64(update->raw(), update->parameter(":id"), id) != SQLITE_OK) {
-        std::abort();
-      }
-      if (auto r = run_row(conn, *update, bind_rc); !r) return std::unexpected(r.error());
+      bind_common(*update, legacy);
+      bind_text(*update, ":first_name", legacy.first_name);
+      bind_text(*update, ":last_name", legacy.last_name);
+      bind_text(*update, ":notes", notes);
+      bind_text(*update, ":updated_at", legacy.updated_at);
+      update->bind(":id", id);
+      if (auto r = run_row(*update); !r) return std::unexpected(r.error());
       ++result.updated;
     } else {
-      bind_common(*insert, legacy, bind_rc);
+      bind_common(*insert, legacy);
       bind_text(*insert, ":first_name",
-                legacy.first_name.empty() ? kUnknownFirstName : legacy.first_name, bind_rc);
+                legacy.first_name.empty() ? kUnknownFirstName : legacy.first_name);
       bind_text(*insert, ":last_name",
-                legacy.last_name.empty() ? kUnknownLastName : legacy.last_name, bind_rc);
-      bind_text(*insert, ":notes", notes, bind_rc);
+                legacy.last_name.empty() ? kUnknownLastName : legacy.last_name);
+      bind_text(*insert, ":notes", notes);
       const std::string_view created =
           legacy.created_at.empty() ? std::string_view(now) : legacy.created_at;
-      bind_text(*insert, ":created_at", created, bind_rc);
-      bind_text(*insert, ":updated_at", legacy.updated_at.empty() ? created : legacy.updated_at,
-                bind_rc);
-      if (auto r = run_row(conn, *insert, bind_rc); !r) return std::unexpected(r.error());
+      bind_text(*insert, ":created_at", created);
+      bind_text(*insert, ":updated_at", legacy.updated_at.empty() ? created : legacy.updated_at);
+      if (auto r = run_row(*insert); !r) return std::unexpected(r.error());
       inserted_ids.push_back(sqlite3_last_insert_rowid(conn));
       ++result.inserted;
     }
