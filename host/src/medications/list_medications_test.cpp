@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "medications/catalogue_test_fixture.h"
+#include "testing/catalogue_test_fixture.h"
 #include "testing/test_support.h"
 
 namespace velmora {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "db/statement.h"
-#include "medications/catalogue_test_fixture.h"
+#include "testing/catalogue_test_fixture.h"
 #include "testing/test_support.h"
 
 namespace velmora {
