@@ -112,7 +112,7 @@ constexpr const char* kNotesWithMarker =
     "WHERE (clinical_record IS NULL OR clinical_record = '') "
     "AND notes LIKE ?1 ESCAPE '\\'";
 constexpr const char* kMoveRecordNumber =
-    "UPDATE patients SET clinical_record = ?1, notes = ?2 WHERE id = ?3";
+    "UPDATE patients SET clinical_record = :clinical_record, notes = :notes WHERE id = :id";
 
 constexpr const char* kLegacyIdIndex =
     "CREATE UNIQUE INDEX IF NOT EXISTS idx_patients_legacy_id ON patients(legacy_id)";
@@ -258,7 +258,9 @@ Result<void> move_record_numbers_from_notes(sqlite3* conn) {
     std::optional<MovedNumber> moved = extract_record_number(c.notes);
     if (!moved) continue;
     update->reset();
-    update->bind(1, moved->clinical_record).bind(2, moved->notes).bind(3, c.id);
+    update->bind(":clinical_record", moved->clinical_record)
+        .bind(":notes", moved->notes)
+        .bind(":id", c.id);
     if (auto r = update->run(); !r) return r;
   }
   return {};

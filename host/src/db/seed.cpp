@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
 
+#include "db/row_fields.h"
 #include "db/statement.h"
 #include "lib/json.h"
 
@@ -10,9 +12,10 @@ namespace velmora {
 namespace {
 
 constexpr const char* kCountMedications = "SELECT COUNT(*) FROM medications";
-constexpr const char* kInsertSeedMedication =
-    "INSERT INTO medications (code, name, dci, category, price, ref_price, ap, is_custom, "
-    "created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 0, datetime('now'))";
+const std::string kInsertSeedMedication =
+    "INSERT INTO medications (" + column_list(kSeedMedicationFields) +
+    ", is_custom, created_at) VALUES (" + parameter_list(kSeedMedicationFields) +
+    ", 0, datetime('now'))";
 
 [[noreturn]] void invalid_seed() {
   std::fputs("seed JSON invalide\n", stderr);
@@ -45,13 +48,7 @@ Result<void> insert_all(sqlite3* conn, const std::vector<SeedMedication>& list) 
   if (!insert) return std::unexpected(insert.error());
   for (const SeedMedication& m : list) {
     insert->reset();
-    insert->bind(1, m.code)
-        .bind(2, m.name)
-        .bind(3, m.dci)
-        .bind(4, m.category)
-        .bind(5, m.price)
-        .bind(6, m.ref_price)
-        .bind(7, m.ap);
+    bind_fields(*insert, m, kSeedMedicationFields);
     if (auto r = insert->run(); !r) return r;
   }
   return {};
@@ -85,10 +82,17 @@ std::vector<SeedMedication> read_seed_list(std::string_view json) {
   list.reserve(parsed.size());
   for (const Json& object : parsed) {
     if (!object.is_object()) invalid_seed();
-    list.push_back(SeedMedication{
-        seed_text(object, "code"), seed_text(object, "name"), seed_text(object, "dci"),
-        seed_text(object, "category"), seed_number(object, "price"),
-        seed_number(object, "refPrice"), seed_text(object, "ap")});
+    SeedMedication& m = list.emplace_back();
+    for_each_field(m, kSeedMedicationFields, [&](const Field<SeedMedication>& field, auto& value) {
+      using T = std::remove_cvref_t<decltype(value)>;
+      if constexpr (std::is_same_v<T, std::string>) {
+        value = seed_text(object, field.key);
+      } else if constexpr (std::is_same_v<T, double>) {
+        value = seed_number(object, field.key);
+      } else {
+        invalid_seed();  // the list holds texts and numbers only
+      }
+    });
   }
   return list;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "lib/command_error.h"
+#include "lib/record_fields.h"
 
 namespace velmora {
 
@@ -25,6 +26,17 @@ struct SeedMedication {
   double ref_price = 0;
   std::string ap;
 };
+
+// Each key of the list's objects, and the catalogue column it fills.
+inline constexpr Fields<SeedMedication, 7> kSeedMedicationFields{{
+    {"code", "code", &SeedMedication::code},
+    {"name", "name", &SeedMedication::name},
+    {"dci", "dci", &SeedMedication::dci},
+    {"category", "category", &SeedMedication::category},
+    {"price", "price", &SeedMedication::price},
+    {"refPrice", "ref_price", &SeedMedication::ref_price},
+    {"ap", "ap", &SeedMedication::ap},
+}};
 
 // The JSON text embedded at build time.
 std::string_view seed_json();

@@ -41,8 +41,8 @@ constexpr const char* kInsertSql =
 // it held. Later imports keep that line as one of the notes' own.
 constexpr const char* kReleaseSql =
     "UPDATE patients SET legacy_id = NULL, "
-    "notes = CASE WHEN notes IS NULL OR notes = '' THEN ?2 ELSE notes || char(10) || ?2 END "
-    "WHERE id = ?1";
+    "notes = CASE WHEN notes IS NULL OR notes = '' THEN :line ELSE notes || char(10) || :line END "
+    "WHERE id = :id";
 
 std::string released_note(std::string_view legacy_id) {
   return "Identifiant " + std::string(legacy_id) +
@@ -140,7 +140,7 @@ Result<ImportResult> import_patients_sql(DbState& db, std::string sql) {
     if (!release) return std::unexpected(release.error());
     for (const ReleasedLegacyId& released : index->released()) {
       release->reset();
-      release->bind(1, released.id).bind(2, released_note(released.legacy_id));
+      release->bind(":id", released.id).bind(":line", released_note(released.legacy_id));
       if (auto r = release->run(); !r) return std::unexpected(r.error());
     }
   }
