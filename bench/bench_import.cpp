@@ -88,7 +88,8 @@ const char* verdict(bool ok) {
   return ok ? "ok" : "MISSED";
 }
 
-// The import's own insert, run alone over already-read patients.
+// An insert like the import's, run alone over already-read patients: the
+// floor that the import's writing is measured against.
 double insert_floor(const LegacyPatients& patients) {
   ScratchDir dir;
   auto db = open_or_die(dir.path());

@@ -1,5 +1,9 @@
 #include "patient_import/import_patients_sql.h"
 
+#include <array>
+#include <iterator>
+#include <string>
+
 #include "db/backup.h"
 #include "db/helpers.h"
 #include "db/statement.h"
@@ -12,29 +16,33 @@
 namespace velmora {
 namespace {
 
+// `piece(column)` for each of kLegacyPatientColumns, each followed by ", ".
+template <class Piece>
+std::string for_each_column(Piece piece) {
+  std::string sql;
+  for (const LegacyPatientColumn& c : kLegacyPatientColumns) {
+    sql += piece(std::string(c.column)) + ", ";
+  }
+  return sql;
+}
+
 // A value that the dump has replaces the stored one; an absent one keeps it.
 // The notes are always the rebuilt ones; created_at, insurance and allergies
 // are never touched.
-constexpr const char* kUpdateSql =
-    "UPDATE patients SET "
-    "legacy_id = COALESCE(:legacy_id, legacy_id), "
-    "clinical_record = COALESCE(:clinical_record, clinical_record), "
+const std::string kUpdateSql =
+    "UPDATE patients SET " +
+    for_each_column([](const std::string& c) { return c + " = COALESCE(:" + c + ", " + c + ")"; }) +
     "first_name = COALESCE(:first_name, first_name), "
     "last_name = COALESCE(:last_name, last_name), "
-    "birth_date = COALESCE(:birth_date, birth_date), "
-    "sex = COALESCE(:sex, sex), "
-    "phone = COALESCE(:phone, phone), "
-    "email = COALESCE(:email, email), "
-    "address = COALESCE(:address, address), "
     "notes = :notes, "
     "updated_at = COALESCE(:updated_at, updated_at) "
     "WHERE id = :id";
 
-constexpr const char* kInsertSql =
-    "INSERT INTO patients (legacy_id, clinical_record, first_name, last_name, birth_date, sex, "
-    "phone, email, address, insurance, allergies, notes, created_at, updated_at) "
-    "VALUES (:legacy_id, :clinical_record, :first_name, :last_name, :birth_date, :sex, :phone, "
-    ":email, :address, NULL, NULL, :notes, :created_at, :updated_at)";
+const std::string kInsertSql =
+    "INSERT INTO patients (" + for_each_column([](const std::string& c) { return c; }) +
+    "first_name, last_name, insurance, allergies, notes, created_at, updated_at) VALUES (" +
+    for_each_column([](const std::string& c) { return ":" + c; }) +
+    ":first_name, :last_name, NULL, NULL, :notes, :created_at, :updated_at)";
 
 // A stored patient whose legacy id the dump gives to another person keeps
 // everything else; the id is freed for that person, and a line says which one
@@ -64,8 +72,7 @@ constexpr int64_t kImportCacheKiB = 64 * 1024;
 // storage or in the row's notes, all of which outlive the row's step, so
 // SQLite need not copy them. A failed binding (a text over SQLite's length
 // limit) stops the row before it runs, with SQLite's message.
-void bind_text(Statement& stmt, const char* name, std::string_view text) {
-  const int index = stmt.parameter(name);
+void bind_text(Statement& stmt, int index, std::string_view text) {
   if (text.empty()) {
     stmt.bind_null(index);
   } else {
@@ -73,14 +80,24 @@ void bind_text(Statement& stmt, const char* name, std::string_view text) {
   }
 }
 
-void bind_common(Statement& stmt, const LegacyPatient& p) {
-  bind_text(stmt, ":legacy_id", p.legacy_id);
-  bind_text(stmt, ":clinical_record", p.clinical_record);
-  bind_text(stmt, ":birth_date", p.birth_date);
-  bind_text(stmt, ":sex", p.sex);
-  bind_text(stmt, ":phone", p.phone);
-  bind_text(stmt, ":email", p.email);
-  bind_text(stmt, ":address", p.address);
+void bind_text(Statement& stmt, const char* name, std::string_view text) {
+  bind_text(stmt, stmt.parameter(name), text);
+}
+
+// The parameter of each of kLegacyPatientColumns in a statement, looked up
+// once rather than at every row.
+using ColumnParameters = std::array<int, std::size(kLegacyPatientColumns)>;
+
+ColumnParameters column_parameters(const Statement& stmt) {
+  ColumnParameters at{};
+  for (size_t i = 0; i < at.size(); ++i) {
+    at[i] = stmt.parameter((std::string(":") + kLegacyPatientColumns[i].column).c_str());
+  }
+  return at;
+}
+
+void bind_common(Statement& stmt, const ColumnParameters& at, const LegacyPatient& p) {
+  for (size_t i = 0; i < at.size(); ++i) bind_text(stmt, at[i], p.*kLegacyPatientColumns[i].member);
 }
 
 // Runs a statement whose every parameter was bound for this row, and makes it
@@ -132,6 +149,8 @@ Result<ImportResult> import_patients_sql(DbState& db, std::string sql) {
   if (!update) return std::unexpected(update.error());
   auto insert = Statement::prepare(conn, kInsertSql);
   if (!insert) return std::unexpected(insert.error());
+  const ColumnParameters update_columns = column_parameters(*update);
+  const ColumnParameters insert_columns = column_parameters(*insert);
 
   const std::vector<PatientPlacement> placements = index->find_existing_patients(dump->patients);
   // Before any row takes a released legacy id.
@@ -167,7 +186,7 @@ Result<ImportResult> import_patients_sql(DbState& db, std::string sql) {
     }
     if (existing) {
       const int64_t id = *existing;
-      bind_common(*update, legacy);
+      bind_common(*update, update_columns, legacy);
       bind_text(*update, ":first_name", legacy.first_name);
       bind_text(*update, ":last_name", legacy.last_name);
       bind_text(*update, ":notes", notes);
@@ -176,7 +195,7 @@ Result<ImportResult> import_patients_sql(DbState& db, std::string sql) {
       if (auto r = run_row(*update); !r) return std::unexpected(r.error());
       ++result.updated;
     } else {
-      bind_common(*insert, legacy);
+      bind_common(*insert, insert_columns, legacy);
       bind_text(*insert, ":first_name",
                 legacy.first_name.empty() ? kUnknownFirstName : legacy.first_name);
       bind_text(*insert, ":last_name",

@@ -33,6 +33,25 @@ struct LegacyPatient {
   bool incomplete_name = false;
 };
 
+// A field that the import writes as the dump gives it, under its column.
+struct LegacyPatientColumn {
+  const char* column;
+  std::string_view LegacyPatient::*member;
+};
+
+// The fields that the import stores as they are read: a value replaces the
+// stored one and an absent one keeps it. The names, the notes and the times
+// have rules of their own.
+inline constexpr LegacyPatientColumn kLegacyPatientColumns[] = {
+    {"legacy_id", &LegacyPatient::legacy_id},
+    {"clinical_record", &LegacyPatient::clinical_record},
+    {"birth_date", &LegacyPatient::birth_date},
+    {"sex", &LegacyPatient::sex},
+    {"phone", &LegacyPatient::phone},
+    {"email", &LegacyPatient::email},
+    {"address", &LegacyPatient::address},
+};
+
 // Append-only storage for texts that the dump does not hold as they are
 // (unescaped strings, rebuilt dates, notes). Stored texts never move.
 class TextArena {

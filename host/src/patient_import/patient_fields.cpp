@@ -1,6 +1,7 @@
 #include "patient_import/patient_fields.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "db/helpers.h"
 #include "lib/ascii_text.h"
@@ -10,11 +11,40 @@
 namespace velmora {
 namespace {
 
-constexpr std::string_view kColumnNames[kLegacyColumnCount] = {
-    "pat_lastname", "pat_firstname", "pat_id",       "pat_chartno",
-    "pat_gender",   "pat_birthdate", "pat_email",    "pat_socialid",
-    "pat_registered_datetime",       "pat_phone",    "pat_zipcode",
-    "pat_address",  "pat_mobile",    "pat_last_access"};
+struct NamedColumn {
+  LegacyColumn column;
+  std::string_view name;
+};
+
+// Each column beside its name, so that the names cannot fall out of the
+// enum's order unnoticed.
+constexpr NamedColumn kColumnNames[] = {
+    {kPatLastname, "pat_lastname"},
+    {kPatFirstname, "pat_firstname"},
+    {kPatId, "pat_id"},
+    {kPatChartno, "pat_chartno"},
+    {kPatGender, "pat_gender"},
+    {kPatBirthdate, "pat_birthdate"},
+    {kPatEmail, "pat_email"},
+    {kPatSocialid, "pat_socialid"},
+    {kPatRegisteredDatetime, "pat_registered_datetime"},
+    {kPatPhone, "pat_phone"},
+    {kPatZipcode, "pat_zipcode"},
+    {kPatAddress, "pat_address"},
+    {kPatMobile, "pat_mobile"},
+    {kPatLastAccess, "pat_last_access"},
+};
+
+constexpr bool names_follow_the_enum() {
+  if (std::size(kColumnNames) != kLegacyColumnCount) return false;
+  for (size_t i = 0; i < std::size(kColumnNames); ++i) {
+    if (kColumnNames[i].column != static_cast<int>(i) || kColumnNames[i].name.empty()) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(names_follow_the_enum(), "every legacy column needs its name, in the enum's order");
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
@@ -127,7 +157,7 @@ size_t invisible_suffix(std::string_view text) {
 
 }  // namespace
 
-std::string_view legacy_column_name(LegacyColumn column) { return kColumnNames[column]; }
+std::string_view legacy_column_name(LegacyColumn column) { return kColumnNames[column].name; }
 
 std::string_view clean_field(DumpValue value, std::string& scratch) {
   if (value.is_null) return {};
