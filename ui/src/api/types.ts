@@ -6,8 +6,8 @@ export interface ListPage<T> {
   total: number;
 }
 
-export interface Patient {
-  id: number;
+/** What the patient form edits, as the host stores it. */
+export interface PatientFields {
   firstName: string;
   lastName: string;
   clinicalRecord: string | null;
@@ -19,6 +19,11 @@ export interface Patient {
   insurance: string | null;
   allergies: string | null;
   notes: string | null;
+}
+
+/** A stored patient: what the form edits, with what the store adds around it. */
+export interface Patient extends PatientFields {
+  id: number;
   createdAt: string;
   updatedAt: string;
   legacyId: string | null;
@@ -29,19 +34,9 @@ export interface PatientListItem extends Patient {
   lastVisit: string | null;
 }
 
-export interface PatientInput {
-  firstName: string;
-  lastName: string;
-  clinicalRecord?: string | null;
-  birthDate?: string | null;
-  sex?: string | null;
-  phone?: string | null;
-  email?: string | null;
-  address?: string | null;
-  insurance?: string | null;
-  allergies?: string | null;
-  notes?: string | null;
-}
+/** What the form sends: both names, and any of the other fields. */
+export type PatientInput = Pick<PatientFields, "firstName" | "lastName"> &
+  Partial<Omit<PatientFields, "firstName" | "lastName">>;
 
 export interface PrescriptionSummary {
   id: number;

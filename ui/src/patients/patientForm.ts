@@ -1,7 +1,7 @@
 // The patient dialog's values and the input it sends. The form holds texts
 // only; blanks are left for the host to trim, and only an empty optional
 // field is turned into null here.
-import type { Patient, PatientInput, PatientListItem } from "../api/types";
+import type { Patient, PatientFields, PatientInput, PatientListItem } from "../api/types";
 
 export const PATIENT_FORM_KEYS = [
   "firstName",
@@ -15,9 +15,13 @@ export const PATIENT_FORM_KEYS = [
   "insurance",
   "allergies",
   "notes",
-] as const;
+] as const satisfies readonly (keyof PatientFields)[];
 
 export type PatientFormKey = (typeof PATIENT_FORM_KEYS)[number];
+
+// A field of the record that the form forgot fails the build here.
+const everyFieldHasItsKey: [Exclude<keyof PatientFields, PatientFormKey>] extends [never] ? true : never = true;
+void everyFieldHasItsKey;
 export type PatientFormValues = Record<PatientFormKey, string>;
 
 const OPTIONAL_KEYS = PATIENT_FORM_KEYS.filter((key) => key !== "firstName" && key !== "lastName");
