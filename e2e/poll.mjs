@@ -26,13 +26,17 @@ export function launch(env) {
   return { child, stderr: () => stderr, exited };
 }
 
-/** The first truthy value of `fn`, asked every 100 ms; fails after `timeout` ms, naming `what`. */
+/**
+ * The first truthy value of `fn`, asked every 100 ms; fails after `timeout` ms,
+ * naming `what` (a text, or a function that gives it then, so that the failure
+ * can tell what the program had said by that time).
+ */
 export async function waitFor(fn, what, timeout = 30000) {
   const end = Date.now() + timeout;
   for (;;) {
     const v = fn();
     if (v) return v;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    if (Date.now() > end) throw new Error(`timed out waiting for ${typeof what === "function" ? what() : what}`);
     await new Promise((r) => setTimeout(r, 100));
   }
 }
