@@ -25,8 +25,6 @@ import { usePrintScheduling } from "./usePrintScheduling";
 import { useProtection } from "./useProtection";
 import { useToasts } from "./useToasts";
 
-export { PRINT_DELAY_MS } from "./usePrintScheduling";
-
 export function App() {
   const [route, setRoute] = useState<AppRoute>({ page: "dashboard" });
   const [profile, setProfileState] = useState<Profile>(DEFAULT_PROFILE);

@@ -3,7 +3,7 @@
 // Escape reaches none of them. When the lock goes, focus returns to where
 // the doctor left it, without moving the page.
 import { useEffect, useLayoutEffect, useRef, useState, type ReactNode } from "react";
-import { placeOf, returnFocus } from "../ui/focus";
+import { dropSelectionIn, placeOf, returnFocus } from "../ui/focus";
 import { setLockLayer } from "../ui/modalStack";
 
 export function LockLayer({ children }: { children: ReactNode }) {
@@ -20,10 +20,7 @@ export function LockLayer({ children }: { children: ReactNode }) {
   // The PIN field's caret must not stay behind, at the place the layer leaves.
   useLayoutEffect(() => {
     const box = layer.current!;
-    return () => {
-      const selection = document.getSelection();
-      if (selection && selection.rangeCount > 0 && box.contains(selection.anchorNode)) selection.removeAllRanges();
-    };
+    return () => dropSelectionIn(box);
   }, []);
   return (
     <div ref={layer} className="lock-layer">

@@ -4,7 +4,7 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { installBridge, removeBridge } from "../../test/fakeBridge";
-import { patient, profile, SWITCHED_OFF } from "../../test/fixtures";
+import { patient, patientListItem, profile, SWITCHED_OFF } from "../../test/fixtures";
 import { App } from "./App";
 
 afterEach(removeBridge);
@@ -18,7 +18,7 @@ describe("leaving an editor with unsaved changes", () => {
     return installBridge({
       get_auth_status: () => SWITCHED_OFF,
       get_profile: () => profile(),
-      list_patients: () => ({ items: [{ ...PATIENT, prescriptionCount: 0, lastVisit: null }], total: 1 }),
+      list_patients: () => ({ items: [patientListItem({ id: 5 })], total: 1 }),
       list_medications: () => ({ items: [], total: 0 }),
       list_prescriptions: () => ({ items: [], total: 0 }),
       list_certificates: () => ({ items: [], total: 0 }),

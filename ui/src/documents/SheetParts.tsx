@@ -36,11 +36,12 @@ export interface LetterheadProps {
 /** The doctor's identity at the left, the document's number and date at the right, then the rule and the title. */
 export function Letterhead({ profile, metaLabel, number, date, title }: LetterheadProps) {
   const contact = contactItems(profile);
+  const logo = shownLogo(profile.logo);
   return (
     <>
       <header className="sheet-head">
         <div className="sheet-identity">
-          {shownLogo(profile.logo) ? <img className="sheet-logo" src={shownLogo(profile.logo) ?? undefined} alt="" /> : null}
+          {logo ? <img className="sheet-logo" src={logo} alt="" /> : null}
           <div className="sheet-identity-text">
             <div className="sheet-doctor">{doctorNameOf(profile)}</div>
             {profile.specialty ? <div className="sheet-specialty">{profile.specialty}</div> : null}

@@ -76,7 +76,8 @@ export function PrescriptionEditor({ id, initialPatientId, onStored }: Prescript
     },
   });
   const { stored, saving, patientDialog, setPatientDialog } = editor;
-  const changes = useChangesSinceSave(prescriptionSignature({ id: currentId, number, patient, date, diagnosis, notes, status, items }));
+  const fields = { id: currentId, number, patient, date, diagnosis, notes, status, items };
+  const changes = useChangesSinceSave(prescriptionSignature(fields));
   useUnsavedChanges(changes.changed);
 
   if (editor.waiting) {
@@ -92,7 +93,6 @@ export function PrescriptionEditor({ id, initialPatientId, onStored }: Prescript
     );
   }
 
-  const fields = { id: currentId, number, patient, date, diagnosis, notes, status, items };
   const named = namedItems(items);
   const preview = buildPreviewDetail(fields, todayIso());
   const paper = paperOf(profile.paperSize);

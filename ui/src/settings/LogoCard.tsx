@@ -15,6 +15,7 @@ export interface LogoCardProps {
 
 export function LogoCard({ logo, onLogo, onError }: LogoCardProps) {
   const fileInput = useRef<HTMLInputElement>(null);
+  const shown = shownLogo(logo);
 
   const choose = async (file: File | undefined) => {
     if (!file) return;
@@ -40,8 +41,8 @@ export function LogoCard({ logo, onLogo, onError }: LogoCardProps) {
       </div>
       <div className="logo-editor">
         <div className="logo-preview">
-          {shownLogo(logo) ? (
-            <img src={shownLogo(logo) ?? undefined} alt="Logo du cabinet" />
+          {shown ? (
+            <img src={shown} alt="Logo du cabinet" />
           ) : (
             <div className="logo-placeholder">
               <ImagePlus size={26} />

@@ -14,7 +14,7 @@ import { useEffect, useId, useLayoutEffect, useRef, useState, type KeyboardEvent
 import { createPortal } from "react-dom";
 import { X } from "lucide-react";
 import { IconButton } from "./IconButton";
-import { placeOf, returnFocus, tabbables } from "./focus";
+import { dropSelectionIn, placeOf, returnFocus, tabbables } from "./focus";
 import { isTopModal, pushModal, removeModal } from "./modalStack";
 
 export interface ModalProps {
@@ -76,10 +76,7 @@ export function Modal({ title, description, onClose, footer, size = "md", childr
   // with the dialog instead, before the dialog leaves the page.
   useLayoutEffect(() => {
     const box = dialog.current!;
-    return () => {
-      const selection = document.getSelection();
-      if (selection && selection.rangeCount > 0 && box.contains(selection.anchorNode)) selection.removeAllRanges();
-    };
+    return () => dropSelectionIn(box);
   }, []);
 
   const onKeyDown = (event: ReactKeyboardEvent<HTMLDivElement>) => {

@@ -111,3 +111,13 @@ export function returnFocus(place: FocusPlace): void {
   }
   neighbourOf(place)?.focus(STAY);
 }
+
+/**
+ * Drops a caret or selection held inside `box`, which is about to leave the
+ * page: left there, it would be moved to the end of the page and brought
+ * into view at the next key.
+ */
+export function dropSelectionIn(box: Node): void {
+  const selection = document.getSelection();
+  if (selection && selection.rangeCount > 0 && box.contains(selection.anchorNode)) selection.removeAllRanges();
+}
