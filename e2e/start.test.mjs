@@ -26,6 +26,10 @@ const PAGE_LOADED = "velmora: the page is loaded";
 
 const sha256 = (bytes) => createHash("sha256").update(bytes).digest("hex");
 
+/** Waits for a copy started by `launch` to open its database; a wait that runs out quotes what it printed. */
+const setupStep = (copy, which) =>
+  waitFor(() => copy.stderr().includes(OPENS_DATABASE), () => `${which}'s setup step; it said:\n${copy.stderr()}`);
+
 describe("a start that cannot go on", () => {
   const cases = [
     {
@@ -175,7 +179,7 @@ describe("a second start on the same data folder", () => {
     const { home, env, dataDir } = freshHome();
     try {
       const first = launch(env);
-      await waitFor(() => first.stderr().includes(OPENS_DATABASE), () => `the first copy's setup step; it said:\n${first.stderr()}`);
+      await setupStep(first, "the first copy");
       first.child.kill("SIGKILL");
       await first.exited;
       // What a kill during a change of the protection, or during a backup,
@@ -185,7 +189,7 @@ describe("a second start on the same data folder", () => {
       const unfinishedCopy = join(dataDir, "backups", ".unfinished-copy-k1LLed");
       writeFileSync(unfinishedCopy, "SQLite format 3\0");
       const next = launch(env);
-      await waitFor(() => next.stderr().includes(OPENS_DATABASE), () => `the next copy's setup step; it said:\n${next.stderr()}`);
+      await setupStep(next, "the next copy");
       await waitFor(() => !existsSync(unfinished), "the unfinished write to be removed");
       await waitFor(() => !existsSync(unfinishedCopy), "the unfinished backup to be removed");
       next.child.kill("SIGTERM");
@@ -214,7 +218,7 @@ describe("a second start from a desktop launcher", () => {
     let cover;
     const first = launch(env);
     try {
-      await waitFor(() => first.stderr().includes(OPENS_DATABASE), () => `the first copy's setup step; it said:\n${first.stderr()}`);
+      await setupStep(first, "the first copy");
       const window = await waitFor(() => windowsNamed("Velmora")[0], "the window");
       let coverFailure;
       cover = spawn("xmessage", ["-name", "velmora-cover", "-geometry", "3000x3000+0+0", "cover"], { stdio: "ignore" });
