@@ -1,6 +1,7 @@
 #include "assets/asset_lookup.h"
 
 #include <array>
+#include <cctype>
 #include <utility>
 
 #include "lib/ascii_text.h"

@@ -51,11 +51,8 @@ void bound_the_lock(const std::filesystem::path& file, WorkingRecord& working,
                     const WallTime& now) {
   if (!working.record || !working.on_file || !working.record->locked_until) return;
   const auto until = parse_rfc3339(*working.record->locked_until);
-  const Instant latest{now.unix_seconds + LOCKOUT_SECONDS, now.nanos};
-  if (!until || until->seconds < latest.seconds ||
-      (until->seconds == latest.seconds && until->nanos <= latest.nanos)) {
-    return;
-  }
+  const WallTime latest{now.unix_seconds + LOCKOUT_SECONDS, now.nanos};
+  if (!until || !is_before(latest, *until)) return;
   working.record->locked_until = format_utc_timestamp(now.unix_seconds + LOCKOUT_SECONDS);
   keep_unrecorded_changes(file, working);
 }

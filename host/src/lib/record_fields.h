@@ -8,6 +8,7 @@
 // order and an input given as an array is read in it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -10,10 +10,6 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-int sequence_at(const unsigned char* p, size_t at, size_t size) {
-  return utf8_sequence_at(p + at, size - at);
-}
-
 bool all_ascii(const unsigned char* p, size_t n) {
   uint64_t bits = 0;
   for (size_t i = 0; i + 8 <= n; i += 8) {
@@ -34,7 +30,7 @@ size_t first_malformed(const unsigned char* p, size_t size) {
       at += kBlock;
       continue;
     }
-    const int n = sequence_at(p, at, size);
+    const int n = utf8_sequence_at(p + at, size - at);
     if (n < 0) return at;
     at += size_t(n);
   }
@@ -66,7 +62,7 @@ std::string decode_utf8_as_page(std::string bytes) {
   if (at == size) return bytes;
   std::string text(bytes, 0, at);
   while (at < size) {
-    const int n = sequence_at(p, at, size);
+    const int n = utf8_sequence_at(p + at, size - at);
     if (n > 0) {
       text.append(bytes, at, size_t(n));
       at += size_t(n);

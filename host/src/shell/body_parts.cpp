@@ -7,7 +7,7 @@ namespace {
 
 const std::string kOutOfPlace = "request refused: a part of the file came out of its place";
 const std::string kOtherCommand = "request refused: a part of the file came for another command";
-const std::string kTooLarge = "request refused: the file is larger than 100 MiB";
+const std::string kTooLarge = kFileTooLargeText;
 
 std::optional<unsigned> parse_number(std::string_view text) {
   if (text.empty() || text.size() > 9) return std::nullopt;

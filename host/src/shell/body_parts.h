@@ -30,6 +30,8 @@ inline constexpr size_t kBodyPartBytes = 2u << 20;
 // The largest file the page sends (it refuses a larger one before sending):
 // the parts kept, and the whole body they make, never grow past it.
 inline constexpr size_t kMaxPartedBodyBytes = size_t(100) << 20;
+// The refusal of a file larger than that, joined or sent whole.
+inline constexpr const char* kFileTooLargeText = "request refused: the file is larger than 100 MiB";
 
 struct PartPlace {
   unsigned number = 0;

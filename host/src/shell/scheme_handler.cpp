@@ -112,7 +112,7 @@ Answer run_pending(PendingCommand& pending) {
   if (!read) {
     body_parts().drop();
     if (read.error().too_large) {
-      return std::unexpected(std::string(file_body ? "request refused: the file is larger than 100 MiB"
+      return std::unexpected(std::string(file_body ? kFileTooLargeText
                                                    : "request refused: the arguments are larger than 16 MiB"));
     }
     // Nothing runs on a part of the arguments.
@@ -231,8 +231,9 @@ void serve_file(WebKitURISchemeRequest* request) {
 
 void on_scheme_request(WebKitURISchemeRequest* request, gpointer) {
   const char* method = webkit_uri_scheme_request_get_http_method(request);
-  const char* uri = webkit_uri_scheme_request_get_uri(request);
-  switch (route_scheme_request(method ? method : "", uri ? uri : "")) {
+  const char* given_uri = webkit_uri_scheme_request_get_uri(request);
+  const std::string_view uri = given_uri ? given_uri : "";
+  switch (route_scheme_request(method ? method : "", uri)) {
     case SchemeRoute::file:
       serve_file(request);
       return;
@@ -241,7 +242,7 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer) {
       return;
     case SchemeRoute::not_allowed:
       finish(request, 405, "Method Not Allowed", "", "", true,
-             is_invoke_uri(uri ? uri : "") ? "GET, POST" : "GET");
+             is_invoke_uri(uri) ? "GET, POST" : "GET");
       return;
   }
 }
