@@ -13,6 +13,15 @@ constexpr char kSelectCertificateNumbers[] =
 const std::string kSelectCertificate =
     "SELECT " + column_list(kCertificateFields) + " FROM certificates WHERE id = ?1";
 
+const std::string kInsertCertificate =
+    "INSERT INTO certificates (number, " + column_list(kCertificateContentFields) +
+    ", created_at, updated_at) VALUES (:number, " + parameter_list(kCertificateContentFields) +
+    ", :now, :now)";
+
+Result<std::string> next_certificate_number(const DbLock& lock) {
+  return next_document_number(lock.conn(), kSelectCertificateNumbers, kCertificateSeries);
+}
+
 }  // namespace
 
 Result<Certificate> Certificate::from_row(const Statement& row) {
@@ -34,8 +43,17 @@ Result<std::optional<Certificate>> query_certificate(const DbLock& lock, int64_t
   return read_by_id<Certificate>(lock.conn(), kSelectCertificate, id);
 }
 
-Result<std::string> next_certificate_number(const DbLock& lock) {
-  return next_document_number(lock.conn(), kSelectCertificateNumbers, kCertificateSeries);
+Result<int64_t> insert_certificate(const DbLock& lock, const Certificate& row,
+                                   const std::string& now) {
+  auto number = next_certificate_number(lock);
+  if (!number) return std::unexpected(number.error());
+  auto insert = Statement::prepare(lock.conn(), kInsertCertificate);
+  if (!insert) return std::unexpected(insert.error());
+  insert->bind(":number", *number);
+  bind_fields(*insert, row, kCertificateContentFields);
+  insert->bind(":now", now);
+  if (auto r = insert->run(); !r) return std::unexpected(r.error());
+  return sqlite3_last_insert_rowid(lock.conn());
 }
 
 Result<CertificateDetail> load_certificate_detail(DbState& db, int64_t id) {

@@ -76,9 +76,12 @@ void to_json(Json& j, const CertificateDetail& detail);
 // text. The caller holds the connection.
 Result<std::optional<Certificate>> query_certificate(const DbLock& lock, int64_t id);
 
-// The number of the next new certificate ("CERT-2026-0042"), for the current
-// local year. Call inside the write transaction that inserts it.
-Result<std::string> next_certificate_number(const DbLock& lock);
+// Writes `row`'s content as a new certificate with the next number of the
+// current local year ("CERT-2026-0042"), created and updated `now`; gives its
+// id. Call inside an immediate transaction, so that the number and the row
+// can't be separated.
+Result<int64_t> insert_certificate(const DbLock& lock, const Certificate& row,
+                                   const std::string& now);
 
 // The certificate and its patient, read under a lock of its own: the caller
 // must not hold the connection. Fails with "Certificat introuvable.",

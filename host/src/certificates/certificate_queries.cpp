@@ -2,7 +2,6 @@
 
 #include "db/by_id.h"
 #include "db/helpers.h"
-#include "db/row_fields.h"
 #include "db/statement.h"
 
 namespace velmora {
@@ -33,34 +32,22 @@ const std::string kCountCertificates = std::string(kCountPrefix) + kListConditio
 const std::string kCertificatePage =
     std::string(kCertificateSummaryQuery) + " " + kListCondition + kPageSuffix;
 
-const std::string kInsertCopy =
-    "INSERT INTO certificates (number, " + column_list(kCertificateContentFields) +
-    ", created_at, updated_at) VALUES (:number, " + parameter_list(kCertificateContentFields) +
-    ", :now, :now)";
-
 constexpr char kDeleteCertificate[] = "DELETE FROM certificates WHERE id = ?1";
 
 // The number and the row of the copy, in one immediate transaction.
 Result<int64_t> insert_copy(const DbLock& lock, const Certificate& source) {
   auto transaction = Transaction::begin(lock.conn(), "BEGIN IMMEDIATE");
   if (!transaction) return std::unexpected(transaction.error());
-  auto number = next_certificate_number(lock);
-  if (!number) return std::unexpected(number.error());
   // A period belongs to one absence; the copy has none until it is saved again.
   Certificate copy = source;
   copy.date = today_date();
   copy.start_date.reset();
   copy.end_date.reset();
   copy.days = 0;
-  auto insert = Statement::prepare(lock.conn(), kInsertCopy);
-  if (!insert) return std::unexpected(insert.error());
-  insert->bind(":number", *number);
-  bind_fields(*insert, copy, kCertificateContentFields);
-  insert->bind(":now", now_timestamp());
-  if (auto r = insert->run(); !r) return std::unexpected(r.error());
-  const int64_t id = sqlite3_last_insert_rowid(lock.conn());
+  auto id = insert_certificate(lock, copy, now_timestamp());
+  if (!id) return std::unexpected(id.error());
   if (auto r = transaction->commit(); !r) return std::unexpected(r.error());
-  return id;
+  return *id;
 }
 
 }  // namespace

@@ -13,11 +13,6 @@ const std::string kUpdateCertificate = "UPDATE certificates SET " +
                                        assignment_list(kCertificateContentFields) +
                                        ", updated_at = :now WHERE id = :id";
 
-const std::string kInsertCertificate =
-    "INSERT INTO certificates (number, " + column_list(kCertificateContentFields) +
-    ", created_at, updated_at) VALUES (:number, " + parameter_list(kCertificateContentFields) +
-    ", :now, :now)";
-
 // The row as the save writes it, or the French message of the first check
 // that fails.
 Result<Certificate> check_input(const CertificateInput& input) {
@@ -62,21 +57,15 @@ Result<void> update_certificate(const DbLock& lock, int64_t id, const Certificat
   return {};
 }
 
-Result<int64_t> insert_certificate(const DbLock& lock, const Certificate& row,
-                                   const std::string& now) {
+// The number and the row of a new certificate, in one immediate transaction.
+Result<int64_t> insert_new_certificate(const DbLock& lock, const Certificate& row,
+                                       const std::string& now) {
   auto transaction = Transaction::begin(lock.conn(), "BEGIN IMMEDIATE");
   if (!transaction) return std::unexpected(transaction.error());
-  auto number = next_certificate_number(lock);
-  if (!number) return std::unexpected(number.error());
-  auto insert = Statement::prepare(lock.conn(), kInsertCertificate);
-  if (!insert) return std::unexpected(insert.error());
-  insert->bind(":number", *number);
-  bind_fields(*insert, row, kCertificateContentFields);
-  insert->bind(":now", now);
-  if (auto r = insert->run(); !r) return std::unexpected(r.error());
-  const int64_t id = sqlite3_last_insert_rowid(lock.conn());
+  auto id = insert_certificate(lock, row, now);
+  if (!id) return std::unexpected(id.error());
   if (auto r = transaction->commit(); !r) return std::unexpected(r.error());
-  return id;
+  return *id;
 }
 
 }  // namespace
@@ -99,7 +88,7 @@ Result<CertificateDetail> save_certificate(DbState& db, CertificateInput input) 
       }
       id = *input.id;
     } else {
-      auto inserted = insert_certificate(lock, *row, now);
+      auto inserted = insert_new_certificate(lock, *row, now);
       if (!inserted) return std::unexpected(inserted.error());
       id = *inserted;
     }

@@ -17,6 +17,15 @@ const std::string kSelectItems = "SELECT " + column_list(kPrescriptionItemFields
                                  " FROM prescription_items WHERE prescription_id = ?1 "
                                  "ORDER BY sort_order, id";
 
+const std::string kInsertPrescription =
+    "INSERT INTO prescriptions (number, " + column_list(kPrescriptionContentFields) +
+    ", created_at, updated_at) VALUES (:number, " + parameter_list(kPrescriptionContentFields) +
+    ", :now, :now)";
+
+Result<std::string> next_prescription_number(const DbLock& lock) {
+  return next_document_number(lock.conn(), kSelectPrescriptionNumbers, kPrescriptionSeries);
+}
+
 }  // namespace
 
 Result<Prescription> Prescription::from_row(const Statement& row) {
@@ -60,8 +69,17 @@ Result<std::optional<Prescription>> query_prescription(const DbLock& lock, int64
   return read_by_id<Prescription>(lock.conn(), kSelectPrescription, id);
 }
 
-Result<std::string> next_prescription_number(const DbLock& lock) {
-  return next_document_number(lock.conn(), kSelectPrescriptionNumbers, kPrescriptionSeries);
+Result<int64_t> insert_prescription(const DbLock& lock, const Prescription& row,
+                                    const std::string& now) {
+  auto number = next_prescription_number(lock);
+  if (!number) return std::unexpected(number.error());
+  auto insert = Statement::prepare(lock.conn(), kInsertPrescription);
+  if (!insert) return std::unexpected(insert.error());
+  insert->bind(":number", *number);
+  bind_fields(*insert, row, kPrescriptionContentFields);
+  insert->bind(":now", now);
+  if (auto r = insert->run(); !r) return std::unexpected(r.error());
+  return sqlite3_last_insert_rowid(lock.conn());
 }
 
 Result<PrescriptionDetail> load_prescription_detail(DbState& db, int64_t id) {

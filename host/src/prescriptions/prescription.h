@@ -101,9 +101,12 @@ void to_json(Json& j, const Stats& stats);
 // text. The caller holds the connection.
 Result<std::optional<Prescription>> query_prescription(const DbLock& lock, int64_t id);
 
-// The number of the next new prescription ("ORD-2026-0042"), for the current
-// local year. Call inside the write transaction that inserts it.
-Result<std::string> next_prescription_number(const DbLock& lock);
+// Writes `row`'s content as a new prescription, without lines, with the next
+// number of the current local year ("ORD-2026-0042"), created and updated
+// `now`; gives its id. Call inside an immediate transaction, so that the
+// number and the row can't be separated.
+Result<int64_t> insert_prescription(const DbLock& lock, const Prescription& row,
+                                    const std::string& now);
 
 // The prescription, its patient and its lines, read under a lock of its own:
 // the caller must not hold the connection. Fails with "Ordonnance

@@ -33,11 +33,6 @@ const std::string kCountSearch =
 const std::string kPrescriptionPage =
     std::string(kPrescriptionSummaryQuery) + " " + kListCondition + kPageSuffix;
 
-const std::string kInsertCopy =
-    "INSERT INTO prescriptions (number, " + column_list(kPrescriptionContentFields) +
-    ", created_at, updated_at) VALUES (:number, " + parameter_list(kPrescriptionContentFields) +
-    ", :now, :now)";
-
 const std::string kCopyItems =
     "INSERT INTO prescription_items (prescription_id, " +
     column_list(kPrescriptionItemInputFields) + ", sort_order) SELECT :copy_id, " +
@@ -48,25 +43,16 @@ constexpr char kDeletePrescription[] = "DELETE FROM prescriptions WHERE id = ?1"
 
 // Runs the copy inside the caller's transaction; gives the copy's id.
 Result<int64_t> write_copy(const DbLock& lock, const Prescription& source) {
-  sqlite3* conn = lock.conn();
-  auto number = next_prescription_number(lock);
-  if (!number) return std::unexpected(number.error());
-  const std::string now = now_timestamp();
   Prescription copy = source;
   copy.date = today_date();
   copy.status = "draft";
-  auto insert = Statement::prepare(conn, kInsertCopy);
-  if (!insert) return std::unexpected(insert.error());
-  insert->bind(":number", *number);
-  bind_fields(*insert, copy, kPrescriptionContentFields);
-  insert->bind(":now", now);
-  if (auto r = insert->run(); !r) return std::unexpected(r.error());
-  const int64_t copy_id = sqlite3_last_insert_rowid(conn);
-  auto lines = Statement::prepare(conn, kCopyItems);
+  auto copy_id = insert_prescription(lock, copy, now_timestamp());
+  if (!copy_id) return std::unexpected(copy_id.error());
+  auto lines = Statement::prepare(lock.conn(), kCopyItems);
   if (!lines) return std::unexpected(lines.error());
-  lines->bind(":copy_id", copy_id).bind(":source_id", source.id);
+  lines->bind(":copy_id", *copy_id).bind(":source_id", source.id);
   if (auto r = lines->run(); !r) return std::unexpected(r.error());
-  return copy_id;
+  return *copy_id;
 }
 
 }  // namespace

@@ -15,11 +15,6 @@ const std::string kUpdatePrescription = "UPDATE prescriptions SET " +
 
 constexpr char kDeleteItems[] = "DELETE FROM prescription_items WHERE prescription_id = ?1";
 
-const std::string kInsertPrescription =
-    "INSERT INTO prescriptions (number, " + column_list(kPrescriptionContentFields) +
-    ", created_at, updated_at) VALUES (:number, " + parameter_list(kPrescriptionContentFields) +
-    ", :now, :now)";
-
 const std::string kInsertItem =
     "INSERT INTO prescription_items (prescription_id, " +
     column_list(kPrescriptionItemInputFields) + ", sort_order) VALUES (:prescription_id, " +
@@ -49,7 +44,7 @@ Result<bool> patient_exists(const DbLock& lock, int64_t patient_id) {
 // gives the prescription's id.
 Result<int64_t> write_prescription(const DbLock& lock, std::optional<int64_t> existing,
                                    const Prescription& row,
-                                   const std::vector<const PrescriptionItemInput*>& lines) {
+                                   const std::vector<PrescriptionItemInput>& lines) {
   sqlite3* conn = lock.conn();
   const std::string now = now_timestamp();
   int64_t id = 0;
@@ -64,24 +59,17 @@ Result<int64_t> write_prescription(const DbLock& lock, std::optional<int64_t> ex
     if (sqlite3_changes(conn) == 0) return fail("Ordonnance introuvable.");
     if (auto r = run_by_id(conn, kDeleteItems, id); !r) return std::unexpected(r.error());
   } else {
-    auto number = next_prescription_number(lock);
-    if (!number) return std::unexpected(number.error());
-    auto insert = Statement::prepare(conn, kInsertPrescription);
-    if (!insert) return std::unexpected(insert.error());
-    insert->bind(":number", *number);
-    bind_fields(*insert, row, kPrescriptionContentFields);
-    insert->bind(":now", now);
-    if (auto r = insert->run(); !r) return std::unexpected(r.error());
-    id = sqlite3_last_insert_rowid(conn);
+    auto inserted = insert_prescription(lock, row, now);
+    if (!inserted) return std::unexpected(inserted.error());
+    id = *inserted;
   }
 
   auto insert_item = Statement::prepare(conn, kInsertItem);
   if (!insert_item) return std::unexpected(insert_item.error());
   int64_t position = 0;
-  for (const PrescriptionItemInput* line : lines) {
+  for (const PrescriptionItemInput& line : lines) {
     insert_item->bind(":prescription_id", id);
-    bind_fields(*insert_item, trimmed_fields(*line, kPrescriptionItemInputFields),
-                kPrescriptionItemInputFields);
+    bind_fields(*insert_item, line, kPrescriptionItemInputFields);
     insert_item->bind(":sort_order", position++);
     if (auto r = insert_item->run(); !r) return std::unexpected(r.error());
     insert_item->reset();
@@ -93,9 +81,12 @@ Result<int64_t> write_prescription(const DbLock& lock, std::optional<int64_t> ex
 
 Result<PrescriptionDetail> save_prescription(DbState& db, PrescriptionInput input) {
   const bool draft = input.status == "draft";
-  std::vector<const PrescriptionItemInput*> lines;
-  for (const PrescriptionItemInput& item : input.items) {
-    if (!trim(item.medication_name).empty()) lines.push_back(&item);
+  // The lines as they are written (see trimmed_fields); a line without a name
+  // is left out.
+  std::vector<PrescriptionItemInput> lines;
+  for (PrescriptionItemInput& item : input.items) {
+    PrescriptionItemInput line = trimmed_fields(std::move(item), kPrescriptionItemInputFields);
+    if (!line.medication_name.empty()) lines.push_back(std::move(line));
   }
   if (!draft && lines.empty()) {
     return fail("Ajoutez au moins un médicament avant d'enregistrer l'ordonnance.");

@@ -43,9 +43,7 @@ Result<void> check_logo(const std::optional<std::string>& logo) {
   if (!logo) return {};
   std::string_view url = *logo;
   constexpr std::string_view kScheme = "data:";
-  if (url.size() < kScheme.size() || !equals_ignoring_ascii_case(url.substr(0, kScheme.size()), kScheme)) {
-    return fail(kLogoNotAnImage);
-  }
+  if (!starts_with_ignoring_ascii_case(url, kScheme)) return fail(kLogoNotAnImage);
   url.remove_prefix(kScheme.size());
   const size_t comma = url.find(',');
   if (comma == std::string_view::npos) return fail(kLogoNotAnImage);
