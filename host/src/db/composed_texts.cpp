@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/helpers.h"
@@ -56,9 +57,16 @@ Result<void> compose_table(sqlite3* conn, const SearchedColumns& t) {
       }
     }
   }
+  // One UPDATE per column, prepared when its first change comes.
+  std::vector<std::optional<Statement>> updates(t.columns.size());
   for (const Change& change : changes) {
-    auto update = Statement::prepare(conn, update_sql(t, t.columns[change.column]));
-    if (!update) return std::unexpected(update.error());
+    std::optional<Statement>& update = updates[change.column];
+    if (!update) {
+      auto prepared = Statement::prepare(conn, update_sql(t, t.columns[change.column]));
+      if (!prepared) return std::unexpected(prepared.error());
+      update.emplace(std::move(*prepared));
+    }
+    update->reset();
     update->bind(1, change.composed).bind(2, change.id);
     if (auto done = update->run(); !done) return done;
   }

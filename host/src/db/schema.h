@@ -10,9 +10,8 @@
 
 #include <sqlite3.h>
 
-#include <string_view>
-
 #include <cstdint>
+#include <string_view>
 
 #include "lib/command_error.h"
 

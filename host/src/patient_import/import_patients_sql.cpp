@@ -11,6 +11,7 @@
 #include "patient_import/duplicate_names.h"
 #include "patient_import/import_notes.h"
 #include "patient_import/patient_fields.h"
+#include "patient_import/patient_identity.h"
 #include "patient_import/patient_index.h"
 
 namespace velmora {
@@ -58,9 +59,6 @@ std::string released_note(std::string_view legacy_id) {
          "une autre personne.";
 }
 
-constexpr std::string_view kUnknownFirstName = "Pr\xC3\xA9nom inconnu";
-constexpr std::string_view kUnknownLastName = "Nom inconnu";
-
 constexpr const char* kImportBackupPrefix = "velmora-import";
 
 // The import's page cache, for its one transaction: the patients' indexes are
@@ -78,10 +76,6 @@ void bind_text(Statement& stmt, int index, std::string_view text) {
   } else {
     stmt.bind_borrowed(index, text);
   }
-}
-
-void bind_text(Statement& stmt, const char* name, std::string_view text) {
-  bind_text(stmt, stmt.parameter(name), text);
 }
 
 // The parameter of each of kLegacyPatientColumns in a statement, looked up
@@ -149,8 +143,19 @@ Result<ImportResult> import_patients_sql(DbState& db, std::string sql) {
   if (!update) return std::unexpected(update.error());
   auto insert = Statement::prepare(conn, kInsertSql);
   if (!insert) return std::unexpected(insert.error());
+  // Every parameter looked up once, not at every row.
   const ColumnParameters update_columns = column_parameters(*update);
+  const int update_first_name = update->parameter(":first_name");
+  const int update_last_name = update->parameter(":last_name");
+  const int update_notes = update->parameter(":notes");
+  const int update_updated_at = update->parameter(":updated_at");
+  const int update_id = update->parameter(":id");
   const ColumnParameters insert_columns = column_parameters(*insert);
+  const int insert_first_name = insert->parameter(":first_name");
+  const int insert_last_name = insert->parameter(":last_name");
+  const int insert_notes = insert->parameter(":notes");
+  const int insert_created_at = insert->parameter(":created_at");
+  const int insert_updated_at = insert->parameter(":updated_at");
 
   const std::vector<PatientPlacement> placements = index->find_existing_patients(dump->patients);
   // Before any row takes a released legacy id.
@@ -187,24 +192,25 @@ Result<ImportResult> import_patients_sql(DbState& db, std::string sql) {
     if (existing) {
       const int64_t id = *existing;
       bind_common(*update, update_columns, legacy);
-      bind_text(*update, ":first_name", legacy.first_name);
-      bind_text(*update, ":last_name", legacy.last_name);
-      bind_text(*update, ":notes", notes);
-      bind_text(*update, ":updated_at", legacy.updated_at);
-      update->bind(":id", id);
+      bind_text(*update, update_first_name, legacy.first_name);
+      bind_text(*update, update_last_name, legacy.last_name);
+      bind_text(*update, update_notes, notes);
+      bind_text(*update, update_updated_at, legacy.updated_at);
+      update->bind(update_id, id);
       if (auto r = run_row(*update); !r) return std::unexpected(r.error());
       ++result.updated;
     } else {
       bind_common(*insert, insert_columns, legacy);
-      bind_text(*insert, ":first_name",
+      bind_text(*insert, insert_first_name,
                 legacy.first_name.empty() ? kUnknownFirstName : legacy.first_name);
-      bind_text(*insert, ":last_name",
+      bind_text(*insert, insert_last_name,
                 legacy.last_name.empty() ? kUnknownLastName : legacy.last_name);
-      bind_text(*insert, ":notes", notes);
+      bind_text(*insert, insert_notes, notes);
       const std::string_view created =
           legacy.created_at.empty() ? std::string_view(now) : legacy.created_at;
-      bind_text(*insert, ":created_at", created);
-      bind_text(*insert, ":updated_at", legacy.updated_at.empty() ? created : legacy.updated_at);
+      bind_text(*insert, insert_created_at, created);
+      bind_text(*insert, insert_updated_at,
+                legacy.updated_at.empty() ? created : legacy.updated_at);
       if (auto r = run_row(*insert); !r) return std::unexpected(r.error());
       inserted_ids.push_back(sqlite3_last_insert_rowid(conn));
       ++result.inserted;

@@ -96,28 +96,6 @@ void append_date(std::string& out, int year, int month, int day) {
   append_padded(out, day, 2);
 }
 
-// Days from 1970-01-01 to a day of the proleptic Gregorian calendar, and back.
-int64_t days_from_civil(int year, int month, int day) {
-  const int y = year - (month <= 2 ? 1 : 0);
-  const int era = (y >= 0 ? y : y - 399) / 400;
-  const int yoe = y - era * 400;
-  const int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return static_cast<int64_t>(era) * 146097 + doe - 719468;
-}
-
-void civil_from_days(int64_t days, int& year, int& month, int& day) {
-  days += 719468;
-  const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-  const int64_t doe = days - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
-}
-
 // The offset from UTC that PostgreSQL writes after a timestamptz value, at
 // `i`: +HH, +HH:MM or +HH:MM:SS (or with a minus), in seconds.
 bool read_utc_offset(std::string_view s, size_t& i, int& seconds) {
@@ -141,15 +119,17 @@ bool read_utc_offset(std::string_view s, size_t& i, int& seconds) {
 // U+200B (zero-width space), U+2060 (word joiner) and U+FEFF are invisible
 // and no white space: typed or pasted around a name they keep it from
 // matching its twin.
+constexpr std::string_view kInvisibleMarks[] = {"\xE2\x80\x8B", "\xE2\x81\xA0", kBom};
+
 size_t invisible_prefix(std::string_view text) {
-  for (std::string_view mark : {"\xE2\x80\x8B", "\xE2\x81\xA0", "\xEF\xBB\xBF"}) {
+  for (std::string_view mark : kInvisibleMarks) {
     if (text.starts_with(mark)) return mark.size();
   }
   return 0;
 }
 
 size_t invisible_suffix(std::string_view text) {
-  for (std::string_view mark : {"\xE2\x80\x8B", "\xE2\x81\xA0", "\xEF\xBB\xBF"}) {
+  for (std::string_view mark : kInvisibleMarks) {
     if (text.ends_with(mark)) return mark.size();
   }
   return 0;
@@ -209,8 +189,11 @@ bool legacy_datetime(std::string_view cleaned, std::string& out) {
                       second - offset + kWrittenOffset;
     const int64_t days = seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
     seconds -= days * 86400;
-    civil_from_days(days, year, month, day);
-    if (year < 0 || year > 9999) return false;
+    const CivilTime civil = civil_from_days(days);
+    if (civil.year < 0 || civil.year > 9999) return false;
+    year = static_cast<int>(civil.year);
+    month = civil.month;
+    day = civil.day;
     hour = static_cast<int>(seconds / 3600);
     minute = static_cast<int>(seconds / 60 % 60);
     second = static_cast<int>(seconds % 60);

@@ -8,9 +8,6 @@
 namespace velmora {
 namespace {
 
-constexpr std::string_view kUnknownFirstName = "Pr\xC3\xA9nom inconnu";
-constexpr std::string_view kUnknownLastName = "Nom inconnu";
-
 enum class Comparison { kUnknown, kAgree, kDiffer };
 
 Comparison compare_names(std::string_view stored, std::string_view row,

@@ -14,6 +14,10 @@
 
 namespace velmora {
 
+// The names that the import stores for a missing one.
+inline constexpr std::string_view kUnknownFirstName = "Pr\xC3\xA9nom inconnu";
+inline constexpr std::string_view kUnknownLastName = "Nom inconnu";
+
 // What identifies a person, as cleaned texts; empty means unknown. Names are
 // compared lower-cased; a stored name that only stands for a missing one
 // ("Prénom inconnu", "Nom inconnu") is unknown.
