@@ -55,3 +55,20 @@ export function prescriptionDetail(doctorSnapshot: string | null): PrescriptionD
     items: [],
   };
 }
+
+/**
+ * Answers for the screens a test passes through on its way (the dashboard,
+ * the lists, the data card) in a practice with nothing stored yet; a test
+ * spreads its own handlers after them.
+ */
+export function emptyPractice(): Record<string, () => unknown> {
+  const empty = () => ({ items: [], total: 0 });
+  return {
+    get_stats: () => ({ patientCount: 0, prescriptionCount: 0, certificateCount: 0, todayCount: 0, medicationCount: 0, recent: [] }),
+    list_patients: empty,
+    list_medications: empty,
+    list_prescriptions: empty,
+    list_certificates: empty,
+    get_data_info: () => ({ dbPath: "/data/tressolane.db", dbSize: 0, backupDir: "/data/backups", patientCount: 0, prescriptionCount: 0, certificateCount: 0, medicationCount: 0 }),
+  };
+}

@@ -3,8 +3,14 @@
 import { afterEach } from "vitest";
 import { cleanup } from "@testing-library/react";
 
+import { takeUnhandledCalls } from "./fakeBridge";
+
 afterEach(() => {
   cleanup();
+  const unhandled = takeUnhandledCalls();
+  if (unhandled.length > 0) {
+    throw new Error(`commands called without a handler in the fake bridge: ${[...new Set(unhandled)].join(", ")}`);
+  }
 });
 
 // jsdom has no scrolling and no printing; the page calls both.

@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import type { ReactElement } from "react";
 import { installBridge, removeBridge } from "../../test/fakeBridge";
-import { patient, profile, SWITCHED_OFF } from "../../test/fixtures";
+import { emptyPractice, patient, profile, SWITCHED_OFF } from "../../test/fixtures";
 import { App } from "./App";
 import type { AppRoute } from "./AppContext";
 import { routeElement } from "./PageRouter";
@@ -33,6 +33,7 @@ describe("a new prescription after a stored one", () => {
   function practice() {
     let stored = 0;
     return installBridge({
+      ...emptyPractice(),
       get_auth_status: () => SWITCHED_OFF,
       get_profile: () => profile(),
       list_patients: () => ({ items: [{ ...PATIENT, prescriptionCount: 0, lastVisit: null }], total: 1 }),

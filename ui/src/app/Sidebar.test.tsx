@@ -3,14 +3,14 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { installBridge, removeBridge } from "../../test/fakeBridge";
-import { profile, status, SWITCHED_OFF } from "../../test/fixtures";
+import { emptyPractice, profile, status, SWITCHED_OFF } from "../../test/fixtures";
 import type { AuthStatus, Profile } from "../api/types";
 import { App } from "./App";
 
 afterEach(removeBridge);
 
 async function openFrame(auth: AuthStatus, who: Profile = profile()) {
-  installBridge({ get_auth_status: () => auth, get_profile: () => who, verify_auth: () => auth });
+  installBridge({ ...emptyPractice(), get_auth_status: () => auth, get_profile: () => who, verify_auth: () => auth });
   render(<App />);
   await act(async () => {});
   if (auth.enabled) {

@@ -4,7 +4,7 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { installBridge, removeBridge } from "../../test/fakeBridge";
-import { patient, patientListItem, profile, SWITCHED_OFF } from "../../test/fixtures";
+import { emptyPractice, patient, patientListItem, profile, SWITCHED_OFF } from "../../test/fixtures";
 import { App } from "./App";
 
 afterEach(removeBridge);
@@ -16,6 +16,7 @@ describe("leaving an editor with unsaved changes", () => {
 
   function practice() {
     return installBridge({
+      ...emptyPractice(),
       get_auth_status: () => SWITCHED_OFF,
       get_profile: () => profile(),
       list_patients: () => ({ items: [patientListItem({ id: 5 })], total: 1 }),

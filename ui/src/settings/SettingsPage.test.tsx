@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { installBridge, removeBridge, type Handler } from "../../test/fakeBridge";
 import { renderInApp } from "../../test/appHarness";
-import { SWITCHED_OFF, profile } from "../../test/fixtures";
+import { emptyPractice, SWITCHED_OFF, profile } from "../../test/fixtures";
 import { App } from "../app/App";
 import type { DataInfo, Profile } from "../api/types";
 import { MAX_LOGO_BYTES } from "./settingsModel";
@@ -242,6 +242,7 @@ describe("SettingsPage, when the stored profile could not be read", () => {
   it("should say so with a retry, offer nothing to save, and edit the stored profile once it is read", async () => {
     let fail = true;
     const bridge = installBridge({
+      ...emptyPractice(),
       get_auth_status: () => SWITCHED_OFF,
       get_profile: () => {
         if (fail) throw "Lecture du profil impossible.";
