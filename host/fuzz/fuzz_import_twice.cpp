@@ -55,7 +55,7 @@ constexpr const char* kStoredIds[] = {nullptr, "1", "2", "7"};
 constexpr const char* kStoredRecords[] = {nullptr, "A", "B", "  "};
 constexpr const char* kStoredNotes[] = {
     nullptr, "Ancien dossier : A", "Allergie\nAncien dossier : B", "Suivi",
-    "N\xC2\xB0 s\xC3\xA9" "curit\xC3\xA9 sociale : 1\n2", "Ancien dossier : C\r\nSuivi"};
+    "N° sécurité sociale : 1\n2", "Ancien dossier : C\r\nSuivi"};
 
 template <size_t N>
 const char* pick(const char* const (&choices)[N], uint8_t b) {

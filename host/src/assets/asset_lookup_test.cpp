@@ -54,7 +54,7 @@ TEST(AssetLookup, TableWithoutThePageAnswersNothingForUnknownPaths) {
 
 TEST(AssetLookup, DecodesPercentEscapesAndKeepsBrokenOnes) {
   EXPECT_EQ(decode_request_path("/a%2Fb"), "/a/b");
-  EXPECT_EQ(decode_request_path("/caf%C3%A9"), "/caf\xC3\xA9");
+  EXPECT_EQ(decode_request_path("/caf%C3%A9"), "/café");
   EXPECT_EQ(decode_request_path("/100%"), "/100%");
   EXPECT_EQ(decode_request_path("/%zz"), "/%zz");
   EXPECT_EQ(decode_request_path("/%4"), "/%4");

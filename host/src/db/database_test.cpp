@@ -264,7 +264,7 @@ TEST(OpenDatabase, StampsTheLayoutOnNewAndOlderFiles) {
 TEST(OpenDatabase, AnOlderFileHasItsSearchedTextsComposedOnce) {
   TempDir tmp;
   const std::string decomposed = "He\xCC\x81le\xCC\x80ne";
-  const std::string composed = "H\xC3\xA9l\xC3\xA8ne";
+  const std::string composed = "Hélène";
   {
     auto first = testing::open_test_database(tmp.path());
     {
@@ -288,7 +288,7 @@ TEST(OpenDatabase, AnOlderFileHasItsSearchedTextsComposedOnce) {
   EXPECT_EQ(text_of(conn, "SELECT last_name FROM patients"), composed);
   EXPECT_EQ(text_of(conn, "SELECT notes FROM patients"), decomposed);  // not searched
   EXPECT_EQ(text_of(conn, "SELECT name || '|' || dci FROM medications WHERE id = 1"),
-            "CAF\xC3\x89INE|CAF\xC3\x89INE");
+            "CAFÉINE|CAFÉINE");
   EXPECT_EQ(scalar(conn, "PRAGMA user_version"), kSchemaVersion);
 
   // Once stamped, the start rewrites nothing more.

@@ -47,7 +47,7 @@ TEST(Trim, KeepsOtherCharacters) {
       {"abc", "abc"},
       {utf8(0x200B) + "x" + utf8(0x200B), utf8(0x200B) + "x" + utf8(0x200B)},  // zero width space
       {utf8(0xFEFF) + "x", utf8(0xFEFF) + "x"},                                // byte order mark
-      {" \xC3\xA9t\xC3\xA9 ", "\xC3\xA9t\xC3\xA9"},                            // été
+      {" été ", "été"},                            // été
       {" \xFF ", "\xFF"},            // a byte that is not UTF-8 stops the trim
       {"x\xC2", "x\xC2"},            // a cut-off sequence at the end is kept
       {"\xC2\xA0\xC2", "\xC2"},      // cut-off after a no-break space
@@ -74,7 +74,7 @@ TEST(LikePattern, EscapesTheThreeSpecialCharacters) {
 
 TEST(SearchText, TrimsComposesAndCutsAtTwoHundredCharacters) {
   const std::string a200(200, 'a');
-  const std::string e_acute = "\xC3\xA9";
+  const std::string e_acute = "é";
   std::string e200;
   for (int i = 0; i < 200; ++i) e200 += e_acute;
   struct Case {
@@ -83,7 +83,7 @@ TEST(SearchText, TrimsComposesAndCutsAtTwoHundredCharacters) {
     std::string expected;
   } cases[] = {
       {"trimmed", "  Dupont\t", "Dupont"},
-      {"decomposed accents composed", "He\xCC\x81le\xCC\x80ne", "H\xC3\xA9l\xC3\xA8ne"},
+      {"decomposed accents composed", "He\xCC\x81le\xCC\x80ne", "Hélène"},
       {"200 characters kept", a200, a200},
       {"a pasted 50,000 characters cut", std::string(50000, 'a'), a200},
       {"25,000 percent signs cut", std::string(25000, '%'), std::string(200, '%')},

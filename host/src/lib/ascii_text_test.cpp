@@ -8,7 +8,7 @@ namespace {
 TEST(AsciiText, OnlyAsciiLettersChangeCase) {
   EXPECT_EQ(ascii_lowered("Image/SVG+XML"), "image/svg+xml");
   // É (C3 89) and the bytes around Z and a stay as they are.
-  EXPECT_EQ(ascii_lowered("\xC3\x89@[`{Z"), "\xC3\x89@[`{z");
+  EXPECT_EQ(ascii_lowered("É@[`{Z"), "É@[`{z");
 }
 
 TEST(AsciiText, ComparesIgnoringAsciiCase) {
@@ -21,7 +21,7 @@ TEST(AsciiText, ComparesIgnoringAsciiCase) {
       {"utf8", "UTF8", true, true},
       {"Latin1", "latin", false, true},
       {"lat", "latin", false, false},
-      {"\xC3\x89T\xC3\x89", "\xC3\xA9t\xC3\xA9", false, false},
+      {"ÉTÉ", "été", false, false},
       {"", "", true, true},
   };
   for (const Case& c : cases) {

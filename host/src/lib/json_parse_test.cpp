@@ -21,7 +21,7 @@ TEST(ParseJsonArguments, AgreesWithTheGeneralReader) {
       R"({"price":12.5,"refPrice":0.75})",
       R"({"sql":"INSERT INTO e2_pat (a) VALUES ('O''Brien');\n"})",
       R"("\" \\ \/ \b \f \n \r \t \u00e9 \u20ac \ud83d\ude00")",
-      "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xD8\xB9\xD9\x84\xD9\x8A\"",
+      "\"café € 😀 علي\"",
       R"({"nested":{"list":[1,[2,[3,{"k":[]}]]],"s":"abcdefghijklmnopqrstuvwxyz0123456789"}})",
       // Refused by both.
       "", " ", "{", "}", "[1,]", "{\"a\":1,}", "{'a':1}", "01", "1.", ".5", "-", "1e", "+1",
@@ -109,11 +109,11 @@ TEST(ParseJsonArguments, ReadsLongStringsWithEscapesAtEveryPosition) {
   // Escapes and multi-byte letters placed across the 8-byte scanning steps.
   for (size_t shift = 0; shift < 17; ++shift) {
     std::string plain(shift, 'a');
-    const std::string text = "\"" + plain + "\\n" + plain + "\xC3\xA9" + plain + "\\\"" + "\"";
+    const std::string text = "\"" + plain + "\\n" + plain + "é" + plain + "\\\"" + "\"";
     SCOPED_TRACE(text);
     const std::expected<Json, std::string> ours = parse_json_arguments(text);
     ASSERT_TRUE(ours.has_value()) << ours.error();
-    EXPECT_EQ(ours->get<std::string>(), plain + "\n" + plain + "\xC3\xA9" + plain + "\"");
+    EXPECT_EQ(ours->get<std::string>(), plain + "\n" + plain + "é" + plain + "\"");
   }
 }
 

@@ -18,7 +18,7 @@ TEST(DecodeUtf8AsPage, GivesTheTextThePageWouldHaveRead) {
     std::string bytes;
     std::string text;
   } cases[] = {
-      {"well-formed text", "Amel B\xC3\xA9n \xF0\x9F\x98\x80", "Amel B\xC3\xA9n \xF0\x9F\x98\x80"},
+      {"well-formed text", "Amel Bén 😀", "Amel Bén 😀"},
       {"empty", "", ""},
       {"one leading byte-order mark dropped", "\xEF\xBB\xBF" "ab", "ab"},
       {"only the first of two", "\xEF\xBB\xBF\xEF\xBB\xBF" "ab", "\xEF\xBB\xBF" "ab"},
@@ -31,7 +31,7 @@ TEST(DecodeUtf8AsPage, GivesTheTextThePageWouldHaveRead) {
       {"an overlong form", "\xC0\xAF", kFFFD + kFFFD},
       {"above U+10FFFF", "\xF4\x90\x80\x80", kFFFD + kFFFD + kFFFD + kFFFD},
       {"stray continuations", "\x80\xBF", kFFFD + kFFFD},
-      {"after a long ASCII run", block + "\xC3\xA9\xFF" + block, block + "\xC3\xA9" + kFFFD + block},
+      {"after a long ASCII run", block + "é\xFF" + block, block + "é" + kFFFD + block},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(decode_utf8_as_page(c.bytes), c.text) << c.what;
@@ -48,9 +48,9 @@ TEST(Utf8Decode, CodePointAtReadsOneCharacter) {
   };
   const Case cases[] = {
       {"ASCII", "a", U'a', 1},
-      {"two bytes", "\xC3\xA9", U'\u00E9', 2},
+      {"two bytes", "é", U'\u00E9', 2},
       {"three bytes", "\xE2\x80\xAF", U'\u202F', 3},
-      {"four bytes", "\xF0\x9F\x98\x80", U'\U0001F600', 4},
+      {"four bytes", "😀", U'\U0001F600', 4},
       {"an overlong form", "\xC0\x8C", std::nullopt, 1},
       {"a surrogate", "\xED\xA0\x80", std::nullopt, 1},
       {"above U+10FFFF", "\xF4\x90\x80\x80", std::nullopt, 1},

@@ -17,23 +17,23 @@ namespace velmora {
 namespace {
 
 constexpr const char* kNoPatient =
-    "Aucun patient trouv\xC3\xA9. Le fichier doit \xC3\xAAtre un dump pg_dump contenant la table "
+    "Aucun patient trouvé. Le fichier doit être un dump pg_dump contenant la table "
     "e2_pat.";
 constexpr const char* kColumnListExpected =
-    "liste de colonnes attendue apr\xC3\xA8s INSERT INTO e2_pat.";
-constexpr const char* kColumnListUnterminated = "liste de colonnes non termin\xC3\xA9" "e.";
+    "liste de colonnes attendue après INSERT INTO e2_pat.";
+constexpr const char* kColumnListUnterminated = "liste de colonnes non terminée.";
 constexpr const char* kNoLastname = "Le dump ne contient pas la colonne pat_lastname.";
 constexpr const char* kNoFirstname = "Le dump ne contient pas la colonne pat_firstname.";
 constexpr const char* kColumnsDiffer =
-    "les INSERT du dump n'utilisent pas les m\xC3\xAAmes colonnes.";
-constexpr const char* kValuesExpected = "mot-cl\xC3\xA9 VALUES attendu.";
+    "les INSERT du dump n'utilisent pas les mêmes colonnes.";
+constexpr const char* kValuesExpected = "mot-clé VALUES attendu.";
 constexpr const char* kEndInInsert = "fin de fichier dans un INSERT.";
 constexpr const char* kTupleExpected = "tuple VALUES attendu";
 constexpr const char* kEndInTuple = "fin de fichier dans un tuple VALUES";
-constexpr const char* kUnterminatedString = "cha\xC3\xAEne SQL non termin\xC3\xA9" "e";
-constexpr const char* kBadEscape = "\xC3\xA9" "chappement SQL invalide";
-constexpr const char* kBadValueSeparator = "s\xC3\xA9parateur inattendu dans un tuple VALUES";
-constexpr const char* kBadTupleSeparator = "s\xC3\xA9parateur inattendu apr\xC3\xA8s un tuple VALUES.";
+constexpr const char* kUnterminatedString = "chaîne SQL non terminée";
+constexpr const char* kBadEscape = "échappement SQL invalide";
+constexpr const char* kBadValueSeparator = "séparateur inattendu dans un tuple VALUES";
+constexpr const char* kBadTupleSeparator = "séparateur inattendu après un tuple VALUES.";
 // A dump read as UTF-8 while written in another encoding would import names
 // with their accented letters silently replaced: it must be made again.
 constexpr const char* kNotUtf8 =
@@ -43,17 +43,17 @@ constexpr const char* kNotUtf8 =
 constexpr const char* kRedumpAdvice = " Refaites le dump avec pg_dump --column-inserts.";
 constexpr const char* kNotPlainText =
     "Le fichier n'est pas un dump SQL en texte : c'est une archive pg_dump (-Fc ou -Ft) ou un "
-    "fichier compress\xC3\xA9.";
+    "fichier compressé.";
 constexpr const char* kCopyForm =
-    "Les patients du dump sont au format COPY (la forme par d\xC3\xA9" "faut de pg_dump), que "
+    "Les patients du dump sont au format COPY (la forme par défaut de pg_dump), que "
     "l'import ne lit pas.";
 constexpr const char* kNoColumnNames =
     "Les INSERT du dump ne nomment pas leurs colonnes (pg_dump --inserts).";
 constexpr const char* kQuotedNames =
     "Les noms de tables du dump sont entre guillemets (pg_dump --quote-all-identifiers).";
 constexpr const char* kIncomplete =
-    "Le dump est incomplet : il s'arr\xC3\xAAte avant la fin \xC3\xA9" "crite par pg_dump. "
-    "Refaites le dump, ou copiez \xC3\xA0 nouveau le fichier en entier.";
+    "Le dump est incomplet : il s'arrête avant la fin écrite par pg_dump. "
+    "Refaites le dump, ou copiez à nouveau le fichier en entier.";
 
 // pg_dump's first and last comment lines in a plain dump, and pg_dumpall's
 // around the dumps of all a server's databases.
@@ -67,7 +67,7 @@ std::string with_advice(const char* message) { return std::string(message) + kRe
 // pg_dumpall writes every database of a server into one file: the practice's
 // patients and those of a training or test copy would be mixed.
 std::string several_databases(std::string_view first, std::string_view second) {
-  return "Le fichier contient la table e2_pat de plusieurs bases de donn\xC3\xA9" "es (" +
+  return "Le fichier contient la table e2_pat de plusieurs bases de données (" +
          std::string(first) + ", " + std::string(second) +
          ") : c'est une sauvegarde pg_dumpall de tout le serveur. Faites le dump de la seule base "
          "du cabinet avec pg_dump --column-inserts -d NOM (NOM : le nom de cette base).";

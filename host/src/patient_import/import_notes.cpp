@@ -12,13 +12,13 @@ namespace {
 // the last character compared.
 constexpr std::string_view kGeneratedBeginnings[] = {
     kOldFileMarker,
-    "N\xC2\xB0 s\xC3\xA9" "curit\xC3\xA9 sociale :",
-    "T\xC3\xA9l\xC3\xA9phone mobile :",
-    "T\xC3\xA9l\xC3\xA9phone fixe :",
-    "\xC3\x82ge indiqu\xC3\xA9 dans l'ancien logiciel :",
+    "N° sécurité sociale :",
+    "Téléphone mobile :",
+    "Téléphone fixe :",
+    "Âge indiqué dans l'ancien logiciel :",
 };
 constexpr std::string_view kGeneratedLines[] = {
-    "Pr\xC3\xA9nom manquant dans l'ancien logiciel.",
+    "Prénom manquant dans l'ancien logiciel.",
     "Nom manquant dans l'ancien logiciel.",
 };
 

@@ -55,7 +55,7 @@ constexpr const char* kReleaseSql =
 
 std::string released_note(std::string_view legacy_id) {
   return "Identifiant " + std::string(legacy_id) +
-         " de l'ancien logiciel retir\xC3\xA9 de cette fiche : il d\xC3\xA9signe d\xC3\xA9sormais "
+         " de l'ancien logiciel retiré de cette fiche : il désigne désormais "
          "une autre personne.";
 }
 

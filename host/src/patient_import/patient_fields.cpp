@@ -48,10 +48,10 @@ static_assert(names_follow_the_enum(), "every legacy column needs its name, in t
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-constexpr std::string_view kAgeLine = "\xC3\x82ge indiqu\xC3\xA9 dans l'ancien logiciel : ";
-constexpr std::string_view kSocialLine = "N\xC2\xB0 s\xC3\xA9" "curit\xC3\xA9 sociale : ";
-constexpr std::string_view kMobileLine = "T\xC3\xA9l\xC3\xA9phone mobile : ";
-constexpr std::string_view kNoFirstNameLine = "Pr\xC3\xA9nom manquant dans l'ancien logiciel.";
+constexpr std::string_view kAgeLine = "Âge indiqué dans l'ancien logiciel : ";
+constexpr std::string_view kSocialLine = "N° sécurité sociale : ";
+constexpr std::string_view kMobileLine = "Téléphone mobile : ";
+constexpr std::string_view kNoFirstNameLine = "Prénom manquant dans l'ancien logiciel.";
 constexpr std::string_view kNoLastNameLine = "Nom manquant dans l'ancien logiciel.";
 
 // Digits read from `s` at `i`: between 1 and `max_digits` of them.

@@ -15,7 +15,7 @@
 namespace velmora {
 
 // The names that the import stores for a missing one.
-inline constexpr std::string_view kUnknownFirstName = "Pr\xC3\xA9nom inconnu";
+inline constexpr std::string_view kUnknownFirstName = "Prénom inconnu";
 inline constexpr std::string_view kUnknownLastName = "Nom inconnu";
 
 // What identifies a person, as cleaned texts; empty means unknown. Names are

@@ -281,7 +281,7 @@ TEST_F(ListPatientsTest, LongPastedSearchesAreCutInEveryList) {
 // Names pasted in decomposed form (e and a combining accent) are stored
 // composed, and a query typed either way finds them.
 TEST_F(ListPatientsTest, AccentsMatchHoweverTheyWereTypedOrPasted) {
-  const std::string composed = "H\xC3\xA9l\xC3\xA8ne";
+  const std::string composed = "Hélène";
   const std::string decomposed = "He\xCC\x81le\xCC\x80ne";
   const int64_t pasted = add(decomposed, "Gharbi");
   const int64_t typed = add(composed, "Mejri");

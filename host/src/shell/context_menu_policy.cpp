@@ -9,7 +9,7 @@ std::vector<MenuEntry> context_menu_entries(std::span<const MenuAction> offered,
       {MenuAction::cut, "Couper"},
       {MenuAction::copy, "Copier"},
       {MenuAction::paste, "Coller"},
-      {MenuAction::select_all, "Tout s\xC3\xA9lectionner"},
+      {MenuAction::select_all, "Tout sélectionner"},
   };
   std::vector<MenuEntry> entries;
   if (!editable) return entries;

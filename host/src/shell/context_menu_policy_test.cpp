@@ -12,7 +12,7 @@ using enum MenuAction;
 const MenuEntry kCut{cut, "Couper"};
 const MenuEntry kCopy{copy, "Copier"};
 const MenuEntry kPaste{paste, "Coller"};
-const MenuEntry kSelectAll{select_all, "Tout s\xC3\xA9lectionner"};
+const MenuEntry kSelectAll{select_all, "Tout sélectionner"};
 
 TEST(ContextMenuPolicy, OnlyTheEditingItemsOfAFieldInFrench) {
   struct Case {

@@ -15,7 +15,7 @@ std::string invoke_prefix() { return std::string(kOrigin) + std::string(kInvokeP
 std::string decode_args_header(std::string_view header) { return decode_request_path(header); }
 
 std::string file_unreadable_text(std::string_view detail) {
-  std::string text = "Le fichier n'a pas pu \xC3\xAAtre lu.";
+  std::string text = "Le fichier n'a pas pu être lu.";
   if (!detail.empty()) text += " " + std::string(detail);
   return text;
 }

@@ -8,7 +8,7 @@ namespace {
 TEST(PrintFileName, StemIsOneSafeFileName) {
   const std::string long_name(200, 'a');
   // 79 bytes of "a" then "é" (2 bytes): the cut at 80 bytes must not split it.
-  const std::string split_char = std::string(79, 'a') + "\xC3\xA9";
+  const std::string split_char = std::string(79, 'a') + "é";
   struct Case {
     std::string name;
     std::string stem;
