@@ -18,10 +18,7 @@ constexpr const char* kCountCertificates = "SELECT COUNT(*) FROM certificates";
 Result<int64_t> count_rows(sqlite3* conn, const char* sql) {
   auto stmt = Statement::prepare(conn, sql);
   if (!stmt) return std::unexpected(stmt.error());
-  auto row = stmt->step();
-  if (!row) return std::unexpected(row.error());
-  if (!*row) return fail("COUNT gave no row");
-  return stmt->int64(0);
+  return stmt->first_integer();
 }
 
 // 0 for a file whose attributes can't be read (absent, for instance).

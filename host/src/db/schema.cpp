@@ -159,18 +159,18 @@ Result<void> stamp_schema_version(sqlite3* conn) {
 Result<bool> holds(sqlite3* conn, const char* check) {
   auto stmt = Statement::prepare(conn, check);
   if (!stmt) return std::unexpected(stmt.error());
-  auto row = stmt->step();
-  if (!row) return std::unexpected(row.error());
-  return *row && stmt->int64(0) != 0;
+  auto found = stmt->first_integer();
+  if (!found) return std::unexpected(found.error());
+  return *found != 0;
 }
 
 Result<void> add_column_if_missing(sqlite3* conn, const AddedColumn& added) {
   auto check = Statement::prepare(conn, kHasColumn);
   if (!check) return std::unexpected(check.error());
   check->bind(1, added.table).bind(2, added.column);
-  auto row = check->step();
-  if (!row) return std::unexpected(row.error());
-  if (*row && check->int64(0) != 0) return {};
+  auto has = check->first_integer();
+  if (!has) return std::unexpected(has.error());
+  if (*has != 0) return {};
   // Names can't be bound; these are the program's own constants.
   const std::string add = "ALTER TABLE " + std::string(added.table) + " ADD COLUMN " +
                           std::string(added.column) + " " + std::string(added.type);
@@ -271,9 +271,7 @@ Result<void> move_record_numbers_from_notes(sqlite3* conn) {
 Result<int64_t> stored_schema_version(sqlite3* conn) {
   auto stmt = Statement::prepare(conn, kReadSchemaVersion);
   if (!stmt) return std::unexpected(stmt.error());
-  auto row = stmt->step();
-  if (!row) return std::unexpected(row.error());
-  return *row ? stmt->int64(0) : 0;
+  return stmt->first_integer();
 }
 
 Result<void> run_migrations(sqlite3* conn) {

@@ -37,9 +37,9 @@ double seed_number(const Json& object, const char* key) {
 Result<bool> catalogue_is_empty(sqlite3* conn) {
   auto count = Statement::prepare(conn, kCountMedications);
   if (!count) return std::unexpected(count.error());
-  auto row = count->step();
-  if (!row) return std::unexpected(row.error());
-  return *row && count->int64(0) == 0;
+  auto medications = count->first_integer();
+  if (!medications) return std::unexpected(medications.error());
+  return *medications == 0;
 }
 
 // The inserts, inside a transaction already begun.

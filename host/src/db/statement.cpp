@@ -114,6 +114,12 @@ Result<void> Statement::run() {
   }
 }
 
+Result<int64_t> Statement::first_integer() {
+  auto row = step();
+  if (!row) return std::unexpected(row.error());
+  return *row ? int64(0) : 0;
+}
+
 void Statement::reset() {
   sqlite3_reset(stmt_);
   sqlite3_clear_bindings(stmt_);

@@ -63,6 +63,9 @@ class Statement {
   Result<void> run();
   // Ready for another round of binds and steps, every parameter NULL again.
   void reset();
+  // Steps once and gives the first column of the row as an integer, 0 when
+  // there is no row: the answer of a COUNT, an EXISTS or a stored number.
+  Result<int64_t> first_integer();
 
   int64_t int64(int column) const;
   double real(int column) const;

@@ -56,9 +56,7 @@ Result<int64_t> count_documents(sqlite3* conn, const char* sql, int64_t id) {
   auto st = Statement::prepare(conn, sql);
   if (!st) return std::unexpected(st.error());
   st->bind(1, id);
-  auto row = st->step();
-  if (!row) return std::unexpected(row.error());
-  return *row ? st->int64(0) : 0;
+  return st->first_integer();
 }
 
 }  // namespace

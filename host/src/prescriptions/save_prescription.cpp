@@ -89,7 +89,7 @@ Result<PrescriptionDetail> save_prescription(DbState& db, PrescriptionInput inpu
     if (!line.medication_name.empty()) lines.push_back(std::move(line));
   }
   if (!draft && lines.empty()) {
-    return fail("Ajoutez au moins un médicament avant d'enregistrer l'ordonnance.");
+    return fail("Ajoutez au moins un médicament à l'ordonnance.");
   }
   const Prescription row = stored_form(input, draft ? "draft" : "final");
   if (row.date.empty()) return fail("La date de l'ordonnance est obligatoire.");

@@ -32,7 +32,7 @@ TEST_F(SavePrescriptionTest, ChecksInOrderAndWritesNothingOnFailure) {
     const char* message;
   };
   const std::string lines_message =
-      "Ajoutez au moins un médicament avant d'enregistrer l'ordonnance.";
+      "Ajoutez au moins un médicament à l'ordonnance.";
   const Case cases[] = {
       {"final with only blank names",
        input(R"("date": "2026-03-14", "status": "final",

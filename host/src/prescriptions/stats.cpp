@@ -19,9 +19,7 @@ Result<int64_t> count(const DbLock& lock, const char* sql, const std::string* da
   auto stmt = Statement::prepare(lock.conn(), sql);
   if (!stmt) return std::unexpected(stmt.error());
   if (date) stmt->bind(1, *date);
-  auto row = stmt->step();
-  if (!row) return std::unexpected(row.error());
-  return *row ? stmt->int64(0) : 0;
+  return stmt->first_integer();
 }
 
 }  // namespace
