@@ -1,4 +1,4 @@
-// The six protection commands and the check of a presented code with its
+// The protection commands and the check of a presented code with its
 // lockout.
 //
 // The host keeps no unlocked state: each command reads auth.json afresh,

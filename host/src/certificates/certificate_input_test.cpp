@@ -5,7 +5,7 @@
 namespace velmora {
 namespace {
 
-TEST(CertificateInputTest, ReadsAnObjectOrAnArrayOfNineValues) {
+TEST(CertificateInputTest, ReadsAnObjectOrAnArrayOfValuesInKeyOrder) {
   auto by_key = read_certificate_input(Json::parse(
       R"({"patientId": 4, "kind": "repos", "date": "2026-03-14", "startDate": "2026-03-14",
           "endDate": null, "days": 99, "unknown": 1})"));

@@ -1,4 +1,4 @@
-// The rows this area adds to the command table: the five certificate commands.
+// The rows this area adds to the command table: the certificates' commands.
 #include "certificates/certificate_commands.h"
 
 #include "lib/command_table.h"

@@ -52,7 +52,7 @@ TEST_F(RecordsTest, PatientSelectReadsEveryColumnOfOneIdInTheRecordsOrder) {
             "FROM patients WHERE id = ?1");
 }
 
-TEST_F(RecordsTest, PatientsAreWrittenWithAllFifteenKeysInOrder) {
+TEST_F(RecordsTest, PatientsAreWrittenWithEveryKeyInOrder) {
   const auto one = read<Patient>("SELECT " + std::string(kPatientColumns) +
                                  " FROM patients ORDER BY id");
   ASSERT_EQ(one.size(), 2u);

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <vector>
 
 #include "db/db_state.h"
@@ -134,22 +138,28 @@ TEST(CommandRowTest, AnswersNullOnSuccessTheErrorTextOnFailureAndNeedsTheDatabas
   EXPECT_NE(missing_state.error().find("nothing_here"), std::string::npos);
 }
 
-TEST(CommandTableTest, HoldsEveryCommandOfTheProgramOnce) {
-  const std::vector<std::string_view> expected = {
-      "list_patients", "preview_patients_sql", "import_patients_sql", "get_patient",
-      "create_patient", "update_patient", "delete_patient", "list_medications", "get_medication",
-      "create_medication", "update_medication", "delete_medication", "list_prescriptions",
-      "get_prescription", "save_prescription", "duplicate_prescription", "delete_prescription",
-      "list_certificates", "get_certificate", "save_certificate", "duplicate_certificate",
-      "delete_certificate", "get_stats", "get_profile", "save_profile", "get_data_info",
-      "backup_database", "get_auth_status", "setup_auth", "verify_auth", "change_auth",
-      "disable_auth", "set_auto_lock_minutes"};
-  std::vector<std::string_view> names;
-  for (const CommandRow& row : all_commands()) names.push_back(row.name);
-  std::vector<std::string_view> sorted_expected = expected;
-  std::sort(names.begin(), names.end());
-  std::sort(sorted_expected.begin(), sorted_expected.end());
-  EXPECT_EQ(names, sorted_expected);
+// The names the page's command object sends: the first argument of each
+// invoke<...>("name", ...) in api.ts.
+std::set<std::string> commands_the_page_sends() {
+  std::ifstream file(VELMORA_TEST_PAGE_API);
+  EXPECT_TRUE(file) << VELMORA_TEST_PAGE_API;
+  std::stringstream text;
+  text << file.rdbuf();
+  const std::string api = text.str();
+  static const std::regex kInvoke(R"re(invoke(?:<[^(]*>)?\(\s*"([a-z_]+)")re");
+  std::set<std::string> names;
+  for (std::sregex_iterator it(api.begin(), api.end(), kInvoke), end; it != end; ++it) {
+    names.insert((*it)[1].str());
+  }
+  return names;
+}
+
+TEST(CommandTableTest, HoldsEachCommandOnceAndEveryCommandThePageSends) {
+  std::multiset<std::string> rows;
+  for (const CommandRow& row : all_commands()) rows.insert(std::string(row.name));
+  for (const std::string& name : rows) EXPECT_EQ(rows.count(name), 1u) << name;
+  const std::set<std::string> table(rows.begin(), rows.end());
+  EXPECT_EQ(table, commands_the_page_sends());
 }
 
 TEST(CommandTableTest, NamesMatchExactlyAndUnknownNamesAreNotAnswered) {

@@ -33,7 +33,7 @@ TEST_F(MedicationTest, SelectReadsEveryColumnOfOneIdInTheRecordsOrder) {
             "FROM medications WHERE id = ?1");
 }
 
-TEST_F(MedicationTest, ARowIsWrittenWithAllNineKeysInOrder) {
+TEST_F(MedicationTest, ARowIsWrittenWithEveryKeyInOrder) {
   auto done = exec_batch(db_->conn,
                          "INSERT INTO medications (id, code, name, dci, category, price, "
                          "ref_price, ap, is_custom, created_at) VALUES (90001, '0042', "

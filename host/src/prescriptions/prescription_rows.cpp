@@ -1,5 +1,5 @@
-// The rows this area adds to the command table: the five prescription
-// commands and the dashboard's statistics.
+// The rows this area adds to the command table: the prescriptions' commands
+// and the dashboard's statistics.
 #include "prescriptions/prescription_commands.h"
 
 #include "lib/command_table.h"

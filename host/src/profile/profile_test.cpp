@@ -5,7 +5,7 @@
 namespace velmora {
 namespace {
 
-TEST(ProfileTest, DefaultsAreTheThirteenValuesInOrder) {
+TEST(ProfileTest, DefaultsAreTheValuesInKeyOrder) {
   Json j = DEFAULT_PROFILE;
   EXPECT_EQ(to_compact_text(j),
             R"({"doctorName":"","specialty":"","clinic":"","address":"","phone":"","email":"",)"
@@ -68,7 +68,7 @@ TEST(ProfileTest, RefusesTheWholeTextOnAnyFault) {
   EXPECT_TRUE(read_profile_text(" \n{\"clinic\":\"C\"}\t\r\n "));
 }
 
-TEST(ProfileTest, AnArgumentMayBeAnArrayOfAtMostThirteenValuesInKeyOrder) {
+TEST(ProfileTest, AnArgumentMayBeAnArrayOfAtMostOneValuePerKeyInKeyOrder) {
   auto none = read_profile(Json::array());
   ASSERT_TRUE(none) << none.error();
   EXPECT_EQ(*none, DEFAULT_PROFILE);

@@ -38,7 +38,7 @@ describe("PrescriptionSheet", () => {
     expect(text(container, ".sheet-items-empty")).toBe("Aucun médicament ajouté à cette ordonnance.");
   });
 
-  it("should show the patient's four cells on A4 and hide the phone on A5", () => {
+  it("should show the patient's cells on A4 and hide the phone on A5", () => {
     const a4 = render(<PrescriptionSheet detail={prescription()} profile={CURRENT} />);
     const labels = (root: ParentNode) => [...root.querySelectorAll(".sheet-patient .sheet-label")].map((l) => l.textContent);
     expect(labels(a4.container)).toEqual(["Patient", "Âge", "Sexe", "Téléphone"]);
