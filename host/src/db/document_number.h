@@ -17,7 +17,9 @@
 
 namespace velmora {
 
-// The series' words.
+// The series' words. Stored: they begin every number in the database, and the
+// next counter is read from the numbers that begin with them, so another word
+// would restart each year's counter at 1.
 inline constexpr std::string_view kPrescriptionSeries = "ORD-";
 inline constexpr std::string_view kCertificateSeries = "CERT-";
 

@@ -6,6 +6,8 @@
 namespace velmora {
 namespace {
 
+// Stored: the settings row's key, 'profile'. Another key would not find the
+// profile that databases already hold.
 constexpr const char* kSelectProfile = "SELECT value FROM settings WHERE key = 'profile'";
 
 constexpr const char* kUpsertProfile =
