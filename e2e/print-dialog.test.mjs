@@ -3,8 +3,9 @@
 // ("Imprimer" into the test's folder, or "Annuler"). After each print the
 // window still answers (a script, a navigation, the next print), the dialog
 // proposed a file named after the document in the documents folder and opened
-// with no tooltip left over the page, and the inactivity lock comes again,
-// from the moment printing ended. The printer the first print was confirmed
+// with no tooltip left over the page, and the time in the dialog counts
+// toward the inactivity lock: a dialog left open past the delay is cancelled
+// and the page locks. The printer the first print was confirmed
 // with is the one the next dialog opens with, after a restart too, while the
 // paper stays each document's.
 import assert from "node:assert/strict";
@@ -14,7 +15,7 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { startApp } from "./driver.mjs";
-import { clickButton, clickPrintOnRow, commandValue, printButtonOfRow, printEnded, protectWithPin, rendered, typeInto } from "./screen.mjs";
+import { clickButton, clickPrintOnRow, commandValue, countPrints, printButtonOfRow, printEnded, protectWithPin, rendered, typeInto } from "./screen.mjs";
 
 const GOOD_PIN = "482915";
 const LOCKED = "Application verrouillée après une période d'inactivité.";
@@ -88,11 +89,10 @@ describe("printing through the print dialog", () => {
 
   /**
    * Clicks "Imprimer" on the row of `number` in the list `listPage` (after
-   * resting the pointer on it until its tooltip shows, with `hover`), lets the
-   * page's clock run `idle` ms meanwhile, and waits until the page hears
-   * printing ended.
+   * resting the pointer on it until its tooltip shows, with `hover`), and
+   * waits until the page hears printing ended.
    */
-  async function printFromList(number, listPage, { cancel = false, idle = 0, hover = false } = {}) {
+  async function printFromList(number, listPage, { cancel = false, hover = false } = {}) {
     rmSync(pdfPath, { force: true });
     // The documents were stored through the bridge, behind the page's back,
     // and a lock gives back the list that was open: the list is opened afresh.
@@ -105,7 +105,6 @@ describe("printing through the print dialog", () => {
       await new Promise((resolve) => setTimeout(resolve, TOOLTIP_DELAY_MS));
     }
     await clickPrintOnRow(app, number, { cancel });
-    if (idle) await idleFor(idle);
     await printEnded(app);
     // The page sets its inactivity check up again once it has drawn the end of
     // printing: two frames later it has.
@@ -193,11 +192,9 @@ describe("printing through the print dialog", () => {
   });
 
   for (const cancel of [false, true]) {
-    test(`the inactivity lock counts afresh from the end of a ${cancel ? "cancelled" : "confirmed"} print, and comes`, async () => {
+    test(`the inactivity lock comes at the delay after a ${cancel ? "cancelled" : "confirmed"} print`, async () => {
       const numbers = await saveDocuments();
-      // Idle almost the whole delay while printing: counted from the click,
-      // the lock would come at the first check below.
-      await printFromList(numbers.prescription, "Ordonnances", { cancel, idle: limitMs - 10_000 });
+      await printFromList(numbers.prescription, "Ordonnances", { cancel });
       assert.equal(existsSync(pdfPath), !cancel);
       await idleFor(limitMs - 5_000);
       assert.equal(await locked(), false, "locked before the delay");
@@ -206,4 +203,29 @@ describe("printing through the print dialog", () => {
       await unlock();
     });
   }
+
+  test("a print dialog still open when the delay passes is cancelled, and the page locks", async () => {
+    const numbers = await saveDocuments();
+    rmSync(pdfPath, { force: true });
+    await clickButton(app, "Tableau de bord", ".sidebar button");
+    await clickButton(app, "Ordonnances", ".sidebar button");
+    const button = await printButtonOfRow(app, numbers.prescription);
+    await countPrints(app);
+    // The doctor's last input was the click on the sidebar; the page's clock
+    // moves on to 3 s before the delay, and a script (which is no activity)
+    // asks for the print. The dialog is left open, as by a doctor called away.
+    await app.execute(
+      `window.velmoraPrintHold = true;
+       window.velmoraClockAhead += arguments[1] - 3000;
+       arguments[0].click();`,
+      button,
+      limitMs,
+    );
+    await printEnded(app);
+    assert.ok(app.log().includes("velmora: the print dialog is closed: the inactivity delay has passed\n"), "the dialog was not closed by the host");
+    await app.waitFor(locked, { what: "the inactivity lock" });
+    assert.equal(existsSync(pdfPath), false, "a cancelled dialog printed");
+    await unlock();
+    await windowAnswers();
+  });
 });

@@ -6,12 +6,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "shell/print_dialog_window.h"
 #include "shell/tooltips.h"
 
 namespace velmora {
 namespace {
 
-bool next_answer_prints = true;
+PrintDialogAnswer next_answer = PrintDialogAnswer::kPrint;
 
 constexpr guint kPollMs = 50;
 
@@ -20,18 +21,6 @@ struct Answer {
   bool print = true;
   bool printer_seen = false;  // the file printer is listed and the choice told
 };
-
-GtkDialog* shown_print_dialog() {
-  GtkDialog* found = nullptr;
-  GList* windows = gtk_window_list_toplevels();
-  for (GList* l = windows; l && !found; l = l->next) {
-    if (GTK_IS_PRINT_UNIX_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data))) {
-      found = GTK_DIALOG(l->data);
-    }
-  }
-  g_list_free(windows);
-  return found;
-}
 
 void find_tree_views(GtkWidget* widget, gpointer data) {
   if (GTK_IS_TREE_VIEW(widget)) {
@@ -126,13 +115,15 @@ void delete_answer(gpointer data) { delete static_cast<Answer*>(data); }
 
 }  // namespace
 
-void set_print_dialog_answer(bool print) { next_answer_prints = print; }
+void set_print_dialog_answer(PrintDialogAnswer answer) { next_answer = answer; }
 
 void answer_next_print_dialog() {
+  const PrintDialogAnswer given = next_answer;
+  next_answer = PrintDialogAnswer::kPrint;
+  if (given == PrintDialogAnswer::kNone) return;
   auto* answer = new Answer;
-  answer->print = next_answer_prints;
+  answer->print = given == PrintDialogAnswer::kPrint;
   g_timeout_add_full(G_PRIORITY_DEFAULT, kPollMs, answer_when_ready, answer, delete_answer);
-  next_answer_prints = true;
 }
 
 }  // namespace velmora

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "shell/host_events.h"
 #include "shell/print_dialog_answer.h"
+#include "shell/print_dialog_window.h"
 #include "shell/print_file_name.h"
 #include "shell/print_settings_store.h"
 #include "shell/shell_state.h"
@@ -123,13 +125,33 @@ gboolean refuse_tooltip(GtkWidget* widget, gint, gint, gboolean, GtkTooltip*, gp
   return FALSE;
 }
 
-void run_print_dialog(WebKitWebView* view, const std::string& paper, const std::string& name) {
+// What the page asked for with window.print().
+struct PrintRequest {
+  std::string paper;
+  std::string name;
+  // The milliseconds left before the page's inactivity lock, or none.
+  std::optional<guint> lock_in_ms;
+};
+
+// The page hears nothing while the dialog is open, so the host keeps its
+// inactivity lock's deadline: a dialog still open then is cancelled, and
+// the page, told that printing ended, locks.
+gboolean close_dialog_at_lock(gpointer fired) {
+  *static_cast<bool*>(fired) = true;
+  if (cancel_print_dialog()) {
+    std::fprintf(stderr, "velmora: the print dialog is closed: the inactivity delay has passed\n");
+    std::fflush(stderr);
+  }
+  return G_SOURCE_REMOVE;
+}
+
+void run_print_dialog(WebKitWebView* view, const PrintRequest& request) {
   WebKitPrintOperation* op = webkit_print_operation_new(view);
-  GtkPageSetup* setup = page_setup_for(paper);
+  GtkPageSetup* setup = page_setup_for(request.paper);
   webkit_print_operation_set_page_setup(op, setup);
   g_object_unref(setup);
   auto* job = new PrintJob;
-  GtkPrintSettings* settings = print_settings_for(name);
+  GtkPrintSettings* settings = print_settings_for(request.name);
 #ifdef VELMORA_TEST_BUILD
   print_into_test_folder(settings, *job);
   answer_next_print_dialog();
@@ -142,10 +164,14 @@ void run_print_dialog(WebKitWebView* view, const std::string& paper, const std::
   const gulong no_tooltip =
       g_signal_connect(view, "query-tooltip", G_CALLBACK(refuse_tooltip), nullptr);
   hide_tooltips();
+  bool lock_fired = false;
+  const guint lock_timer =
+      request.lock_in_ms ? g_timeout_add(*request.lock_in_ms, close_dialog_at_lock, &lock_fired) : 0;
   // A confirmed dialog finishes once its pages are drawn, failed or not; a
   // cancelled one prints nothing and never finishes.
   const WebKitPrintOperationResponse response =
       webkit_print_operation_run_dialog(op, GTK_WINDOW(shell_state().window));
+  if (lock_timer && !lock_fired) g_source_remove(lock_timer);
   g_signal_handler_disconnect(view, no_tooltip);
   if (response == WEBKIT_PRINT_OPERATION_RESPONSE_PRINT) {
     kept_settings->keep(webkit_print_operation_get_print_settings(op));
@@ -169,22 +195,31 @@ std::string string_property(JSCValue* object, const char* name) {
   return text;
 }
 
+// A count of milliseconds written by the page, or none for anything else.
+std::optional<guint> milliseconds_property(JSCValue* object, const char* name) {
+  const std::string text = string_property(object, name);
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  return static_cast<guint>(std::stoul(text));
+}
+
 void on_page_read(GObject* source, GAsyncResult* result, gpointer) {
   auto* view = WEBKIT_WEB_VIEW(source);
-  std::string paper;
-  std::string name;
+  PrintRequest request;
   GError* error = nullptr;
   JSCValue* value = webkit_web_view_evaluate_javascript_finish(view, result, &error);
   if (value) {
     if (jsc_value_is_object(value)) {
-      paper = string_property(value, "paper");
-      name = string_property(value, "name");
+      request.paper = string_property(value, "paper");
+      request.name = string_property(value, "name");
+      request.lock_in_ms = milliseconds_property(value, "lockInMs");
     }
     g_object_unref(value);
   } else {
-    g_error_free(error);  // nothing named: A4, a generic file name
+    g_error_free(error);  // nothing named: A4, a generic file name, no lock
   }
-  run_print_dialog(view, paper, name);
+  run_print_dialog(view, request);
 }
 
 gboolean on_print(WebKitWebView* view, WebKitPrintOperation*, gpointer) {
@@ -198,11 +233,14 @@ const char* automated_print_script() {
 #ifdef VELMORA_TEST_BUILD
   // A request that fails prints nothing: printing has ended at once. A test
   // that sets window.velmoraPrintCancel has the next dialog cancelled.
+  // One that sets window.velmoraPrintHold has the next dialog left open.
   static const std::string script =
       std::string("window.print = function print() {"
                   " const cancel = window.velmoraPrintCancel === true;"
+                  " const hold = window.velmoraPrintHold === true;"
                   " window.velmoraPrintCancel = false;"
-                  " window.velmoraBridge.invoke('shell:print', { cancel }).catch(() => ") +
+                  " window.velmoraPrintHold = false;"
+                  " window.velmoraBridge.invoke('shell:print', { cancel, hold }).catch(() => ") +
       kDispatchPrintEnded + "); };";
   return script.c_str();
 #else
@@ -215,7 +253,8 @@ void print_page(WebKitWebView* view) {
   // from the answer, on a new operation.
   static constexpr char kReadJob[] =
       "({ paper: document.documentElement.dataset.paper || '',"
-      " name: document.documentElement.dataset.printName || '' })";
+      " name: document.documentElement.dataset.printName || '',"
+      " lockInMs: document.documentElement.dataset.autoLockInMs || '' })";
   webkit_web_view_evaluate_javascript(view, kReadJob, -1, nullptr, nullptr, nullptr, on_page_read,
                                       nullptr);
 }

@@ -40,9 +40,11 @@ describe("useAutoLock", () => {
     expect(onIdle.mock.calls.length > 0).toBe(locksOnTime);
   });
 
-  it("should keep the clock running while held, never lock then, and check as soon as the hold ends", () => {
+  it("should keep the clock running while held, count no input then, never lock, and check as soon as the hold ends", () => {
     const { onIdle, rerender, result } = lockAfter(1, { held: true });
     act(() => vi.advanceTimersByTime(10 * 60_000));
+    // The view's own move as the print dialog opens over it.
+    userMouseMove();
     fireEvent.focus(window);
     expect(onIdle).not.toHaveBeenCalled();
     expect(result.current.remainingMs()).toBe(0);

@@ -8,8 +8,10 @@
 // the user meanwhile), the check never locks, but the clock keeps running:
 // the time spent in the dialog counts as inactivity, and the check runs as
 // soon as the hold ends. The host closes a dialog still open at the deadline
-// (see remainingMs), so the lock then comes at once.
-import { useCallback, useEffect, useRef } from "react";
+// (see remainingMs), so the lock then comes at once. Nothing counts as
+// activity while held: the view makes a mouse move of its own as the dialog
+// opens and closes over it, which is not the user's.
+import { useCallback, useEffect, useLayoutEffect, useRef } from "react";
 
 export const AUTO_LOCK_CHECK_MS = 15_000;
 export const ACTIVITY_EVENTS = ["mousedown", "mousemove", "keydown", "touchstart", "scroll", "wheel"] as const;
@@ -42,7 +44,7 @@ export function useAutoLock(active: boolean, minutes: number, onIdle: () => void
     };
     running.current = state;
     const markActivity = (event: Event) => {
-      if (event.isTrusted) state.lastActivity = Date.now();
+      if (event.isTrusted && !heldRef.current) state.lastActivity = Date.now();
     };
     const onVisibility = () => {
       if (!document.hidden) state.check();
@@ -60,8 +62,9 @@ export function useAutoLock(active: boolean, minutes: number, onIdle: () => void
     };
   }, [active, minutes]);
 
-  // The end of a hold checks at once: the dialog may have outlasted the delay.
-  useEffect(() => {
+  // The end of a hold checks at once, before the view's own mouse move as the
+  // dialog goes can count: the dialog may have outlasted the delay.
+  useLayoutEffect(() => {
     if (!held) running.current?.check();
   }, [held]);
 
