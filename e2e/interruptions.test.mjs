@@ -211,13 +211,15 @@ describe("a doctor interrupted, with the desktop's own mouse and keys", () => {
     await waitForTextOf(app, ".page-header h1", "Composer l'ordonnance");
     await realKey("Escape");
     const menuShown = () => app.execute("return document.querySelector('.med-picker-menu') !== null");
-    await realClick(await app.find(".med-picker-input input"));
+    const search = await app.find(".med-picker-input input");
+    await app.execute("arguments[0].scrollIntoView({ block: 'center' })", search);
+    await realClick(search);
     await app.waitFor(menuShown, { what: "the medication list" });
     await walkAway();
     await comeBack();
     assert.equal(await app.execute("return document.activeElement.matches('.med-picker-input input')"), true, "the caret is not back in the medication search");
     assert.equal(await menuShown(), false, "the medication list opened over the form");
-    await realClick(await app.find(".med-picker-input input"));
+    await realClick(search);
     await app.waitFor(menuShown, { what: "the medication list after a click" });
     await realKey("Escape");
     await clickButton(app, "Tableau de bord", ".sidebar button");
