@@ -2,12 +2,13 @@
 // row: the test build runs the same dialog and answers it as a user would
 // ("Imprimer" into the test's folder, or "Annuler"). After each print the
 // window still answers (a script, a navigation, the next print), the dialog
-// proposed a file named after the document in the documents folder and opened
-// with no tooltip left over the page, and the time in the dialog counts
-// toward the inactivity lock: a dialog left open past the delay is cancelled
-// and the page locks. The printer the first print was confirmed
-// with is the one the next dialog opens with, after a restart too, while the
-// paper stays each document's.
+// proposed a file named after the document (in the documents folder, then in
+// the folder the last file went to) and opened with no tooltip left over the
+// page, and the time in the dialog counts toward the inactivity lock: a
+// dialog left open past the delay is cancelled and the page locks. The output
+// the first print was confirmed with is the one the next dialog opens with,
+// after a restart too, and in another language, while the paper stays each
+// document's.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -140,14 +141,17 @@ describe("printing through the print dialog", () => {
       { number: numbers.prescription, list: "Ordonnances", size: [420, 595] },
       { number: numbers.certificate, list: "Certificats", size: [595, 842] },
     ];
-    for (const { number, list, size } of prints) {
+    // The first file is proposed in the documents folder; the next in the
+    // folder the last one went to (the test's, where the answer printed it).
+    const folders = [documents, app.dataHome];
+    for (const [index, { number, list, size }] of prints.entries()) {
       await printFromList(number, list, { hover: true });
       assert.ok(existsSync(pdfPath), `no PDF for ${number}`);
       const info = pdfInfo(pdfPath);
       assert.equal(info.pages, 1);
       assert.deepEqual(info.size, size);
       assert.ok(execFileSync("pdftotext", [pdfPath, "-"], { encoding: "utf8" }).includes(number), `${number} is not in its PDF`);
-      const proposed = join(documents, `${number}.pdf`).replaceAll(" ", "%20");
+      const proposed = join(folders[index], `${number}.pdf`).replaceAll(" ", "%20");
       assert.ok(app.log().includes(`velmora: the print dialog proposes file://${proposed}\n`), `the dialog did not propose ${proposed}`);
       await windowAnswers();
     }
@@ -157,39 +161,48 @@ describe("printing through the print dialog", () => {
     assert.deepEqual(dialogPrinters(app), [null, FILE_PRINTER]);
   });
 
-  test("the printer chosen is kept for the next start, in the web view's own folder", async () => {
-    const kept = join(app.dataHome, "com.velmora.app-webview", "print-settings.ini");
-    assert.ok(existsSync(kept), "no print settings kept");
-    const settings = readFileSync(kept, "utf8");
-    assert.match(settings, new RegExp(`^printer=${FILE_PRINTER}$`, "m"));
-    // The document's own choices are not kept: the next document decides.
-    assert.doesNotMatch(settings, /^(paper-format|orientation|output-uri|page-ranges)=/m);
-    const restarted = await startApp({
-      prepare(dataHome) {
-        mkdirSync(join(dataHome, "com.velmora.app-webview"), { recursive: true });
-        writeFileSync(join(dataHome, "com.velmora.app-webview", "print-settings.ini"), settings);
-      },
-    });
-    try {
-      await rendered(restarted);
-      await protectWithPin(restarted, GOOD_PIN);
-      const patient = await commandValue(restarted, "create_patient", { input: { firstName: "Sonia", lastName: "Mansour" } });
-      const saved = await commandValue(restarted, "save_certificate", {
-        input: { patientId: patient.id, kind: "presence", date: today, reason: "Consultation", notes: null, doctorSnapshot: snapshot("A5") },
+  // GTK names its file printer in the desktop's language: a start in
+  // another language still opens with it, and proposes the last file's folder.
+  for (const [lang, filePrinter] of [
+    ["fr_FR.UTF-8", FILE_PRINTER],
+    ["C.UTF-8", "Print to File"],
+  ]) {
+    test(`the output chosen is kept for the next start, in the web view's own folder, under ${lang}`, async () => {
+      const kept = join(app.dataHome, "com.velmora.app-webview", "print-settings.ini");
+      assert.ok(existsSync(kept), "no print settings kept");
+      const settings = readFileSync(kept, "utf8");
+      assert.match(settings, new RegExp(`^printer=${FILE_PRINTER}$`, "m"));
+      // The document's own choices are not kept: the next document decides.
+      assert.doesNotMatch(settings, /^(paper-format|orientation|output-uri|page-ranges)=/m);
+      const restarted = await startApp({
+        env: { LANG: lang },
+        prepare(dataHome) {
+          mkdirSync(join(dataHome, "com.velmora.app-webview"), { recursive: true });
+          writeFileSync(join(dataHome, "com.velmora.app-webview", "print-settings.ini"), settings);
+        },
       });
-      const number = saved.certificate.number;
-      const pdf = join(restarted.dataHome, "velmora-print.pdf");
-      await clickButton(restarted, "Certificats", ".sidebar button");
-      await clickPrintOnRow(restarted, number);
-      await printEnded(restarted);
-      assert.deepEqual(dialogPrinters(restarted), [FILE_PRINTER]);
-      assert.ok(existsSync(pdf), `no PDF for ${number}`);
-      // The paper is still the document's: A5, though A4 was the last printed.
-      assert.deepEqual(pdfInfo(pdf).size, [420, 595]);
-    } finally {
-      await restarted.quit();
-    }
-  });
+      try {
+        await rendered(restarted);
+        await protectWithPin(restarted, GOOD_PIN);
+        const patient = await commandValue(restarted, "create_patient", { input: { firstName: "Sonia", lastName: "Mansour" } });
+        const saved = await commandValue(restarted, "save_certificate", {
+          input: { patientId: patient.id, kind: "presence", date: today, reason: "Consultation", notes: null, doctorSnapshot: snapshot("A5") },
+        });
+        const number = saved.certificate.number;
+        const pdf = join(restarted.dataHome, "velmora-print.pdf");
+        await clickButton(restarted, "Certificats", ".sidebar button");
+        await clickPrintOnRow(restarted, number);
+        await printEnded(restarted);
+        assert.deepEqual(dialogPrinters(restarted), [filePrinter]);
+        assert.ok(restarted.log().includes(`velmora: the print dialog proposes file://${join(app.dataHome, number)}.pdf\n`), "the last file's folder is not proposed");
+        assert.ok(existsSync(pdf), `no PDF for ${number}`);
+        // The paper is still the document's: A5, though A4 was the last printed.
+        assert.deepEqual(pdfInfo(pdf).size, [420, 595]);
+      } finally {
+        await restarted.quit();
+      }
+    });
+  }
 
   for (const cancel of [false, true]) {
     test(`the inactivity lock comes at the delay after a ${cancel ? "cancelled" : "confirmed"} print`, async () => {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/print_dialog_window.h"
+#include "shell/print_settings_store.h"
 #include "shell/tooltips.h"
 
 namespace velmora {
@@ -33,9 +34,7 @@ void find_tree_views(GtkWidget* widget, gpointer data) {
 // Whether the row holds the file printer, in any of its object columns (the
 // dialog's list keeps each row's printer as a plain object).
 bool is_file_printer_row(GtkTreeModel* model, GtkTreeIter* row) {
-  // The file printer bears GTK's translated name: "Imprimer dans un fichier"
-  // on a French desktop.
-  const char* file_printer = g_dgettext("gtk30", "Print to File");
+  const char* file_printer = gtk_file_printer_name();
   for (int c = 0; c < gtk_tree_model_get_n_columns(model); ++c) {
     if (!g_type_is_a(gtk_tree_model_get_column_type(model, c), G_TYPE_OBJECT)) continue;
     GObject* object = nullptr;

@@ -52,12 +52,20 @@ std::string file_uri(const std::filesystem::path& path) {
   return text;
 }
 
-std::filesystem::path proposed_file(const std::string& name) {
-  const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
-  return proposed_print_file(name, documents ? documents : "", g_get_home_dir());
-}
-
 PrintSettingsStore* kept_settings = nullptr;
+
+// The folder the last print to a file went to while it is still there (a
+// removed folder or an unplugged disk is not proposed), else the documents
+// folder, else home.
+std::filesystem::path proposed_file(const std::string& name) {
+  std::error_code ec;
+  std::filesystem::path folder = kept_settings->file_folder();
+  if (folder.empty() || !std::filesystem::is_directory(folder, ec)) {
+    const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+    folder = documents ? documents : "";
+  }
+  return proposed_print_file(name, folder, g_get_home_dir());
+}
 
 // The settings kept from the last print, with what "Imprimer dans un fichier"
 // proposes: a PDF named after the document.
@@ -260,7 +268,9 @@ void print_page(WebKitWebView* view) {
 }
 
 void install_print_hook(WebKitWebView* view, const std::filesystem::path& web_folder) {
-  if (!kept_settings) kept_settings = new PrintSettingsStore(web_folder / kPrintSettingsName);
+  if (!kept_settings) {
+    kept_settings = new PrintSettingsStore(web_folder / kPrintSettingsName, gtk_file_printer_name());
+  }
   g_signal_connect(view, "print", G_CALLBACK(on_print), nullptr);
 }
 

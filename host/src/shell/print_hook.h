@@ -9,9 +9,10 @@
 // page locks once it hears that printing ended.
 // The web view ignores CSS @page sizes, so the paper and the margins are set on
 // the page setup here: the sheet's top and bottom margins, kept on every page a
-// long sheet runs to. When printing to a file, the dialog proposes the
-// document's name in the user's documents folder, and the printer and its
-// options are the ones the last print was confirmed with.
+// long sheet runs to. The output and its options are the ones the last print
+// was confirmed with; when printing to a file, the dialog proposes the
+// document's name in the folder the last file went to, else in the user's
+// documents folder.
 //
 // The print dialog runs on an operation of its own, made once window.print()
 // has returned in the page: the operation the view's `print` signal hands over
