@@ -143,13 +143,23 @@ struct PrintRequest {
 
 // The page hears nothing while the dialog is open, so the host keeps its
 // inactivity lock's deadline: a dialog still open then is cancelled, and
-// the page, told that printing ended, locks.
-gboolean close_dialog_at_lock(gpointer fired) {
-  *static_cast<bool*>(fired) = true;
-  if (cancel_print_dialog()) {
-    std::fprintf(stderr, "velmora: the print dialog is closed: the inactivity delay has passed\n");
-    std::fflush(stderr);
+// the page, told that printing ended, locks. A deadline already passed
+// waits for the dialog to be on screen.
+struct LockTimer {
+  guint source = 0;
+};
+
+constexpr guint kDialogPollMs = 50;
+
+gboolean close_dialog_at_lock(gpointer data) {
+  auto* timer = static_cast<LockTimer*>(data);
+  if (!cancel_print_dialog()) {
+    timer->source = g_timeout_add(kDialogPollMs, close_dialog_at_lock, timer);
+    return G_SOURCE_REMOVE;
   }
+  timer->source = 0;
+  std::fprintf(stderr, "velmora: the print dialog is closed: the inactivity delay has passed\n");
+  std::fflush(stderr);
   return G_SOURCE_REMOVE;
 }
 
@@ -172,14 +182,15 @@ void run_print_dialog(WebKitWebView* view, const PrintRequest& request) {
   const gulong no_tooltip =
       g_signal_connect(view, "query-tooltip", G_CALLBACK(refuse_tooltip), nullptr);
   hide_tooltips();
-  bool lock_fired = false;
-  const guint lock_timer =
-      request.lock_in_ms ? g_timeout_add(*request.lock_in_ms, close_dialog_at_lock, &lock_fired) : 0;
+  LockTimer lock_timer;
+  if (request.lock_in_ms) {
+    lock_timer.source = g_timeout_add(*request.lock_in_ms, close_dialog_at_lock, &lock_timer);
+  }
   // A confirmed dialog finishes once its pages are drawn, failed or not; a
   // cancelled one prints nothing and never finishes.
   const WebKitPrintOperationResponse response =
       webkit_print_operation_run_dialog(op, GTK_WINDOW(shell_state().window));
-  if (lock_timer && !lock_fired) g_source_remove(lock_timer);
+  if (lock_timer.source) g_source_remove(lock_timer.source);
   g_signal_handler_disconnect(view, no_tooltip);
   if (response == WEBKIT_PRINT_OPERATION_RESPONSE_PRINT) {
     kept_settings->keep(webkit_print_operation_get_print_settings(op));
