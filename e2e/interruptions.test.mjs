@@ -4,7 +4,8 @@
 // was; a click beside a dialog in which something was typed keeps it; a date
 // field takes the day, month and year typed after a click and lets the next
 // click through; the lock hides a half-typed patient and a half-written
-// prescription and gives them back after the code; and notices that appear
+// prescription and gives them back after the code, the caret where it was
+// without a picker's list opened over the form; and notices that appear
 // as the doctor types or chooses move nothing below them.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
@@ -203,6 +204,26 @@ describe("a doctor interrupted, with the desktop's own mouse and keys", () => {
     await realClick(await app.findByText("Patients", ".sidebar button"));
     await realClick(await app.findByText("Quitter", ".modal-footer button"));
     await waitForTextOf(app, ".page-header h1", "Vos patients");
+  });
+
+  test("after the code the medication search has the caret again, its list closed until a click", async () => {
+    await clickButton(app, "Nouvelle ordonnance", ".sidebar button");
+    await waitForTextOf(app, ".page-header h1", "Composer l'ordonnance");
+    await realKey("Escape");
+    const menuShown = () => app.execute("return document.querySelector('.med-picker-menu') !== null");
+    const search = await app.find(".med-picker-input input");
+    await app.execute("arguments[0].scrollIntoView({ block: 'center' })", search);
+    await realClick(search);
+    await app.waitFor(menuShown, { what: "the medication list" });
+    await walkAway();
+    await comeBack();
+    assert.equal(await app.execute("return document.activeElement.matches('.med-picker-input input')"), true, "the caret is not back in the medication search");
+    assert.equal(await menuShown(), false, "the medication list opened over the form");
+    await realClick(search);
+    await app.waitFor(menuShown, { what: "the medication list after a click" });
+    await realKey("Escape");
+    await clickButton(app, "Tableau de bord", ".sidebar button");
+    await waitForTextOf(app, ".page-header .eyebrow", "Tableau de bord");
   });
 
   function textOf(css) {

@@ -2,11 +2,13 @@
 // row: the test build runs the same dialog and answers it as a user would
 // ("Imprimer" into the test's folder, or "Annuler"). After each print the
 // window still answers (a script, a navigation, the next print), the dialog
-// proposed a file named after the document in the documents folder and opened
-// with no tooltip left over the page, and the inactivity lock comes again,
-// from the moment printing ended. The printer the first print was confirmed
-// with is the one the next dialog opens with, after a restart too, while the
-// paper stays each document's.
+// proposed a file named after the document (in the documents folder, then in
+// the folder the last file went to) and opened with no tooltip left over the
+// page, and the time in the dialog counts toward the inactivity lock: a
+// dialog left open past the delay is cancelled and the page locks. The output
+// the first print was confirmed with is the one the next dialog opens with,
+// after a restart too, and in another language, while the paper stays each
+// document's.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -14,7 +16,7 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { startApp } from "./driver.mjs";
-import { clickButton, clickPrintOnRow, commandValue, printButtonOfRow, printEnded, protectWithPin, rendered, typeInto } from "./screen.mjs";
+import { clickButton, clickPrintOnRow, commandValue, countPrints, printButtonOfRow, printEnded, protectWithPin, rendered, typeInto } from "./screen.mjs";
 
 const GOOD_PIN = "482915";
 const LOCKED = "Application verrouillée après une période d'inactivité.";
@@ -88,11 +90,10 @@ describe("printing through the print dialog", () => {
 
   /**
    * Clicks "Imprimer" on the row of `number` in the list `listPage` (after
-   * resting the pointer on it until its tooltip shows, with `hover`), lets the
-   * page's clock run `idle` ms meanwhile, and waits until the page hears
-   * printing ended.
+   * resting the pointer on it until its tooltip shows, with `hover`), and
+   * waits until the page hears printing ended.
    */
-  async function printFromList(number, listPage, { cancel = false, idle = 0, hover = false } = {}) {
+  async function printFromList(number, listPage, { cancel = false, hover = false } = {}) {
     rmSync(pdfPath, { force: true });
     // The documents were stored through the bridge, behind the page's back,
     // and a lock gives back the list that was open: the list is opened afresh.
@@ -105,7 +106,6 @@ describe("printing through the print dialog", () => {
       await new Promise((resolve) => setTimeout(resolve, TOOLTIP_DELAY_MS));
     }
     await clickPrintOnRow(app, number, { cancel });
-    if (idle) await idleFor(idle);
     await printEnded(app);
     // The page sets its inactivity check up again once it has drawn the end of
     // printing: two frames later it has.
@@ -141,14 +141,17 @@ describe("printing through the print dialog", () => {
       { number: numbers.prescription, list: "Ordonnances", size: [420, 595] },
       { number: numbers.certificate, list: "Certificats", size: [595, 842] },
     ];
-    for (const { number, list, size } of prints) {
+    // The first file is proposed in the documents folder; the next in the
+    // folder the last one went to (the test's, where the answer printed it).
+    const folders = [documents, app.dataHome];
+    for (const [index, { number, list, size }] of prints.entries()) {
       await printFromList(number, list, { hover: true });
       assert.ok(existsSync(pdfPath), `no PDF for ${number}`);
       const info = pdfInfo(pdfPath);
       assert.equal(info.pages, 1);
       assert.deepEqual(info.size, size);
       assert.ok(execFileSync("pdftotext", [pdfPath, "-"], { encoding: "utf8" }).includes(number), `${number} is not in its PDF`);
-      const proposed = join(documents, `${number}.pdf`).replaceAll(" ", "%20");
+      const proposed = join(folders[index], `${number}.pdf`).replaceAll(" ", "%20");
       assert.ok(app.log().includes(`velmora: the print dialog proposes file://${proposed}\n`), `the dialog did not propose ${proposed}`);
       await windowAnswers();
     }
@@ -158,46 +161,53 @@ describe("printing through the print dialog", () => {
     assert.deepEqual(dialogPrinters(app), [null, FILE_PRINTER]);
   });
 
-  test("the printer chosen is kept for the next start, in the web view's own folder", async () => {
-    const kept = join(app.dataHome, "com.velmora.app-webview", "print-settings.ini");
-    assert.ok(existsSync(kept), "no print settings kept");
-    const settings = readFileSync(kept, "utf8");
-    assert.match(settings, new RegExp(`^printer=${FILE_PRINTER}$`, "m"));
-    // The document's own choices are not kept: the next document decides.
-    assert.doesNotMatch(settings, /^(paper-format|orientation|output-uri|page-ranges)=/m);
-    const restarted = await startApp({
-      prepare(dataHome) {
-        mkdirSync(join(dataHome, "com.velmora.app-webview"), { recursive: true });
-        writeFileSync(join(dataHome, "com.velmora.app-webview", "print-settings.ini"), settings);
-      },
-    });
-    try {
-      await rendered(restarted);
-      await protectWithPin(restarted, GOOD_PIN);
-      const patient = await commandValue(restarted, "create_patient", { input: { firstName: "Sonia", lastName: "Mansour" } });
-      const saved = await commandValue(restarted, "save_certificate", {
-        input: { patientId: patient.id, kind: "presence", date: today, reason: "Consultation", notes: null, doctorSnapshot: snapshot("A5") },
+  // GTK names its file printer in the desktop's language: a start in
+  // another language still opens with it, and proposes the last file's folder.
+  for (const [lang, filePrinter] of [
+    ["fr_FR.UTF-8", FILE_PRINTER],
+    ["C.UTF-8", "Print to File"],
+  ]) {
+    test(`the output chosen is kept for the next start, in the web view's own folder, under ${lang}`, async () => {
+      const kept = join(app.dataHome, "com.velmora.app-webview", "print-settings.ini");
+      assert.ok(existsSync(kept), "no print settings kept");
+      const settings = readFileSync(kept, "utf8");
+      assert.match(settings, new RegExp(`^printer=${FILE_PRINTER}$`, "m"));
+      // The document's own choices are not kept: the next document decides.
+      assert.doesNotMatch(settings, /^(paper-format|orientation|output-uri|page-ranges)=/m);
+      const restarted = await startApp({
+        env: { LANG: lang },
+        prepare(dataHome) {
+          mkdirSync(join(dataHome, "com.velmora.app-webview"), { recursive: true });
+          writeFileSync(join(dataHome, "com.velmora.app-webview", "print-settings.ini"), settings);
+        },
       });
-      const number = saved.certificate.number;
-      const pdf = join(restarted.dataHome, "velmora-print.pdf");
-      await clickButton(restarted, "Certificats", ".sidebar button");
-      await clickPrintOnRow(restarted, number);
-      await printEnded(restarted);
-      assert.deepEqual(dialogPrinters(restarted), [FILE_PRINTER]);
-      assert.ok(existsSync(pdf), `no PDF for ${number}`);
-      // The paper is still the document's: A5, though A4 was the last printed.
-      assert.deepEqual(pdfInfo(pdf).size, [420, 595]);
-    } finally {
-      await restarted.quit();
-    }
-  });
+      try {
+        await rendered(restarted);
+        await protectWithPin(restarted, GOOD_PIN);
+        const patient = await commandValue(restarted, "create_patient", { input: { firstName: "Sonia", lastName: "Mansour" } });
+        const saved = await commandValue(restarted, "save_certificate", {
+          input: { patientId: patient.id, kind: "presence", date: today, reason: "Consultation", notes: null, doctorSnapshot: snapshot("A5") },
+        });
+        const number = saved.certificate.number;
+        const pdf = join(restarted.dataHome, "velmora-print.pdf");
+        await clickButton(restarted, "Certificats", ".sidebar button");
+        await clickPrintOnRow(restarted, number);
+        await printEnded(restarted);
+        assert.deepEqual(dialogPrinters(restarted), [filePrinter]);
+        assert.ok(restarted.log().includes(`velmora: the print dialog proposes file://${join(app.dataHome, number)}.pdf\n`), "the last file's folder is not proposed");
+        assert.ok(existsSync(pdf), `no PDF for ${number}`);
+        // The paper is still the document's: A5, though A4 was the last printed.
+        assert.deepEqual(pdfInfo(pdf).size, [420, 595]);
+      } finally {
+        await restarted.quit();
+      }
+    });
+  }
 
   for (const cancel of [false, true]) {
-    test(`the inactivity lock counts afresh from the end of a ${cancel ? "cancelled" : "confirmed"} print, and comes`, async () => {
+    test(`the inactivity lock comes at the delay after a ${cancel ? "cancelled" : "confirmed"} print`, async () => {
       const numbers = await saveDocuments();
-      // Idle almost the whole delay while printing: counted from the click,
-      // the lock would come at the first check below.
-      await printFromList(numbers.prescription, "Ordonnances", { cancel, idle: limitMs - 10_000 });
+      await printFromList(numbers.prescription, "Ordonnances", { cancel });
       assert.equal(existsSync(pdfPath), !cancel);
       await idleFor(limitMs - 5_000);
       assert.equal(await locked(), false, "locked before the delay");
@@ -206,4 +216,29 @@ describe("printing through the print dialog", () => {
       await unlock();
     });
   }
+
+  test("a print dialog still open when the delay passes is cancelled, and the page locks", async () => {
+    const numbers = await saveDocuments();
+    rmSync(pdfPath, { force: true });
+    await clickButton(app, "Tableau de bord", ".sidebar button");
+    await clickButton(app, "Ordonnances", ".sidebar button");
+    const button = await printButtonOfRow(app, numbers.prescription);
+    await countPrints(app);
+    // The doctor's last input was the click on the sidebar; the page's clock
+    // moves on to 3 s before the delay, and a script (which is no activity)
+    // asks for the print. The dialog is left open, as by a doctor called away.
+    await app.execute(
+      `window.velmoraPrintHold = true;
+       window.velmoraClockAhead += arguments[1] - 3000;
+       arguments[0].click();`,
+      button,
+      limitMs,
+    );
+    await printEnded(app);
+    assert.ok(app.log().includes("velmora: the print dialog is closed: the inactivity delay has passed\n"), "the dialog was not closed by the host");
+    await app.waitFor(locked, { what: "the inactivity lock" });
+    assert.equal(existsSync(pdfPath), false, "a cancelled dialog printed");
+    await unlock();
+    await windowAnswers();
+  });
 });

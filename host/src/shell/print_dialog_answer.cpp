@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <vector>
 
+#include "shell/print_dialog_window.h"
+#include "shell/print_settings_store.h"
 #include "shell/tooltips.h"
 
 namespace velmora {
 namespace {
 
-bool next_answer_prints = true;
+PrintDialogAnswer next_answer = PrintDialogAnswer::kPrint;
 
 constexpr guint kPollMs = 50;
 
@@ -20,18 +22,6 @@ struct Answer {
   bool print = true;
   bool printer_seen = false;  // the file printer is listed and the choice told
 };
-
-GtkDialog* shown_print_dialog() {
-  GtkDialog* found = nullptr;
-  GList* windows = gtk_window_list_toplevels();
-  for (GList* l = windows; l && !found; l = l->next) {
-    if (GTK_IS_PRINT_UNIX_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data))) {
-      found = GTK_DIALOG(l->data);
-    }
-  }
-  g_list_free(windows);
-  return found;
-}
 
 void find_tree_views(GtkWidget* widget, gpointer data) {
   if (GTK_IS_TREE_VIEW(widget)) {
@@ -44,9 +34,7 @@ void find_tree_views(GtkWidget* widget, gpointer data) {
 // Whether the row holds the file printer, in any of its object columns (the
 // dialog's list keeps each row's printer as a plain object).
 bool is_file_printer_row(GtkTreeModel* model, GtkTreeIter* row) {
-  // The file printer bears GTK's translated name: "Imprimer dans un fichier"
-  // on a French desktop.
-  const char* file_printer = g_dgettext("gtk30", "Print to File");
+  const char* file_printer = gtk_file_printer_name();
   for (int c = 0; c < gtk_tree_model_get_n_columns(model); ++c) {
     if (!g_type_is_a(gtk_tree_model_get_column_type(model, c), G_TYPE_OBJECT)) continue;
     GObject* object = nullptr;
@@ -126,13 +114,15 @@ void delete_answer(gpointer data) { delete static_cast<Answer*>(data); }
 
 }  // namespace
 
-void set_print_dialog_answer(bool print) { next_answer_prints = print; }
+void set_print_dialog_answer(PrintDialogAnswer answer) { next_answer = answer; }
 
 void answer_next_print_dialog() {
+  const PrintDialogAnswer given = next_answer;
+  next_answer = PrintDialogAnswer::kPrint;
+  if (given == PrintDialogAnswer::kNone) return;
   auto* answer = new Answer;
-  answer->print = next_answer_prints;
+  answer->print = given == PrintDialogAnswer::kPrint;
   g_timeout_add_full(G_PRIORITY_DEFAULT, kPollMs, answer_when_ready, answer, delete_answer);
-  next_answer_prints = true;
 }
 
 }  // namespace velmora

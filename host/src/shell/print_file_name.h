@@ -1,6 +1,7 @@
 // The file the print dialog proposes when printing to a file: the document's
-// own name (its number) in the user's documents folder, so that each document
-// prints to a file of its own instead of replacing the last one.
+// own name (its number) in the folder given (the last file's, or the user's
+// documents folder: print_hook.h), so that each document prints to a file of
+// its own instead of replacing the last one.
 //
 // The name comes from the page, so it is made safe to be one file name: no
 // folder separators or control characters, no leading dot (no hidden file, no

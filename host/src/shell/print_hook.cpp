@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "shell/host_events.h"
 #include "shell/print_dialog_answer.h"
+#include "shell/print_dialog_window.h"
 #include "shell/print_file_name.h"
 #include "shell/print_settings_store.h"
 #include "shell/shell_state.h"
@@ -50,12 +52,20 @@ std::string file_uri(const std::filesystem::path& path) {
   return text;
 }
 
-std::filesystem::path proposed_file(const std::string& name) {
-  const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
-  return proposed_print_file(name, documents ? documents : "", g_get_home_dir());
-}
-
 PrintSettingsStore* kept_settings = nullptr;
+
+// The folder the last print to a file went to while it is still there (a
+// removed folder or an unplugged disk is not proposed), else the documents
+// folder, else home.
+std::filesystem::path proposed_file(const std::string& name) {
+  std::error_code ec;
+  std::filesystem::path folder = kept_settings->file_folder();
+  if (folder.empty() || !std::filesystem::is_directory(folder, ec)) {
+    const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+    folder = documents ? documents : "";
+  }
+  return proposed_print_file(name, folder, g_get_home_dir());
+}
 
 // The settings kept from the last print, with what "Imprimer dans un fichier"
 // proposes: a PDF named after the document.
@@ -123,13 +133,43 @@ gboolean refuse_tooltip(GtkWidget* widget, gint, gint, gboolean, GtkTooltip*, gp
   return FALSE;
 }
 
-void run_print_dialog(WebKitWebView* view, const std::string& paper, const std::string& name) {
+// What the page asked for with window.print().
+struct PrintRequest {
+  std::string paper;
+  std::string name;
+  // The milliseconds left before the page's inactivity lock, or none.
+  std::optional<guint> lock_in_ms;
+};
+
+// The page hears nothing while the dialog is open, so the host keeps its
+// inactivity lock's deadline: a dialog still open then is cancelled, and
+// the page, told that printing ended, locks. A deadline already passed
+// waits for the dialog to be on screen.
+struct LockTimer {
+  guint source = 0;
+};
+
+constexpr guint kDialogPollMs = 50;
+
+gboolean close_dialog_at_lock(gpointer data) {
+  auto* timer = static_cast<LockTimer*>(data);
+  if (!cancel_print_dialog()) {
+    timer->source = g_timeout_add(kDialogPollMs, close_dialog_at_lock, timer);
+    return G_SOURCE_REMOVE;
+  }
+  timer->source = 0;
+  std::fprintf(stderr, "velmora: the print dialog is closed: the inactivity delay has passed\n");
+  std::fflush(stderr);
+  return G_SOURCE_REMOVE;
+}
+
+void run_print_dialog(WebKitWebView* view, const PrintRequest& request) {
   WebKitPrintOperation* op = webkit_print_operation_new(view);
-  GtkPageSetup* setup = page_setup_for(paper);
+  GtkPageSetup* setup = page_setup_for(request.paper);
   webkit_print_operation_set_page_setup(op, setup);
   g_object_unref(setup);
   auto* job = new PrintJob;
-  GtkPrintSettings* settings = print_settings_for(name);
+  GtkPrintSettings* settings = print_settings_for(request.name);
 #ifdef VELMORA_TEST_BUILD
   print_into_test_folder(settings, *job);
   answer_next_print_dialog();
@@ -142,10 +182,15 @@ void run_print_dialog(WebKitWebView* view, const std::string& paper, const std::
   const gulong no_tooltip =
       g_signal_connect(view, "query-tooltip", G_CALLBACK(refuse_tooltip), nullptr);
   hide_tooltips();
+  LockTimer lock_timer;
+  if (request.lock_in_ms) {
+    lock_timer.source = g_timeout_add(*request.lock_in_ms, close_dialog_at_lock, &lock_timer);
+  }
   // A confirmed dialog finishes once its pages are drawn, failed or not; a
   // cancelled one prints nothing and never finishes.
   const WebKitPrintOperationResponse response =
       webkit_print_operation_run_dialog(op, GTK_WINDOW(shell_state().window));
+  if (lock_timer.source) g_source_remove(lock_timer.source);
   g_signal_handler_disconnect(view, no_tooltip);
   if (response == WEBKIT_PRINT_OPERATION_RESPONSE_PRINT) {
     kept_settings->keep(webkit_print_operation_get_print_settings(op));
@@ -169,22 +214,31 @@ std::string string_property(JSCValue* object, const char* name) {
   return text;
 }
 
+// A count of milliseconds written by the page, or none for anything else.
+std::optional<guint> milliseconds_property(JSCValue* object, const char* name) {
+  const std::string text = string_property(object, name);
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  return static_cast<guint>(std::stoul(text));
+}
+
 void on_page_read(GObject* source, GAsyncResult* result, gpointer) {
   auto* view = WEBKIT_WEB_VIEW(source);
-  std::string paper;
-  std::string name;
+  PrintRequest request;
   GError* error = nullptr;
   JSCValue* value = webkit_web_view_evaluate_javascript_finish(view, result, &error);
   if (value) {
     if (jsc_value_is_object(value)) {
-      paper = string_property(value, "paper");
-      name = string_property(value, "name");
+      request.paper = string_property(value, "paper");
+      request.name = string_property(value, "name");
+      request.lock_in_ms = milliseconds_property(value, "lockInMs");
     }
     g_object_unref(value);
   } else {
-    g_error_free(error);  // nothing named: A4, a generic file name
+    g_error_free(error);  // nothing named: A4, a generic file name, no lock
   }
-  run_print_dialog(view, paper, name);
+  run_print_dialog(view, request);
 }
 
 gboolean on_print(WebKitWebView* view, WebKitPrintOperation*, gpointer) {
@@ -198,11 +252,14 @@ const char* automated_print_script() {
 #ifdef VELMORA_TEST_BUILD
   // A request that fails prints nothing: printing has ended at once. A test
   // that sets window.velmoraPrintCancel has the next dialog cancelled.
+  // One that sets window.velmoraPrintHold has the next dialog left open.
   static const std::string script =
       std::string("window.print = function print() {"
                   " const cancel = window.velmoraPrintCancel === true;"
+                  " const hold = window.velmoraPrintHold === true;"
                   " window.velmoraPrintCancel = false;"
-                  " window.velmoraBridge.invoke('shell:print', { cancel }).catch(() => ") +
+                  " window.velmoraPrintHold = false;"
+                  " window.velmoraBridge.invoke('shell:print', { cancel, hold }).catch(() => ") +
       kDispatchPrintEnded + "); };";
   return script.c_str();
 #else
@@ -215,13 +272,16 @@ void print_page(WebKitWebView* view) {
   // from the answer, on a new operation.
   static constexpr char kReadJob[] =
       "({ paper: document.documentElement.dataset.paper || '',"
-      " name: document.documentElement.dataset.printName || '' })";
+      " name: document.documentElement.dataset.printName || '',"
+      " lockInMs: document.documentElement.dataset.autoLockInMs || '' })";
   webkit_web_view_evaluate_javascript(view, kReadJob, -1, nullptr, nullptr, nullptr, on_page_read,
                                       nullptr);
 }
 
 void install_print_hook(WebKitWebView* view, const std::filesystem::path& web_folder) {
-  if (!kept_settings) kept_settings = new PrintSettingsStore(web_folder / kPrintSettingsName);
+  if (!kept_settings) {
+    kept_settings = new PrintSettingsStore(web_folder / kPrintSettingsName, gtk_file_printer_name());
+  }
   g_signal_connect(view, "print", G_CALLBACK(on_print), nullptr);
 }
 

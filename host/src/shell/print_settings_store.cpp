@@ -16,39 +16,82 @@ constexpr const char* kDocumentKeys[] = {
     "cups-PageSize", "cups-PageRegion", "cups-orientation-requested",
 };
 
+// Set when the output kept is the file printer, with the folder of its file.
+constexpr const char* kFileOutputKey = "velmora-file-output";
+constexpr const char* kFileFolderKey = "velmora-file-folder";
+
 GtkPrintSettings* without_document_keys(GtkPrintSettings* settings) {
   GtkPrintSettings* copy = gtk_print_settings_copy(settings);
   for (const char* key : kDocumentKeys) gtk_print_settings_unset(copy, key);
   return copy;
 }
 
+// The folder of the file that `settings` print to, or empty.
+std::filesystem::path output_folder(GtkPrintSettings* settings) {
+  const char* uri = gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI);
+  if (!uri) return {};
+  gchar* file = g_filename_from_uri(uri, nullptr, nullptr);
+  if (!file) return {};
+  std::filesystem::path folder = std::filesystem::path(file).parent_path();
+  g_free(file);
+  return folder;
+}
+
 }  // namespace
 
-PrintSettingsStore::PrintSettingsStore(std::filesystem::path file) : file_(std::move(file)) {}
+const char* gtk_file_printer_name() { return g_dgettext("gtk30", "Print to File"); }
+
+PrintSettingsStore::PrintSettingsStore(std::filesystem::path file, std::string file_printer)
+    : file_(std::move(file)), file_printer_(std::move(file_printer)) {}
 
 PrintSettingsStore::~PrintSettingsStore() {
   if (kept_) g_object_unref(kept_);
 }
 
-GtkPrintSettings* PrintSettingsStore::for_next_print() {
-  if (!read_) {
-    read_ = true;
-    GError* error = nullptr;
-    GtkPrintSettings* read = gtk_print_settings_new_from_file(file_.c_str(), &error);
-    if (read) {
-      kept_ = without_document_keys(read);
-      g_object_unref(read);
-    } else {
-      g_clear_error(&error);  // none yet, or unreadable: nothing kept
-    }
+void PrintSettingsStore::read_once() {
+  if (read_) return;
+  read_ = true;
+  GError* error = nullptr;
+  GtkPrintSettings* read = gtk_print_settings_new_from_file(file_.c_str(), &error);
+  if (read) {
+    kept_ = without_document_keys(read);
+    g_object_unref(read);
+  } else {
+    g_clear_error(&error);  // none yet, or unreadable: nothing kept
   }
-  return kept_ ? gtk_print_settings_copy(kept_) : gtk_print_settings_new();
+}
+
+GtkPrintSettings* PrintSettingsStore::for_next_print() {
+  read_once();
+  if (!kept_) return gtk_print_settings_new();
+  GtkPrintSettings* next = gtk_print_settings_copy(kept_);
+  if (gtk_print_settings_get_bool(next, kFileOutputKey)) {
+    gtk_print_settings_set_printer(next, file_printer_.c_str());
+  }
+  gtk_print_settings_unset(next, kFileOutputKey);
+  gtk_print_settings_unset(next, kFileFolderKey);
+  return next;
+}
+
+std::filesystem::path PrintSettingsStore::file_folder() {
+  read_once();
+  if (!kept_ || !gtk_print_settings_get_bool(kept_, kFileOutputKey)) return {};
+  const char* folder = gtk_print_settings_get(kept_, kFileFolderKey);
+  return folder ? std::filesystem::path(folder) : std::filesystem::path();
 }
 
 void PrintSettingsStore::keep(GtkPrintSettings* confirmed) {
   read_ = true;
   if (kept_) g_object_unref(kept_);
   kept_ = without_document_keys(confirmed);
+  gtk_print_settings_unset(kept_, kFileOutputKey);
+  gtk_print_settings_unset(kept_, kFileFolderKey);
+  if (g_strcmp0(gtk_print_settings_get_printer(confirmed), file_printer_.c_str()) == 0) {
+    gtk_print_settings_set_bool(kept_, kFileOutputKey, TRUE);
+    if (const auto folder = output_folder(confirmed); !folder.empty()) {
+      gtk_print_settings_set(kept_, kFileFolderKey, folder.c_str());
+    }
+  }
   std::error_code ec;
   std::filesystem::create_directories(file_.parent_path(), ec);
   GError* error = nullptr;

@@ -55,8 +55,10 @@ std::optional<Answer> run_shell_command(std::string_view name, std::string_view 
 #ifdef VELMORA_TEST_BUILD
   if (name == "shell:print") {
     Json args = Json::parse(args_text, nullptr, /*allow_exceptions=*/false);
-    const bool cancel = args.is_object() && args.contains("cancel") && args["cancel"] == true;
-    set_print_dialog_answer(!cancel);
+    const auto flag = [&](const char* key) { return args.is_object() && args.contains(key) && args[key] == true; };
+    set_print_dialog_answer(flag("hold")   ? PrintDialogAnswer::kNone
+                            : flag("cancel") ? PrintDialogAnswer::kCancel
+                                             : PrintDialogAnswer::kPrint);
     print_page(shell_state().view);
     return std::string("null");
   }

@@ -3,10 +3,11 @@
 //
 //   shell:reveal {paths: [one path]}  shows the item in the file manager; only
 //                                     items inside the data folder (null)
-//   shell:print {cancel?: bool}       test build only: prints the page as
-//                                     window.print() does, its dialog
-//                                     answered "Annuler" when cancel is true,
-//                                     else "Imprimer" (null)
+//   shell:print {cancel?: bool,       test build only: prints the page as
+//                hold?: bool}         window.print() does, its dialog left
+//                                     open when hold is true, answered
+//                                     "Annuler" when cancel is true, else
+//                                     "Imprimer" (null)
 #pragma once
 
 #include <optional>

@@ -10,6 +10,7 @@ import { PRINT_ENDED_EVENT } from "../api/hostEvents";
 import { type AppContextValue, useApp } from "./AppContext";
 import { useDebounce } from "../lib/useDebounce";
 import { Modal } from "../ui/Modal";
+import { userMouseMove } from "../../test/userInput";
 
 // The page router is replaced by a probe that hands the root's context to the
 // test. It holds a field of its own, a search that settles after the usual
@@ -62,6 +63,7 @@ afterEach(() => {
   vi.useRealTimers();
   delete document.documentElement.dataset.paper;
   delete document.documentElement.dataset.printName;
+  delete document.documentElement.dataset.autoLockInMs;
 });
 
 describe("screen choice", () => {
@@ -482,7 +484,7 @@ describe("auto-lock", () => {
   it("should push the lock back on activity", async () => {
     await unlockedWith(1);
     act(() => vi.advanceTimersByTime(59_000));
-    fireEvent.mouseMove(window);
+    userMouseMove();
     act(() => vi.advanceTimersByTime(60_000));
     expect(isLocked()).toBe(false);
     act(() => vi.advanceTimersByTime(15_000));
@@ -527,12 +529,15 @@ describe("auto-lock", () => {
     add.mockRestore();
   });
 
-  it("should wait while the print dialog is open and count afresh once the host says printing ended", async () => {
+  it("should count the time in the print dialog as inactivity, tell the host when it ends, and lock once printing has ended", async () => {
     await unlockedWith(1);
     const printSpy = vi.spyOn(window, "print").mockImplementation(() => {});
+    act(() => vi.advanceTimersByTime(20_000));
     act(() => ctx.print({ type: "prescription", detail: prescriptionDetail(null), profile: profile() }));
     act(() => vi.advanceTimersByTime(PRINT_DELAY_MS));
     expect(printSpy).toHaveBeenCalledTimes(1);
+    // What is left of the delay when the dialog opens: the host closes the dialog then.
+    expect(document.documentElement.dataset.autoLockInMs).toBe(String(40_000 - PRINT_DELAY_MS));
     // The dialog stays open ten minutes; the window sees no activity meanwhile.
     act(() => vi.advanceTimersByTime(10 * 60_000));
     fireEvent.focus(window);
@@ -541,10 +546,16 @@ describe("auto-lock", () => {
     act(() => {
       window.dispatchEvent(new Event(PRINT_ENDED_EVENT));
     });
-    act(() => vi.advanceTimersByTime(59_999));
-    expect(isLocked()).toBe(false);
-    act(() => vi.advanceTimersByTime(15_001));
     expect(isLocked()).toBe(true);
+  });
+
+  it("should tell the host of no lock to come when none is counting", async () => {
+    await unlockedWith(0);
+    document.documentElement.dataset.autoLockInMs = "5";
+    vi.spyOn(window, "print").mockImplementation(() => {});
+    act(() => ctx.print({ type: "prescription", detail: prescriptionDetail(null), profile: profile() }));
+    act(() => vi.advanceTimersByTime(PRINT_DELAY_MS));
+    expect(document.documentElement.dataset.autoLockInMs).toBeUndefined();
   });
 
   it("should count a new delay from the moment it is applied", async () => {

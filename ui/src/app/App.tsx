@@ -34,7 +34,9 @@ export function App() {
   const [refreshKey, setRefreshKey] = useState(0);
   const { toasts, toast, clearToasts } = useToasts();
   const { pending, confirm, settle: settleConfirmation, dismiss: dismissConfirmation } = useConfirmation();
-  const { printJob, printing, print, dropPrint } = usePrintScheduling();
+  // The protection comes after the printing it waits for: the print asks it through this.
+  const autoLockInMs = useRef<() => number | null>(() => null);
+  const { printJob, printing, print, dropPrint } = usePrintScheduling(() => autoLockInMs.current());
 
   const leaveGuard = useRef<LeaveGuard | null>(null);
 
@@ -87,8 +89,10 @@ export function App() {
     [dismissConfirmation, dropPrint, clearToasts, toast],
   );
   // Locking would drop the job the print dialog is about to draw, so the
-  // inactivity lock waits for the dialog.
+  // inactivity lock waits for the dialog to close; the host closes it once
+  // the delay has passed.
   const protection = useProtection({ onLock, holdAutoLock: printing });
+  autoLockInMs.current = protection.autoLockInMs;
   const { auth, authUnlocked, reloadAuth, applyAuthStatus, lockApp } = protection;
 
   useEffect(() => {

@@ -3,7 +3,9 @@
 // element for the host; a new job replaces a pending one rather than opening
 // a second dialog. window.print() returns before the host has printed (its
 // print dialog opens afterwards), so `printing` holds until the host
-// dispatches PRINT_ENDED_EVENT: printed, failed or cancelled.
+// dispatches PRINT_ENDED_EVENT: printed, failed or cancelled. The time left
+// before the inactivity lock goes with the job, so that the host closes a
+// dialog that outlasts it: the page hears nothing while the dialog is open.
 import { useCallback, useEffect, useRef, useState } from "react";
 import { PRINT_ENDED_EVENT } from "../api/hostEvents";
 import { paperOf } from "../documents/sheetText";
@@ -20,10 +22,16 @@ export interface PrintScheduling {
   dropPrint: () => void;
 }
 
-export function usePrintScheduling(): PrintScheduling {
+/**
+ * `lockInMs` tells, at the moment of printing, the milliseconds left before
+ * the inactivity lock, or null when none is counting.
+ */
+export function usePrintScheduling(lockInMs: () => number | null = () => null): PrintScheduling {
   const [printJob, setPrintJob] = useState<PrintJob | null>(null);
   const [printing, setPrinting] = useState(false);
   const timer = useRef<number | null>(null);
+  const lockIn = useRef(lockInMs);
+  lockIn.current = lockInMs;
 
   const cancelPending = useCallback(() => {
     if (timer.current !== null) {
@@ -42,6 +50,9 @@ export function usePrintScheduling(): PrintScheduling {
         // The host builds the paper setup from this; web views ignore @page sizes.
         document.documentElement.dataset.paper = paper;
         document.documentElement.dataset.printName = printName(job);
+        const left = lockIn.current();
+        if (left === null) delete document.documentElement.dataset.autoLockInMs;
+        else document.documentElement.dataset.autoLockInMs = String(Math.round(left));
         setPrinting(true);
         window.print();
       }, PRINT_DELAY_MS);

@@ -17,7 +17,7 @@ export type ProtectionScreen = "loading" | "error" | "setup" | "unlock" | "open"
 export interface ProtectionOptions {
   /** The root's own part of a lock (confirmation, print, toasts); called after the page is marked locked. */
   onLock: (reason: LockReason) => void;
-  /** While true the inactivity lock waits (the print dialog is open); its clock starts afresh after. */
+  /** While true the inactivity lock waits (the print dialog is open); its clock runs on meanwhile. */
   holdAutoLock: boolean;
 }
 
@@ -35,6 +35,8 @@ export interface Protection {
   /** A status that changes nothing of the lock (failed attempts, a lockout). */
   setStatus: (status: AuthStatus) => void;
   lockApp: (reason?: LockReason) => void;
+  /** The milliseconds left before the inactivity lock, or null while none is counting. */
+  autoLockInMs: () => number | null;
 }
 
 export function useProtection({ onLock, holdAutoLock }: ProtectionOptions): Protection {
@@ -90,7 +92,7 @@ export function useProtection({ onLock, holdAutoLock }: ProtectionOptions): Prot
   );
 
   const lockForInactivity = useCallback(() => lockApp("auto"), [lockApp]);
-  useAutoLock(authUnlocked && enabled && !holdAutoLock, auth?.autoLockMinutes ?? 0, lockForInactivity);
+  const autoLock = useAutoLock(authUnlocked && enabled, auth?.autoLockMinutes ?? 0, lockForInactivity, holdAutoLock);
 
   let screen: ProtectionScreen;
   if (authLoading || (auth === null && authError === null)) screen = "loading";
@@ -102,5 +104,5 @@ export function useProtection({ onLock, holdAutoLock }: ProtectionOptions): Prot
   if (frameHeld && screen !== "unlock" && screen !== "open") setFrameHeld(false);
   const frameMounted = screen === "open" || (screen === "unlock" && frameHeld);
 
-  return { auth, authError, authUnlocked, screen, frameMounted, reloadAuth, applyAuthStatus, unlockWith, setStatus: setAuth, lockApp };
+  return { auth, authError, authUnlocked, screen, frameMounted, reloadAuth, applyAuthStatus, unlockWith, setStatus: setAuth, lockApp, autoLockInMs: autoLock.remainingMs };
 }

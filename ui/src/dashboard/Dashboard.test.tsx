@@ -1,9 +1,11 @@
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { useState } from "react";
 import { act, fireEvent, screen } from "@testing-library/react";
 import { deferred, installBridge, removeBridge } from "../../test/fakeBridge";
 import { renderInApp } from "../../test/appHarness";
 import { profile } from "../../test/fixtures";
 import type { PrescriptionSummary, Stats } from "../api/types";
+import { HostTimersPaused } from "../lib/hostTimers";
 import { Dashboard } from "./Dashboard";
 
 function summary(id: number, overrides: Partial<PrescriptionSummary> = {}): PrescriptionSummary {
@@ -37,7 +39,28 @@ function statValue(label: string): string {
   return card?.querySelector(".stat-value")?.textContent ?? "";
 }
 
-afterEach(() => removeBridge());
+afterEach(() => {
+  removeBridge();
+  vi.useRealTimers();
+});
+
+function statHint(label: string): string {
+  const card = screen.getByText(label).closest(".stat-card");
+  return card?.querySelector(".stat-hint")?.textContent ?? "";
+}
+
+let setLocked: (locked: boolean) => void = () => {};
+
+/** The dashboard in the kept frame, which the lock hides and gives back. */
+function LockableDashboard() {
+  const [locked, lock] = useState(false);
+  setLocked = lock;
+  return (
+    <HostTimersPaused.Provider value={locked}>
+      <Dashboard />
+    </HostTimersPaused.Provider>
+  );
+}
 
 describe("Dashboard", () => {
   it("should ask get_stats with no arguments and show a new practice with only the catalogue counted", async () => {
@@ -131,5 +154,53 @@ describe("Dashboard", () => {
     expect(document.querySelectorAll(".recent-row")).toHaveLength(1);
     await act(async () => answers[1].resolve(stats({ patientCount: 3 })));
     expect(statValue("Patients")).toBe("3");
+  });
+  it.each([
+    [1, ["1", "enregistré"], ["1", "ordonnance créée"], ["1", "référence"]],
+    [0, ["0", "enregistré"], ["0", "ordonnance créée"], ["0", "référence"]],
+    [2, ["2", "enregistrés"], ["2", "ordonnances créées"], ["2", "références"]],
+  ])("should write the words of a count of %i as the number asks", async (count, patients, today, medications) => {
+    installBridge({ get_stats: () => stats({ patientCount: count, todayCount: count, medicationCount: count }) });
+    renderInApp(<Dashboard />);
+    await flush();
+    expect([patients, today, medications]).toEqual(
+      ["Patients", "Aujourd'hui", "Médicaments"].map((label) => [statValue(label), statHint(label)]),
+    );
+  });
+
+  it("should turn to the new day at midnight, with the date and today's count read afresh", async () => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "Date"] });
+    vi.setSystemTime(new Date(2026, 11, 31, 23, 59, 30));
+    const answers = [stats({ todayCount: 4 }), stats({ todayCount: 0 })];
+    const bridge = installBridge({ get_stats: () => answers[Math.min(bridge.callsOf("get_stats").length - 1, 1)] });
+    renderInApp(<Dashboard />);
+    await flush();
+    const subtitle = () => document.querySelector(".page-header p")?.textContent;
+    expect([subtitle(), statValue("Aujourd'hui")]).toEqual(["Jeudi 31 décembre 2026", "4"]);
+    await act(async () => vi.advanceTimersByTime(29_000));
+    expect(bridge.callsOf("get_stats")).toHaveLength(1);
+    await act(async () => vi.advanceTimersByTime(1_000));
+    await flush();
+    expect([subtitle(), statValue("Aujourd'hui")]).toEqual(["Vendredi 1 janvier 2027", "0"]);
+    expect(bridge.callsOf("get_stats")).toHaveLength(2);
+  });
+
+  it("should read the counts afresh whenever it is shown again, but not under the lock", async () => {
+    const bridge = installBridge({ get_stats: () => stats() });
+    renderInApp(<LockableDashboard />);
+    await flush();
+    const calls = () => bridge.callsOf("get_stats").length;
+    expect(calls()).toBe(1);
+    await act(async () => fireEvent.focus(window));
+    expect(calls()).toBe(2);
+    Object.defineProperty(document, "hidden", { configurable: true, value: false });
+    await act(async () => fireEvent(document, new Event("visibilitychange")));
+    expect(calls()).toBe(3);
+    act(() => setLocked(true));
+    await act(async () => fireEvent.focus(window));
+    expect(calls()).toBe(3);
+    act(() => setLocked(false));
+    await flush();
+    expect(calls()).toBe(4);
   });
 });

@@ -1,6 +1,7 @@
 // The home page: greeting, the practice's counts, the latest prescriptions,
 // the everyday actions and the invitation to complete the profile. One
-// command fills it, loaded again at every refresh of the application.
+// command fills it, loaded again at every refresh of the application, each
+// time the page is shown again and when the day turns, with the date.
 import type { ReactNode } from "react";
 import { ArrowRight, CalendarCheck2, FileBadge, FileText, Pill, Plus, Sparkles, UserPlus, Users } from "lucide-react";
 import { api } from "../api/api";
@@ -10,9 +11,10 @@ import { Button } from "../ui/Button";
 import { EmptyState } from "../ui/EmptyState";
 import { PageHeader } from "../ui/PageHeader";
 import { Spinner } from "../ui/Spinner";
-import { DASHBOARD_TODAY_TEXT, capitalize } from "./dashboardText";
+import { capitalize, countWords, formatTodayText } from "./dashboardText";
 import { RecentRow } from "./RecentRow";
 import { StatCard, type StatTone } from "./StatCard";
+import { useDashboardDay } from "./useDashboardDay";
 
 const EDITOR: AppRoute = { page: "editor" };
 const NEW_PATIENT: AppRoute = { page: "patients", create: true };
@@ -49,16 +51,17 @@ function HeroArt() {
 
 export function Dashboard() {
   const { navigate, profile, refreshKey } = useApp();
-  const stats = useAsync(() => api.getStats(), [refreshKey]);
+  const { today, shownKey } = useDashboardDay();
+  const stats = useAsync(() => api.getStats(), [refreshKey, shownKey]);
   const data = stats.data;
   const hasName = profile.doctorName.trim() !== "";
 
   const tiles: Array<{ tone: StatTone; icon: ReactNode; label: string; value: number | undefined; hint?: string; page: string }> = [
-    { tone: "teal", icon: <Users size={20} />, label: "Patients", value: data?.patientCount, hint: "enregistrés", page: "patients" },
+    { tone: "teal", icon: <Users size={20} />, label: "Patients", value: data?.patientCount, hint: countWords(data?.patientCount, "enregistré", "enregistrés"), page: "patients" },
     { tone: "blue", icon: <FileText size={20} />, label: "Ordonnances", value: data?.prescriptionCount, page: "prescriptions" },
     { tone: "green", icon: <FileBadge size={20} />, label: "Certificats", value: data?.certificateCount, hint: "présence et repos", page: "certificates" },
-    { tone: "amber", icon: <CalendarCheck2 size={20} />, label: "Aujourd'hui", value: data?.todayCount, hint: "ordonnances créées", page: "prescriptions" },
-    { tone: "violet", icon: <Pill size={20} />, label: "Médicaments", value: data?.medicationCount, hint: "références", page: "medications" },
+    { tone: "amber", icon: <CalendarCheck2 size={20} />, label: "Aujourd'hui", value: data?.todayCount, hint: countWords(data?.todayCount, "ordonnance créée", "ordonnances créées"), page: "prescriptions" },
+    { tone: "violet", icon: <Pill size={20} />, label: "Médicaments", value: data?.medicationCount, hint: countWords(data?.medicationCount, "référence", "références"), page: "medications" },
   ];
 
   let recentBody: ReactNode = null;
@@ -92,7 +95,7 @@ export function Dashboard() {
       <PageHeader
         eyebrow="Tableau de bord"
         title={hasName ? `Bonjour, ${profile.doctorName}` : "Bonjour, Docteur"}
-        subtitle={capitalize(DASHBOARD_TODAY_TEXT)}
+        subtitle={capitalize(formatTodayText(today))}
         actions={
           <Button type="button" icon={<Plus size={16} />} onClick={() => navigate(EDITOR)}>
             Nouvelle ordonnance

@@ -11,10 +11,6 @@ export function formatTodayText(date: Date): string {
   return TODAY_FORMAT.format(date);
 }
 
-// Read once when the script loads: a page left open past midnight keeps the
-// day it was opened on.
-export const DASHBOARD_TODAY_TEXT = formatTodayText(new Date());
-
 /** The text with its first letter in capitals. */
 export function capitalize(text: string): string {
   return text.charAt(0).toUpperCase() + text.slice(1);
@@ -39,7 +35,12 @@ export function recentSubline(prescription: Pick<PrescriptionSummary, "number" |
   return `${prescription.number} · ${formatDateShort(prescription.date)}`;
 }
 
+/** The words for a count, as French writes them: `one` for 0 and 1, `many` above (and while the count is not known). */
+export function countWords(count: number | null | undefined, one: string, many: string): string {
+  return count === null || count === undefined || count > 1 ? many : one;
+}
+
 /** "{n} médicament", with an "s" above one. */
 export function itemCountLabel(count: number): string {
-  return `${count} médicament${count > 1 ? "s" : ""}`;
+  return `${count} ${countWords(count, "médicament", "médicaments")}`;
 }

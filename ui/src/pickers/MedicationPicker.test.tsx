@@ -3,6 +3,7 @@ import { act, fireEvent, render, screen } from "@testing-library/react";
 import { deferred, installBridge, removeBridge, type Deferred } from "../../test/fakeBridge";
 import { advance, flush, medication, page } from "../../test/pickers";
 import type { ListPage, Medication } from "../api/types";
+import { LockLayer } from "../app/LockLayer";
 import { MedicationPicker } from "./MedicationPicker";
 
 beforeEach(() => {
@@ -159,6 +160,35 @@ describe("MedicationPicker", () => {
       expect(onFreeText).not.toHaveBeenCalled();
       expect(screen.getByText("Med2")).toBeTruthy();
     });
+  });
+
+  it("should keep its list closed when the lock hands focus back, and open it on a click", async () => {
+    installBridge({ list_medications: () => page([medication(1)]) });
+    const menu = () => document.querySelector(".med-picker-menu");
+    const screens = (locked: boolean) => (
+      <>
+        <MedicationPicker onSelect={() => {}} onFreeText={() => {}} />
+        {locked ? (
+          <LockLayer>
+            <input aria-label="Code PIN" autoFocus />
+          </LockLayer>
+        ) : null}
+      </>
+    );
+    const { rerender } = render(screens(false));
+    act(() => input().focus());
+    await flush();
+    expect(menu()).not.toBeNull();
+    rerender(screens(true));
+    expect(document.activeElement).toBe(screen.getByLabelText("Code PIN"));
+    expect(menu()).toBeNull();
+    rerender(screens(false));
+    expect(document.activeElement).toBe(input());
+    await flush();
+    expect(menu()).toBeNull();
+    fireEvent.click(input());
+    await flush();
+    expect(menu()).not.toBeNull();
   });
 
   it("should close on Escape and do nothing on Enter with a blank text and no entry", async () => {

@@ -11,6 +11,7 @@ import { useMenuPlacement } from "./useMenuPlacement";
 import { usePickerKeys } from "./usePickerKeys";
 import { useOutsideMouseDown, usePickerSearch } from "./usePickerSearch";
 import { MAX_SEARCH_LENGTH } from "../ui/SearchField";
+import { focusHandedBack } from "../ui/focus";
 
 export const MEDICATION_PICKER_LIMIT = 18;
 
@@ -124,7 +125,11 @@ export function MedicationPicker({ onSelect, onFreeText, autoFocus = false }: Me
           aria-label="Rechercher un médicament"
           {...keys.inputProps}
           placeholder="Rechercher un médicament par nom, DCI ou code…"
-          onFocus={() => setOpen(true)}
+          // Focus handed back after a dialog or the lock leaves the list closed; a click opens it.
+          onFocus={() => {
+            if (!focusHandedBack()) setOpen(true);
+          }}
+          onClick={() => setOpen(true)}
           onChange={(event) => {
             setText(event.target.value);
             setOpen(true);

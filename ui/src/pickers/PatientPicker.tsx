@@ -13,6 +13,7 @@ import { IconButton } from "../ui/IconButton";
 import { usePickerKeys } from "./usePickerKeys";
 import { useOutsideMouseDown, usePickerSearch } from "./usePickerSearch";
 import { MAX_SEARCH_LENGTH } from "../ui/SearchField";
+import { focusHandedBack } from "../ui/focus";
 
 export const PATIENT_PICKER_LIMIT = 8;
 
@@ -158,7 +159,11 @@ function PatientSearch({ onSelect, onCreate }: Pick<PatientPickerProps, "onSelec
           aria-label="Rechercher un patient"
           {...keys.inputProps}
           placeholder="Rechercher un patient par nom ou téléphone…"
-          onFocus={() => setOpen(true)}
+          // Focus handed back after a dialog or the lock leaves the list closed; a click opens it.
+          onFocus={() => {
+            if (!focusHandedBack()) setOpen(true);
+          }}
+          onClick={() => setOpen(true)}
           onChange={(event) => {
             setText(event.target.value);
             setOpen(true);

@@ -77,6 +77,27 @@ function focusIsLost(): boolean {
 
 const STAY: FocusOptions = { preventScroll: true };
 
+let handingBack = false;
+
+/**
+ * Whether the focus now arriving is handed back after a layer went (a
+ * dialog, the lock), not moved there by the user: a control that acts on
+ * the user's arrival (a picker opening its suggestions) stays as it was.
+ */
+export function focusHandedBack(): boolean {
+  return handingBack;
+}
+
+function handBack(element: HTMLElement | null | undefined): void {
+  if (!element) return;
+  handingBack = true;
+  try {
+    element.focus(STAY);
+  } finally {
+    handingBack = false;
+  }
+}
+
 let watching: (() => void) | null = null;
 
 /**
@@ -91,12 +112,12 @@ export function returnFocus(place: FocusPlace): void {
   if (!focusIsLost()) return;
   const element = place.element;
   if (element && element.isConnected && usable(element)) {
-    element.focus(STAY);
+    handBack(element);
     if (document.activeElement !== element) return;
     const observer = new MutationObserver(() => {
       if (element.isConnected && document.activeElement === element) return;
       stop();
-      if (focusIsLost()) neighbourOf(place)?.focus(STAY);
+      if (focusIsLost()) handBack(neighbourOf(place));
     });
     const onFocusIn = () => stop();
     const stop = () => {
@@ -109,7 +130,7 @@ export function returnFocus(place: FocusPlace): void {
     watching = stop;
     return;
   }
-  neighbourOf(place)?.focus(STAY);
+  handBack(neighbourOf(place));
 }
 
 /**
