@@ -11,7 +11,7 @@ APT_PACKAGES := build-essential cmake ninja-build pkg-config \
   libgtk-3-dev libwebkit2gtk-4.1-dev googletest libgtest-dev \
   webkit2gtk-driver xvfb xauth xdotool x11-utils poppler-utils hunspell-fr locales \
   libutf8proc-dev \
-  dpkg-dev lintian desktop-file-utils appstream
+  dpkg-dev file lintian desktop-file-utils appstream
 
 # The page's toolchain needs a newer Node than some systems carry (Debian 12's
 # own is 18). When the Node found is older than what the toolchain's packages
