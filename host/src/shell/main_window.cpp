@@ -87,8 +87,8 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer) {
   std::fflush(stderr);
 }
 
-// The installed icon theme's, at every size it has, when the package put the
-// icon there; otherwise (a build run from its tree) the embedded one.
+// The installed icon theme's when the package put the icon there, as the menu
+// entry shows it; otherwise (a build run from its tree) the embedded one.
 void set_window_icons(GtkWindow* window, const AppContext& ctx) {
   if (gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), kAppIdentifier)) {
     gtk_window_set_icon_name(window, kAppIdentifier);
