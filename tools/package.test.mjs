@@ -10,7 +10,9 @@ import { fileURLToPath } from "node:url";
 import { gunzipSync } from "node:zlib";
 
 const ROOT = join(fileURLToPath(new URL(".", import.meta.url)), "..");
-const DEB = process.env.VELMORA_DEB ?? join(ROOT, "build", "velmora_1.0.0_amd64.deb");
+// The one version, which the package, its changelog and its AppStream releases follow.
+const VERSION = /^project\(velmora VERSION ([0-9.]+)/m.exec(readFileSync(join(ROOT, "host", "CMakeLists.txt"), "utf8"))[1];
+const DEB = process.env.VELMORA_DEB ?? join(ROOT, "build", `velmora_${VERSION}_amd64.deb`);
 const ID = "com.velmora.app";
 
 const ICONS = { "32x32": 32, "128x128": 128, "256x256": 256 };
@@ -86,7 +88,7 @@ describe("the Debian package", () => {
   test("names itself, and depends on the runtime libraries the program links, and on nothing to build with", () => {
     const fields = controlFields(DEB);
     assert.equal(fields.Package, "velmora");
-    assert.equal(fields.Version, "1.0.0");
+    assert.equal(fields.Version, VERSION);
     assert.equal(fields.Architecture, "amd64");
     assert.match(fields.Maintainer, /^[^<>]+ <[^@\s]+@[^>\s]+>$/);
     assert.match(fields.Description, /^[^\n]{10,79}\n .+/s);
@@ -161,6 +163,7 @@ describe("the Debian package", () => {
     assert.match(xml, /<p>[^<]+<\/p>/);
     assert.match(xml, /<p xml:lang="fr">[^<]+<\/p>/);
     assert.match(xml, /<project_license>[^<]+<\/project_license>/);
+    assert.equal(/<release version="([^"]+)"/.exec(xml)?.[1], VERSION, "the latest release");
   });
 
   test("has a machine-readable copyright file and a changelog of this version, compressed without a time stamp", () => {
@@ -168,7 +171,7 @@ describe("the Debian package", () => {
       /^Format: https:\/\/www\.debian\.org\/doc\/packaging-manuals\/copyright-format\/1\.0\/\n/);
     const changelog = file("usr/share/doc/velmora/changelog.gz");
     assert.equal(changelog.readUInt32LE(4), 0, "the gzip header's time");
-    assert.match(gunzipSync(changelog).toString("utf8"), /^velmora \(1\.0\.0\) /);
+    assert.equal(/^velmora \(([^)]+)\) /.exec(gunzipSync(changelog).toString("utf8"))?.[1], VERSION, "the changelog's latest entry");
   });
 
   test("draws no error from lintian", () => {
