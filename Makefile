@@ -1,5 +1,6 @@
 # Velmora: `make run` builds and starts the application; `make test` builds
-# everything and runs every test; `make bench` runs the benchmarks. Each
+# everything and runs every test; `make package` builds the Debian package
+# build/velmora_1.0.0_amd64.deb; `make bench` runs the benchmarks. Each
 # installs what is missing on a fresh Debian 12 machine first.
 
 SHELL := /bin/bash
@@ -9,7 +10,8 @@ APT_PACKAGES := build-essential cmake ninja-build pkg-config \
   libsqlite3-dev sqlite3 nlohmann-json3-dev libargon2-dev libbrotli-dev \
   libgtk-3-dev libwebkit2gtk-4.1-dev googletest libgtest-dev \
   webkit2gtk-driver xvfb xauth xdotool x11-utils poppler-utils hunspell-fr locales \
-  libutf8proc-dev
+  libutf8proc-dev \
+  dpkg-dev file lintian desktop-file-utils appstream
 
 # The page's toolchain needs a newer Node than some systems carry (Debian 12's
 # own is 18). When the Node found is older than what the toolchain's packages
@@ -24,7 +26,7 @@ export PATH := $(NODE_HOME)/bin:$(PATH)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 
-.PHONY: all run test bench fuzz deps apt locale-fr node npm ui host host-test test-host test-ui test-tools test-e2e clean
+.PHONY: all run test bench fuzz package deps apt locale-fr node npm ui host host-test test-host test-ui test-tools test-e2e clean
 
 all: host
 
@@ -96,6 +98,13 @@ host: deps ui
 run: host
 	./$(RELEASE_DIR)/velmora
 
+# The Debian package, from the release build: CPack lays the installed files
+# out, strips the program and reads its Depends from the libraries it links
+# (dpkg-shlibdeps).
+package: host
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target velmora_package_files
+	cd $(RELEASE_DIR) && cpack -G DEB -D CPACK_OUTPUT_FILE_PREFIX=$(CURDIR)/build
+
 host-test: deps ui
 	cmake -S host -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TEST_BUILD=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
@@ -106,7 +115,8 @@ test-host: host-test
 test-ui: npm
 	cd ui && npm test
 
-test-tools: node
+# The package's test reads the .deb that `make package` builds.
+test-tools: node package
 	node --test --test-reporter=./e2e/summary-reporter.mjs tools/*.test.mjs
 
 test-e2e: host-test

@@ -4,7 +4,7 @@
 // without opening the database, and from a launcher brings its window over
 // the others; a page process that ends has its page loaded again, and one
 // that ends again at once ends the program with the dialog; the window's
-// frame stays light under a dark theme.
+// class is the menu entry's, and its frame stays light under a dark theme.
 //
 // The test build writes each dialog's texts to standard error once the dialog
 // is on screen, and a line when the setup step opens the database.
@@ -280,6 +280,27 @@ describe("a page process that ends", () => {
       assert.deepEqual(await run.exited, { code: 1, signal: null });
     } finally {
       run.child.kill("SIGKILL");
+      removeHome(home);
+    }
+  });
+});
+
+// The menu entry that the package installs, by which the desktop knows the window as the program's.
+const MENU_ENTRY = readFileSync(new URL("../host/packaging/com.velmora.app.desktop", import.meta.url), "utf8");
+
+describe("the window's class", () => {
+  test("is the one the menu entry names, in both its parts", async () => {
+    const { home, env } = freshHome();
+    const run = launch(env);
+    try {
+      await setupStep(run, "the copy");
+      const window = await waitFor(() => windowsNamed("Velmora")[0], "the window");
+      const wanted = /^StartupWMClass=(.*)$/m.exec(MENU_ENTRY)[1];
+      const reported = programOutput("xprop", ["-id", String(window), "WM_CLASS"]).trim();
+      assert.equal(reported, `WM_CLASS(STRING) = "${wanted}", "${wanted}"`);
+    } finally {
+      run.child.kill("SIGTERM");
+      await run.exited;
       removeHome(home);
     }
   });

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "lib/app_handle.h"
 #include "shell/automation.h"
 #include "shell/caret_blink.h"
 #include "shell/context_menu.h"
@@ -86,7 +87,13 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer) {
   std::fflush(stderr);
 }
 
+// The installed icon theme's when the package put the icon there, as the menu
+// entry shows it; otherwise (a build run from its tree) the embedded one.
 void set_window_icons(GtkWindow* window, const AppContext& ctx) {
+  if (gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), kAppIdentifier)) {
+    gtk_window_set_icon_name(window, kAppIdentifier);
+    return;
+  }
   GList* icons = nullptr;
   for (const std::string& png : ctx.icon_pngs) {
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);

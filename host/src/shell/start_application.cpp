@@ -16,6 +16,7 @@
 #include "auth/auth_file.h"
 #include "db/backup.h"
 #include "db/database.h"
+#include "lib/app_handle.h"
 #include "lib/invoke_key.h"
 #include "shell/app_context.h"
 #include "shell/automation.h"
@@ -200,12 +201,18 @@ void start_application(const ShellOptions& options) {
 
   auto ctx = build_context();
 
+  // The desktop groups the windows with the menu entry by their class, both
+  // parts of it, named after the identifier: the name before GTK starts, the
+  // class after, as GTK's start sets it to the name capitalised.
+  g_set_prgname(kAppIdentifier);
+  g_set_application_name("Velmora");
   if (!gtk_init_check(nullptr, nullptr)) {
     // Nowhere to show anything: the line is all there can be.
     std::fprintf(stderr, "velmora: cannot open the display\n");
     std::fflush(stderr);
     _exit(1);
   }
+  gdk_set_program_class(kAppIdentifier);
   keep_frame_light(gdk_screen_get_default());
   if (!ctx) show_start_failure({ctx.error(), {}});
 
