@@ -26,8 +26,12 @@ std::string display_name(const std::filesystem::path& file) {
 
 std::filesystem::path setup_failure_file(const std::filesystem::path& data_dir) {
   if (!usable_folder(data_dir)) return data_dir;
+  // A link in the backups folder's place is left as it is by the start,
+  // whatever it leads to, so it is never where the start stopped.
   const std::filesystem::path backups = data_dir / kBackupFolderName;
-  if (!usable_folder(backups)) return backups;
+  struct stat st{};
+  const bool linked = ::lstat(backups.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  if (!linked && !usable_folder(backups)) return backups;
   return data_dir / kDatabaseFileName;
 }
 
