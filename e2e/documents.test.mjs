@@ -61,7 +61,7 @@ describe("a first day at the practice", () => {
     await clickButton(app, "Créer le patient", ".modal button");
 
     await waitForTextOf(app, ".patient-hero h1", PATIENT);
-    assert.equal(await app.execute("return document.querySelector('.modal') === null"), true);
+    await app.waitFor(() => app.execute("return document.querySelector('.modal') === null"), { what: "the dialog to close" });
     await app.waitForText("Patient ajouté avec succès.");
   });
 
@@ -100,7 +100,7 @@ describe("a first day at the practice", () => {
     const number = `ORD-${year}-0001`;
     await waitForTextOf(app, ".page-header h1", number);
     await app.waitForText(`Ordonnance ${number} enregistrée.`);
-    assert.equal(await textOf(app, ".editor-subtitle .badge"), "Finalisée");
+    await waitForTextOf(app, ".editor-subtitle .badge", "Finalisée");
     // A final prescription is no draft any more.
     assert.equal(await app.execute("return [...document.querySelectorAll('.page-header-actions button')].some((b) => b.textContent.trim() === 'Brouillon')"), false);
   });

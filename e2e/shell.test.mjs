@@ -301,9 +301,12 @@ describe("while the protection status can't be read", () => {
   after(() => app?.quit());
 
   test("shows the error screen with Réessayer, and retrying recovers once it can", async () => {
+    // The reason names the file, for whoever looks after the computer.
+    await app.waitForText(`Fichier : ${authPath}`);
     await app.waitForText("Réessayer");
     const failed = await app.invoke("get_auth_status");
     assert.equal(failed.ok, false);
+    assert.ok(failed.error.endsWith(`. Fichier : ${authPath}`), failed.error);
 
     const retry = await app.findByText("Réessayer", "button");
     await retry.click();
