@@ -107,7 +107,11 @@ describe("a start that cannot go on", () => {
       file: (dataDir) => join(dataDir, "tressolane.db"),
       message: (m, dataDir) =>
         m === `Le fichier de la base de données ${join(dataDir, "tressolane.db")} est introuvable : le disque qui le contient est-il branché ?`,
-      leaves: (dataDir) => assert.deepEqual(readdirSync(join(dataDir, "..", "unplugged")), []),
+      leaves(dataDir) {
+        assert.deepEqual(readdirSync(join(dataDir, "..", "unplugged")), []);
+        // Beside the link, only the running program's own lock and socket.
+        assert.deepEqual(readdirSync(dataDir).sort(), ["tressolane.db", "velmora.lock", "velmora.sock"]);
+      },
     },
     // A file that can be opened only for reading, for root as well: one that
     // a running program executes. The start does not go on read-only.

@@ -175,6 +175,9 @@ bool is_empty_file(const std::filesystem::path& p) {
 
 OpenResult open_database(const std::filesystem::path& data_dir) {
   if (auto r = create_private_folders(data_dir); !r) return failure(r.error().message);
+  std::filesystem::path db_path = data_dir / kDatabaseFileName;
+  // Before anything is made: a database on a disk not plugged in.
+  if (is_link(db_path) && leads_nowhere(db_path)) return failure(missing_linked_file_text(db_path));
   std::filesystem::path backup_dir = data_dir / kBackupFolderName;
   // A link leads to a folder of the doctor's choosing, often on a disk of its
   // own: unplugged (or pointing at a file), the program still starts, and
@@ -182,7 +185,6 @@ OpenResult open_database(const std::filesystem::path& data_dir) {
   if (!is_link(backup_dir)) {
     if (auto r = create_private_folders(backup_dir); !r) return failure(r.error().message);
   }
-  std::filesystem::path db_path = data_dir / kDatabaseFileName;
   const std::filesystem::path wal = db_path.string() + "-wal";
   const std::filesystem::path shm = db_path.string() + "-shm";
   const bool had_wal = is_present(wal);

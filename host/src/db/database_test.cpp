@@ -193,6 +193,7 @@ TEST(OpenDatabase, ADatabaseBehindALinkIsNeverCreated) {
   EXPECT_TRUE(db.error().data_untouched);
   EXPECT_TRUE(std::filesystem::is_empty(disk));
   EXPECT_FALSE(std::filesystem::exists(data_dir / "tressolane.db-wal"));
+  EXPECT_FALSE(std::filesystem::exists(data_dir / "backups"));
 
   {
     SCOPED_TRACE("the disk plugged in again");

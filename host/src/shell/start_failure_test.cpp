@@ -34,6 +34,12 @@ TEST(StartFailure, NamesTheFirstEntryNotInPlace) {
          std::filesystem::create_symlink(d / "unplugged" / "backups", d / "backups");
        },
        "data/tressolane.db"},
+      {"the database a link to a disk not plugged in, no backups folder yet",
+       [](const std::filesystem::path& d) {
+         std::filesystem::create_directory(d);
+         std::filesystem::create_symlink(d / "unplugged" / "tressolane.db", d / "tressolane.db");
+       },
+       "data/tressolane.db"},
       {"both folders in place",
        [](const std::filesystem::path& d) {
          std::filesystem::create_directories(d / "backups");
