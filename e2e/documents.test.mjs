@@ -61,7 +61,7 @@ describe("a first day at the practice", () => {
     await clickButton(app, "Créer le patient", ".modal button");
 
     await waitForTextOf(app, ".patient-hero h1", PATIENT);
-    assert.equal(await app.execute("return document.querySelector('.modal') === null"), true);
+    await app.waitFor(() => app.execute("return document.querySelector('.modal') === null"), { what: "the dialog to close" });
     await app.waitForText("Patient ajouté avec succès.");
   });
 
@@ -74,8 +74,10 @@ describe("a first day at the practice", () => {
 
     const search = await app.waitForElement(".med-picker-input input");
     await typeInto(search, MEDICATION_SEARCH);
-    // The first answer may still be the suggestions: wait for the search's own.
-    const option = await app.waitFor(
+    // The first answer may still be the suggestions, and the search's own
+    // replaces the list, maybe between finding an option and clicking it:
+    // the option is found, read and clicked again until the click lands.
+    const medication = await app.waitFor(
       async () => {
         const el = await app.execute(
           `for (const o of document.querySelectorAll(".med-picker-list .med-option")) {
@@ -84,12 +86,14 @@ describe("a first day at the practice", () => {
            return null;`,
           MEDICATION_SEARCH,
         );
-        return el ? app.elementOf(el) : null;
+        if (!el) return null;
+        const option = app.elementOf(el);
+        const name = (await app.execute("return arguments[0].querySelector('strong').textContent;", option)).trim();
+        await option.click();
+        return name;
       },
-      { what: "a catalogue medication in the picker" },
+      { what: "a catalogue medication in the picker, clicked" },
     );
-    const medication = (await app.execute("return arguments[0].querySelector('strong').textContent;", option)).trim();
-    await option.click();
 
     await waitForTextOf(app, ".editor-item .editor-item-title strong", medication);
     assert.notEqual(await textOf(app, ".editor-item .editor-item-title small"), "Médicament libre");
@@ -100,7 +104,7 @@ describe("a first day at the practice", () => {
     const number = `ORD-${year}-0001`;
     await waitForTextOf(app, ".page-header h1", number);
     await app.waitForText(`Ordonnance ${number} enregistrée.`);
-    assert.equal(await textOf(app, ".editor-subtitle .badge"), "Finalisée");
+    await waitForTextOf(app, ".editor-subtitle .badge", "Finalisée");
     // A final prescription is no draft any more.
     assert.equal(await app.execute("return [...document.querySelectorAll('.page-header-actions button')].some((b) => b.textContent.trim() === 'Brouillon')"), false);
   });

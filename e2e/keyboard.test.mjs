@@ -42,7 +42,11 @@ describe("a doctor who works by the keyboard", () => {
     await focusButton(app, "Nouveau patient", ".page-header button");
     await app.press(KEYS.enter);
     await app.waitForElement(".modal");
-    assert.deepEqual(await focusReport(app), { inDialog: true, name: "INPUT" });
+    // The dialog takes the focus once it is shown, which may be a frame later.
+    await app.waitFor(async () => {
+      const focus = await focusReport(app);
+      return focus.inDialog && focus.name === "INPUT";
+    }, { what: "the dialog's first field to take the focus" });
 
     await app.press("Nadia", KEYS.tab, "Mansour");
     // More Tabs than the dialog has stops, then as many back: focus never leaves it.

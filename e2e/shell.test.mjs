@@ -44,10 +44,11 @@ describe("the main window", () => {
   after(() => app?.quit());
 
   test("is titled Velmora and shows the embedded page", async () => {
+    // The page renders its first element before its text.
+    await app.waitForText("Velmora");
     assert.equal(await app.title(), "Velmora");
     assert.match(await app.url(), /^velmora:\/\/localhost\//);
     assert.equal(await app.execute("return document.documentElement.lang"), "fr");
-    assert.ok((await app.bodyText()).includes("Velmora"));
   });
 
   test("serves each embedded file byte for byte with its content type", async () => {
@@ -155,7 +156,7 @@ describe("the main window", () => {
     for (const path of ["/etc", "/etc/passwd", join(app.dataDir, "..")]) {
       const answer = await app.invoke("shell:reveal", { paths: [path] });
       assert.equal(answer.ok, false, path);
-      assert.match(answer.error, /outside the application's data folder/);
+      assert.equal(answer.error, "Impossible d'ouvrir le dossier : ce chemin est en dehors du dossier de données de l'application");
     }
     const badArgs = await app.invoke("shell:reveal", { path: app.dataDir });
     assert.equal(badArgs.ok, false);
@@ -300,9 +301,12 @@ describe("while the protection status can't be read", () => {
   after(() => app?.quit());
 
   test("shows the error screen with Réessayer, and retrying recovers once it can", async () => {
+    // The reason names the file, for whoever looks after the computer.
+    await app.waitForText(`Fichier : ${authPath}`);
     await app.waitForText("Réessayer");
     const failed = await app.invoke("get_auth_status");
     assert.equal(failed.ok, false);
+    assert.ok(failed.error.endsWith(`. Fichier : ${authPath}`), failed.error);
 
     const retry = await app.findByText("Réessayer", "button");
     await retry.click();

@@ -11,7 +11,7 @@
 import assert from "node:assert/strict";
 import { spawn, spawnSync } from "node:child_process";
 import { createHash, randomBytes } from "node:crypto";
-import { existsSync, mkdirSync, readFileSync, symlinkSync, writeFileSync } from "node:fs";
+import { chmodSync, copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, symlinkSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { describe, test } from "node:test";
 
@@ -94,6 +94,46 @@ describe("a start that cannot go on", () => {
       message: (m) => m === "Le fichier de verrouillage des données n'est pas un fichier ordinaire.",
       opensNothing: true,
     })),
+    // A disk not plugged in: the folder the link leads to is there (an empty
+    // mount point), its file is not. No new, empty database is made there.
+    {
+      name: "tressolane.db a link to a disk not plugged in",
+      lay(dataDir) {
+        mkdirSync(join(dataDir, "..", "unplugged"), { recursive: true });
+        mkdirSync(dataDir);
+        symlinkSync(join(dataDir, "..", "unplugged", "tressolane.db"), join(dataDir, "tressolane.db"));
+        return null;
+      },
+      file: (dataDir) => join(dataDir, "tressolane.db"),
+      message: (m, dataDir) =>
+        m === `Le fichier de la base de données ${join(dataDir, "tressolane.db")} est introuvable : le disque qui le contient est-il branché ?`,
+      leaves(dataDir) {
+        assert.deepEqual(readdirSync(join(dataDir, "..", "unplugged")), []);
+        // Beside the link, only the running program's own lock and socket.
+        assert.deepEqual(readdirSync(dataDir).sort(), ["tressolane.db", "velmora.lock", "velmora.sock"]);
+      },
+    },
+    // A file that can be opened only for reading, for root as well: one that
+    // a running program executes. The start does not go on read-only.
+    {
+      name: "a database file that opens only for reading",
+      async lay(dataDir, hold) {
+        mkdirSync(dataDir, { recursive: true });
+        const db = join(dataDir, "tressolane.db");
+        copyFileSync("/bin/sleep", db);
+        chmodSync(db, 0o755);
+        const running = spawn(db, ["60"], { stdio: "ignore" });
+        hold(running);
+        await new Promise((resolve, reject) => running.once("spawn", resolve).once("error", reject));
+        return db;
+      },
+      file: (dataDir) => join(dataDir, "tressolane.db"),
+      message: (m, dataDir) =>
+        m ===
+        `Le fichier de la base de données ${join(dataDir, "tressolane.db")} ne s'ouvre qu'en lecture seule : ` +
+          "rien de ce que vous saisiriez ne serait enregistré. Vérifiez que ce fichier vous appartient et que le " +
+          "disque qui le contient accepte l'écriture.",
+    },
     {
       name: "no data folder at all",
       lay() {
@@ -108,8 +148,9 @@ describe("a start that cannot go on", () => {
   for (const c of cases) {
     test(`${c.name}: shows the dialog, ends with status 1 and leaves the file as it was`, async () => {
       const { home, env, dataDir } = freshHome();
+      let held;
       try {
-        const laid = c.lay(dataDir);
+        const laid = await c.lay(dataDir, (child) => (held = child));
         const before = laid ? sha256(readFileSync(laid)) : null;
         const run = launch({ ...env, ...c.env });
         const shown = await waitFor(() => DIALOG.exec(run.stderr()), "the dialog");
@@ -120,7 +161,7 @@ describe("a start that cannot go on", () => {
         assert.equal(primary, "Velmora n'a pas pu démarrer.");
         const parts = secondary.split("\n\n");
         assert.ok(parts[0].length > 0, "the failed step's message");
-        if (c.message) assert.ok(c.message(parts[0]), parts[0]);
+        if (c.message) assert.ok(c.message(parts[0], dataDir), parts[0]);
         const file = c.file(dataDir);
         if (file) assert.equal(parts[1], `Fichier : ${file}`);
         assert.equal(parts.at(-1), "Vos données ont été laissées telles quelles.");
@@ -133,8 +174,45 @@ describe("a start that cannot go on", () => {
         run.child.kill("SIGTERM");
         assert.deepEqual(await run.exited, { code: 1, signal: null });
         if (laid) assert.equal(sha256(readFileSync(laid)), before);
+        c.leaves?.(dataDir);
       } finally {
+        held?.kill();
         removeHome(home);
+      }
+    });
+  }
+});
+
+// The backups folder a link to a backup disk that is unplugged, or to a
+// file: the program starts as usual, and each backup says what is wrong.
+describe("a backups folder that is a link to no folder", () => {
+  for (const kind of ["a disk not plugged in", "a file"]) {
+    test(`${kind}: the program starts, and a backup is refused with a sentence naming the folder`, async () => {
+      let target;
+      const app = await startApp({
+        prepare(dataHome) {
+          const dataDir = join(dataHome, "com.velmora.app");
+          mkdirSync(join(dataHome, "disk"), { recursive: true });
+          mkdirSync(dataDir, { recursive: true });
+          target = join(dataHome, "disk", "backups");
+          if (kind === "a file") writeFileSync(target, "not a folder");
+          symlinkSync(target, join(dataDir, "backups"));
+        },
+      });
+      try {
+        await app.waitForText("Velmora");
+        const folder = `Le dossier des sauvegardes ${join(app.dataDir, "backups")}`;
+        const problem =
+          kind === "a file"
+            ? `${folder} n'est pas un dossier : il mène à ${target}, qui n'en est pas un.`
+            : `${folder} est introuvable : il mène à ${target}, qui n'existe pas. Le disque qui le contient est-il branché ?`;
+        assert.deepEqual(await app.invoke("backup_database"), { ok: false, error: problem });
+        const info = await app.invoke("get_data_info");
+        assert.equal(info.ok, true, info.error);
+        assert.equal(info.value.backupDirProblem, problem);
+        assert.equal(existsSync(target), kind === "a file", "nothing is made through the link");
+      } finally {
+        await app.quit();
       }
     });
   }

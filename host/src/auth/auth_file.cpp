@@ -104,18 +104,19 @@ Result<std::filesystem::path> auth_file_path(const AppHandle& app) {
   return *resolved / "auth.json";
 }
 
-Result<std::optional<AuthRecord>> load_auth_record(const AppHandle& app) {
-  auto path = auth_file_path(app);
-  if (!path) return std::unexpected(path.error());
+namespace {
+
+// The record in `path`; its failures are worded without the file.
+Result<std::optional<AuthRecord>> read_record(const std::filesystem::path& file) {
   // Without O_NONBLOCK, a FIFO in its place would stop every command in open().
-  Fd fd(::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  Fd fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) {
     const int error = errno;
     struct stat st;
     if (error != ENOENT) return fail(kReadFailed + system_text(error));
     // Only a name that is not there at all means "never configured"; a link
     // whose target is gone is a record that can't be read.
-    if (::lstat(path->c_str(), &st) == 0) return fail(std::string(kReadFailed) + kDanglingLink);
+    if (::lstat(file.c_str(), &st) == 0) return fail(std::string(kReadFailed) + kDanglingLink);
     return std::optional<AuthRecord>();
   }
   // Only a regular file of a record's size is read: a FIFO would block the
@@ -145,6 +146,19 @@ Result<std::optional<AuthRecord>> load_auth_record(const AppHandle& app) {
   auto record = parse_auth_record(text);
   if (!record) return std::unexpected(record.error());
   return std::optional<AuthRecord>(std::move(*record));
+}
+
+}  // namespace
+
+Result<std::optional<AuthRecord>> load_auth_record(const AppHandle& app) {
+  auto path = auth_file_path(app);
+  if (!path) return std::unexpected(path.error());
+  auto record = read_record(*path);
+  if (record) return record;
+  // Whoever looks after the computer has to find the file to mend it.
+  std::string text = std::move(record.error().message);
+  if (!text.ends_with('.')) text += '.';
+  return fail(text + " Fichier : " + path->string());
 }
 
 Result<void> prepare_data_folder(const AppHandle& app) {

@@ -27,7 +27,9 @@ inline constexpr const char* kProtectionLockFileName = "auth.lock";
 // environment. Creates nothing.
 Result<std::filesystem::path> auth_file_path(const AppHandle& app);
 
-// The stored record, std::nullopt when there is no file, or the failure.
+// The stored record, std::nullopt when there is no file, or the failure,
+// which ends with " Fichier : " and the file's path when the file is there
+// but can't be read.
 Result<std::optional<AuthRecord>> load_auth_record(const AppHandle& app);
 
 // Creates the data folder (mode 0700) and its missing parents if needed, or

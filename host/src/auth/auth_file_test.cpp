@@ -124,12 +124,14 @@ TEST(AuthFile, FailuresOtherThanAMissingFileAreReported) {
   const auto record = load_auth_record(AppHandle{dir.path()});
   ASSERT_FALSE(record);
   EXPECT_EQ(record.error().message,
-            "Impossible de lire la protection : ce n'est pas un fichier ordinaire");
+            "Impossible de lire la protection : ce n'est pas un fichier ordinaire. Fichier : " +
+                (dir.path() / "auth.json").string());
 
   write_file(dir.path() / "file", "");
   const auto below_file = load_auth_record(AppHandle{dir.path() / "file"});
   ASSERT_FALSE(below_file);
-  EXPECT_EQ(below_file.error().message, "Impossible de lire la protection : Not a directory");
+  EXPECT_EQ(below_file.error().message, "Impossible de lire la protection : Not a directory. "
+                                        "Fichier : " + (dir.path() / "file" / "auth.json").string());
 
   // A link whose target is gone is a damaged record, not "never configured".
   testing::TempDir linked;
@@ -137,7 +139,8 @@ TEST(AuthFile, FailuresOtherThanAMissingFileAreReported) {
   const auto dangling = load_auth_record(AppHandle{linked.path()});
   ASSERT_FALSE(dangling);
   EXPECT_EQ(dangling.error().message,
-            "Impossible de lire la protection : le lien symbolique ne mène à aucun fichier");
+            "Impossible de lire la protection : le lien symbolique ne mène à aucun fichier. "
+            "Fichier : " + (linked.path() / "auth.json").string());
 }
 
 // Only a regular file of a record's size is read; the reading neither
@@ -173,7 +176,7 @@ TEST(AuthFile, ReadsOnlyARegularFileOfARecordsSize) {
     ASSERT_TRUE(loaded) << "the reading did not return";
     if (c.error) {
       ASSERT_FALSE(*loaded);
-      EXPECT_EQ(loaded->error().message, c.error);
+      EXPECT_EQ(loaded->error().message, std::string(c.error) + ". Fichier : " + file.string());
     } else {
       ASSERT_TRUE(*loaded) << loaded->error().message;
       ASSERT_TRUE(**loaded);
@@ -190,7 +193,30 @@ TEST(AuthFile, ReadingRefusesBytesThatAreNotUtf8) {
   const auto record = load_auth_record(AppHandle{dir.path()});
   ASSERT_FALSE(record);
   EXPECT_EQ(record.error().message,
-            "Impossible de lire la protection : le fichier n'est pas un texte UTF-8 valide");
+            "Impossible de lire la protection : le fichier n'est pas un texte UTF-8 valide. "
+            "Fichier : " + (dir.path() / "auth.json").string());
+}
+
+// The error screen shows the reason alone: whoever looks after the computer
+// has to be told which file to mend.
+TEST(AuthFile, AnUnreadableRecordNamesItsFile) {
+  const struct {
+    const char* text;
+    const char* reason;
+  } cases[] = {
+      {"{}", "Le fichier de protection est illisible. Contactez votre administrateur."},
+      {R"({"version": 2, "enabled": false, "failedAttempts": 0, "autoLockMinutes": 10, "updatedAt": "x"})",
+       "Version de protection non prise en charge."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    testing::TempDir dir;
+    write_file(dir.path() / "auth.json", c.text);
+    const auto record = load_auth_record(AppHandle{dir.path()});
+    ASSERT_FALSE(record);
+    EXPECT_EQ(record.error().message,
+              std::string(c.reason) + " Fichier : " + (dir.path() / "auth.json").string());
+  }
 }
 
 TEST(AuthFile, WriteFailuresLeaveThePreviousFile) {

@@ -114,12 +114,12 @@ Result<void> save_changes(const AppHandle& app, WorkingRecord& working, const Wa
   if (lock_has_expired(after, now)) {
     after.locked_until.reset();
     after.failed_attempts = 0;
-    working.unrecorded_failures = 0;
   }
   after.updated_at = format_utc_timestamp(now.unix_seconds);
   auto saved = save_auth_record(app, after);
   if (saved) {
     forget_unrecorded_changes(*file);
+    working.on_file = after;
     return {};
   }
   if (unwritten == Unwritten::kFails || !working.on_file) return saved;
@@ -135,11 +135,23 @@ Result<AuthStatus> save_and_report(const AppHandle& app, WorkingRecord& working)
   return AuthStatus::from_record(*working.record, now);
 }
 
+// The refusal of a check whose attempt could not be recorded: the code is
+// not looked at, since an attempt that leaves no trace would be a free guess
+// after every restart of the program.
+std::string unrecorded_attempt_text(std::string write_failure) {
+  if (!write_failure.ends_with('.')) write_failure += '.';
+  return write_failure +
+         " Aucun code ne peut être vérifié tant que les tentatives ne peuvent pas être "
+         "enregistrées.";
+}
+
 // verify_secret with the protection lock already held by the caller. Gives
-// the working record after a right code. What the check must record (a
-// wrong code, a lock, a cleared counter) is kept in memory when it can't be
-// written, so that a full disk neither stops counting nor stops the right
-// code from unlocking.
+// the working record after a right code. Every attempt is on file before
+// the code is looked at: it is written as a wrong code first (starting the
+// lock at the fifth), and only a right code then clears it. When it can't be
+// written (a full disk, a read-only folder), the check is refused, so that
+// the lockout holds across a restart too. A right code whose clearing can't
+// be written still unlocks, with the cleared counter kept in memory.
 Result<WorkingRecord> verify_secret_locked(const AppHandle& app, const std::string& secret) {
   const WallTime now = wall_now();
   auto loaded = load_existing(app, now);
@@ -155,37 +167,16 @@ Result<WorkingRecord> verify_secret_locked(const AppHandle& app, const std::stri
       }
       record.locked_until.reset();
       record.failed_attempts = 0;
-      working.unrecorded_failures = 0;
     }
   }
 
   // A code that breaks the rules is a wrong code, without the cost of a hash.
-  bool matched = false;
   const std::string normalised = normalize_secret(*record.method, secret);
-  if (validate_secret(*record.method, normalised)) {
-    switch (verify_hash(*record.hash, normalised)) {
-      case HashCheck::kUnreadable:
-        return fail(kUnreadableHash);
-      case HashCheck::kMatch:
-        matched = true;
-        break;
-      case HashCheck::kNoMatch:
-        break;
-    }
-  }
+  const bool within_rules = validate_secret(*record.method, normalised).has_value();
+  if (within_rules && !is_readable_hash(*record.hash)) return fail(kUnreadableHash);
 
-  if (matched) {
-    record.failed_attempts = 0;
-    record.locked_until.reset();
-    working.unrecorded_failures = 0;
-    if (auto saved = save_changes(app, working, now, Unwritten::kKept); !saved) {
-      return std::unexpected(saved.error());
-    }
-    return working;
-  }
   constexpr uint32_t kMost = std::numeric_limits<uint32_t>::max();
   if (record.failed_attempts < kMost) ++record.failed_attempts;
-  if (working.unrecorded_failures < kMost) ++working.unrecorded_failures;
   std::string refusal;
   if (record.failed_attempts < MAX_FAILED_ATTEMPTS) {
     refusal = wrong_code_message(MAX_FAILED_ATTEMPTS - record.failed_attempts);
@@ -193,10 +184,19 @@ Result<WorkingRecord> verify_secret_locked(const AppHandle& app, const std::stri
     record.locked_until = format_utc_timestamp(now.unix_seconds + LOCKOUT_SECONDS);
     refusal = running_lock_message(LOCKOUT_SECONDS);
   }
+  if (auto saved = save_changes(app, working, now, Unwritten::kFails); !saved) {
+    return fail(unrecorded_attempt_text(std::move(saved.error().message)));
+  }
+  if (!within_rules || verify_hash(*record.hash, normalised) != HashCheck::kMatch) {
+    return fail(refusal);
+  }
+
+  record.failed_attempts = 0;
+  record.locked_until.reset();
   if (auto saved = save_changes(app, working, now, Unwritten::kKept); !saved) {
     return std::unexpected(saved.error());
   }
-  return fail(refusal);
+  return working;
 }
 
 }  // namespace
@@ -251,7 +251,7 @@ Result<AuthStatus> setup_auth(const AppHandle& app, const std::string& method_te
   record.locked_until.reset();
   record.auto_lock_minutes =
       old ? std::min(old->auto_lock_minutes, MAX_AUTO_LOCK_MINUTES) : DEFAULT_AUTO_LOCK_MINUTES;
-  WorkingRecord working{loaded->on_file, std::move(record), 0};
+  WorkingRecord working{loaded->on_file, std::move(record)};
   return save_and_report(app, working);
 }
 

@@ -3,9 +3,11 @@
 //
 // The host keeps no unlocked state: each command reads auth.json afresh,
 // writes it back whole only when its content changed, and answers the
-// resulting status. What a check must record but can't write (a full disk, a
-// read-only folder) is kept in memory instead, so that the lockout fails
-// closed (unrecorded_changes.h). A command that may write holds the protection lock from
+// resulting status. A check writes its attempt as a wrong code before it
+// looks at the code, and is refused when that can't be written (a full disk,
+// a read-only folder), so that the lockout holds across restarts; what a
+// right code clears but can't write is kept in memory (unrecorded_changes.h).
+// A command that may write holds the protection lock from
 // its reading to its writing, so that two copies of the program on one data
 // folder never lose each other's changes (five wrong codes lock, whichever
 // copy they went to). MAX_FAILED_ATTEMPTS failed checks in a row lock every
@@ -24,7 +26,8 @@
 namespace velmora {
 
 // Checks `secret` against the active protection, counting a wrong code (or
-// one that breaks the rules) and starting a lock at the fifth. Gives the
+// one that breaks the rules) and starting a lock at the fifth; refused
+// without looking at the code when the attempt can't be written. Gives the
 // record after a right code, with its counter and lock cleared (on file, or
 // in memory when the file can't be written).
 Result<AuthRecord> verify_secret(const AppHandle& app, const std::string& secret);

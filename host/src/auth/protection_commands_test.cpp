@@ -30,6 +30,8 @@ constexpr const char* kAlreadyConfigured = "Une protection est déjà configuré
 constexpr const char* kLockStarted = "Trop de tentatives. Réessayez dans 60 secondes.";
 constexpr const char* kUnreadableFile =
     "Le fichier de protection est illisible. Contactez votre administrateur.";
+constexpr const char* kNotChecked =
+    " Aucun code ne peut être vérifié tant que les tentatives ne peuvent pas être enregistrées.";
 constexpr const char* kPin = "2580";
 constexpr const char* kPassword = "Rhubarbe & 7 lunes";
 
@@ -403,6 +405,17 @@ TEST_F(ProtectionCommands, HandEditedRecordsAreTreatedSafely) {
   const std::string before = file_text();
   EXPECT_EQ(verify(kPin), "La protection enregistrée est illisible.");
   EXPECT_EQ(file_text(), before);
+  // A hash far costlier than the program's own (4 GiB, 3,000 passes) is
+  // refused at once as damaged, by every check, and the status still answers.
+  AuthRecord costly = active_pin_record();
+  costly.hash = "$argon2id$v=19$m=4194304,t=3000,p=1" + pin_hash().substr(pin_hash().find("$", 28));
+  store(costly);
+  const std::string costly_text = file_text();
+  EXPECT_EQ(verify(kPin), "La protection enregistrée est illisible.");
+  EXPECT_EQ(refused("disable_auth", R"({"secret":"2580"})"), "La protection enregistrée est illisible.");
+  EXPECT_EQ(ok("get_auth_status")["enabled"], true);
+  EXPECT_EQ(file_text(), costly_text);
+  store(garbled);
   // A code that breaks the rules never reaches the hash, so it is counted.
   EXPECT_EQ(verify("12"), "Code incorrect. 4 tentatives restantes.");
 
@@ -428,7 +441,7 @@ TEST_F(ProtectionCommands, UnreadableRecordsAreNeverReplaced) {
   };
   const std::string record_tail =
       R"("failedAttempts": 0, "autoLockMinutes": 10, "updatedAt": "2025-03-01T08:00:00Z"})";
-  const std::string not_a_file = "Impossible de lire la protection : ce n'est pas un fichier ordinaire";
+  const std::string not_a_file = "Impossible de lire la protection : ce n'est pas un fichier ordinaire.";
   const Case cases[] = {
       {"an empty object", Kind::kText, "{}", kUnreadableFile},
       {"on with a null hash", Kind::kText,
@@ -440,7 +453,7 @@ TEST_F(ProtectionCommands, UnreadableRecordsAreNeverReplaced) {
        R"({"version": 1, "enabled": true, "hash": ")" + pin_hash() + R"(", )" + record_tail,
        kUnreadableFile},
       {"a link that leads nowhere", Kind::kDanglingLink, "",
-       "Impossible de lire la protection : le lien symbolique ne mène à aucun fichier"},
+       "Impossible de lire la protection : le lien symbolique ne mène à aucun fichier."},
       {"a FIFO", Kind::kFifo, "", not_a_file},
       {"a link to /dev/zero", Kind::kLinkToDevZero, "", not_a_file},
   };
@@ -475,7 +488,8 @@ TEST_F(ProtectionCommands, UnreadableRecordsAreNeverReplaced) {
           10, [app = app_, command, args] { return testing::call(app, command, args); });
       ASSERT_TRUE(answer) << "the command did not return";
       ASSERT_FALSE(*answer) << **answer;
-      EXPECT_EQ(answer->error(), c.message);
+      // The reason names the file, for whoever looks after the computer.
+      EXPECT_EQ(answer->error(), c.message + " Fichier : " + file().string());
       switch (c.kind) {
         case Kind::kText:
           EXPECT_EQ(file_text(), c.text);
@@ -537,9 +551,12 @@ TEST_F(ProtectionCommands, WritesOnlyWhatChanges) {
     const char* answer;  // nullptr: a status
   };
   const char* kFull = "Impossible d'enregistrer la protection : File too large";
+  const std::string unrecorded = std::string(kFull) + "." + kNotChecked;
+  const char* kUnrecorded = unrecorded.c_str();
   const Case cases[] = {
+      // Every check writes its attempt before it looks at the code.
       {"the right code, nothing to clear", 0, std::nullopt, "verify_auth", R"({"secret":"2580"})",
-       nullptr},
+       kUnrecorded},
       {"the status", 2, std::nullopt, "get_auth_status", "{}", nullptr},
       {"the status during a lock", 5, "2025-03-10T09:00:30Z", "get_auth_status", "{}", nullptr},
       {"the status with a lock that is no date", 1, "bientôt", "get_auth_status", "{}", nullptr},
@@ -548,15 +565,14 @@ TEST_F(ProtectionCommands, WritesOnlyWhatChanges) {
       {"a check during a lock", 5, "2025-03-10T09:00:30Z", "verify_auth", R"({"secret":"2580"})",
        "Trop de tentatives. Réessayez dans 30 secondes."},
       {"the right code with failures to clear", 2, std::nullopt, "verify_auth",
-       R"({"secret":"2580"})", nullptr},
+       R"({"secret":"2580"})", kUnrecorded},
       {"the status with an expired lock", 5, "2025-03-10T08:59:00Z", "get_auth_status", "{}",
        nullptr},
       {"the right code after an expired lock", 5, "2025-03-10T08:59:00Z", "verify_auth",
-       R"({"secret":"2580"})", nullptr},
-      {"a wrong code", 0, std::nullopt, "verify_auth", R"({"secret":"1357"})",
-       "Code incorrect. 4 tentatives restantes."},
+       R"({"secret":"2580"})", kUnrecorded},
+      {"a wrong code", 0, std::nullopt, "verify_auth", R"({"secret":"1357"})", kUnrecorded},
       {"another delay", 0, std::nullopt, "set_auto_lock_minutes", R"({"minutes":20})", kFull},
-      {"switching off", 0, std::nullopt, "disable_auth", R"({"secret":"2580"})", kFull},
+      {"switching off", 0, std::nullopt, "disable_auth", R"({"secret":"2580"})", kUnrecorded},
   };
   int index = 0;
   for (const Case& c : cases) {
@@ -597,90 +613,45 @@ TEST_F(ProtectionCommands, WritesOnlyWhatChanges) {
   }
 }
 
-// The lockout fails closed when auth.json can't be written: each step runs on
-// a full disk unless it says otherwise, and answers as it would with a
-// working disk. A status step answers "status <failedAttempts>
-// <lockoutRemainingSeconds>".
-TEST_F(ProtectionCommands, LockoutHoldsWhenTheRecordCannotBeWritten) {
+// The lockout holds when auth.json can't be written, across a restart too:
+// no code is looked at before its attempt is on file, so a full disk gives
+// no guess that a restart would forget, and the file keeps every one that
+// was counted. A step answers "status <failedAttempts>
+// <lockoutRemainingSeconds>" for get_auth_status.
+TEST_F(ProtectionCommands, NoCodeIsCheckedWhileItsAttemptCannotBeWritten) {
   struct Step {
     const char* secret;  // nullptr: get_auth_status
     std::string answer;
-    int64_t advance_seconds = 0;  // before the step
     bool disk_full = true;
+    int64_t advance_seconds = 0;  // before the step
   };
   struct Case {
     const char* what;
     uint32_t failed_attempts;
     std::optional<std::string> locked_until;
     std::vector<Step> steps;
-    std::optional<uint32_t> failures_on_file;  // std::nullopt: the file is untouched
+    uint32_t failures_on_file;
   };
-  const std::string locked = "Trop de tentatives. Réessayez dans 60 secondes.";
-  std::vector<Step> guesses = {
-      {"1357", "Code incorrect. 4 tentatives restantes."},
-      {"0000", "Code incorrect. 3 tentatives restantes."},
-      {"12", "Code incorrect. 2 tentatives restantes."},
-      {"9876", "Code incorrect. 1 tentative restante."},
-      {"1111", kLockStarted},
-  };
-  while (guesses.size() < 25) guesses.push_back({"4321", locked});
-  guesses.push_back({kPin, locked});
-  guesses.push_back({nullptr, "status 5 60"});
+  const std::string unrecorded =
+      "Impossible d'enregistrer la protection : File too large." + std::string(kNotChecked);
+  std::vector<Step> guesses = {{"1357", "Code incorrect. 1 tentative restante.", false}};
+  while (guesses.size() < 20) guesses.push_back({"4321", unrecorded});
+  guesses.push_back({kPin, unrecorded});
+  guesses.push_back({"12", unrecorded});  // one that breaks the rules
+  guesses.push_back({nullptr, "status 4 0"});
+  guesses.push_back({"1357", kLockStarted, false});
 
   const Case cases[] = {
-      {"25 wrong codes lock as usual", 0, std::nullopt, guesses, std::nullopt},
-      {"a lock kept in memory runs out and counting starts again",
-       0,
-       std::nullopt,
-       {{"1357", "Code incorrect. 4 tentatives restantes."},
-        {"1357", "Code incorrect. 3 tentatives restantes."},
-        {"1357", "Code incorrect. 2 tentatives restantes."},
-        {"1357", "Code incorrect. 1 tentative restante."},
-        {"1357", kLockStarted},
-        {"1357", "Trop de tentatives. Réessayez dans 1 seconde.", 59},
-        {nullptr, "status 0 0", 1},
-        {"1357", "Code incorrect. 4 tentatives restantes."},
-        {nullptr, "status 1 0"}},
-       std::nullopt},
-      {"failures on file count on", 3, std::nullopt,
-       {{"1357", "Code incorrect. 1 tentative restante."}, {"1357", kLockStarted}}, std::nullopt},
-      {"the right code with nothing to clear unlocks", 0, std::nullopt, {{kPin, "ok"}},
-       std::nullopt},
-      {"the right code clears the failures kept in memory",
-       0,
-       std::nullopt,
-       {{"1357", "Code incorrect. 4 tentatives restantes."},
-        {"1357", "Code incorrect. 3 tentatives restantes."},
-        {kPin, "ok"},
-        {nullptr, "status 0 0"},
-        {"1357", "Code incorrect. 4 tentatives restantes."}},
-       std::nullopt},
-      {"the right code unlocks over failures on file it can't clear",
-       2,
-       std::nullopt,
-       {{kPin, "ok"}, {nullptr, "status 0 0"}, {"1357", "Code incorrect. 4 tentatives restantes."}},
-       std::nullopt},
-      {"an expired lock on file reads as cleared and the right code unlocks",
-       5,
-       "2025-03-10T08:59:00Z",
-       {{nullptr, "status 0 0"}, {kPin, "ok"}, {nullptr, "status 0 0"}},
-       std::nullopt},
-      {"an expired lock on file: a wrong code counts from zero", 5, "2025-03-10T08:59:00Z",
-       {{"1357", "Code incorrect. 4 tentatives restantes."}}, std::nullopt},
-      {"the next write that succeeds carries the failures",
-       1,
-       std::nullopt,
-       {{"1357", "Code incorrect. 3 tentatives restantes."},
-        {"1357", "Code incorrect. 2 tentatives restantes."},
-        {"1357", "Code incorrect. 1 tentative restante.", 0, false}},
-       4},
-      {"a lock kept in memory holds once the disk has room again",
-       4,
-       std::nullopt,
-       {{"1357", kLockStarted},
-        {kPin, "Trop de tentatives. Réessayez dans 50 secondes.", 10, false},
-        {nullptr, "status 5 50", 0, false}},
-       std::nullopt},
+      {"guesses on a full disk are refused unseen; the fifth recorded one locks", 3, std::nullopt,
+       guesses, 5},
+      {"the right code is refused too, and unlocks once the disk has room", 2, std::nullopt,
+       {{kPin, unrecorded}, {nullptr, "status 2 0"}, {kPin, "ok", false}, {nullptr, "status 0 0"}},
+       0},
+      {"a running lock is told as usual", 5, "2025-03-10T09:00:30Z",
+       {{kPin, "Trop de tentatives. Réessayez dans 30 secondes."}}, 5},
+      {"after an expired lock, counting starts again once written", 5, "2025-03-10T08:59:00Z",
+       {{"1357", unrecorded}, {nullptr, "status 0 0"}, {"1357", "Code incorrect. 4 tentatives restantes.", false}},
+       1},
   };
   int index = 0;
   for (const Case& c : cases) {
@@ -692,7 +663,6 @@ TEST_F(ProtectionCommands, LockoutHoldsWhenTheRecordCannotBeWritten) {
     r.locked_until = c.locked_until;
     store(r);
     ASSERT_TRUE(ProtectionLock::hold(app_));
-    const std::string before = file_text();
     int step_number = 0;
     for (const Step& step : c.steps) {
       SCOPED_TRACE("step " + std::to_string(++step_number));
@@ -711,53 +681,9 @@ TEST_F(ProtectionCommands, LockoutHoldsWhenTheRecordCannotBeWritten) {
       full.reset();
       EXPECT_EQ(answer, step.answer);
     }
-    if (c.failures_on_file) {
-      EXPECT_EQ(stored().failed_attempts, *c.failures_on_file);
-    } else {
-      EXPECT_EQ(file_text(), before);
-    }
+    // What a restart would read.
+    EXPECT_EQ(stored().failed_attempts, c.failures_on_file);
   }
-}
-
-// Another copy wrote auth.json after this one kept failures it could not
-// write: they are added to the new record, and a lock kept here still runs.
-TEST_F(ProtectionCommands, KeptFailuresAddToARecordWrittenMeanwhile) {
-  store(active_pin_record());
-  {
-    testing::FileWritesFail full;
-    EXPECT_EQ(verify("1357"), "Code incorrect. 4 tentatives restantes.");
-    EXPECT_EQ(verify("1357"), "Code incorrect. 3 tentatives restantes.");
-  }
-  AuthRecord elsewhere = active_pin_record();
-  elsewhere.failed_attempts = 1;
-  elsewhere.updated_at = "2025-03-10T08:59:59Z";
-  store(elsewhere);
-  EXPECT_EQ(ok("get_auth_status")["failedAttempts"], 3);
-  {
-    testing::FileWritesFail full;
-    EXPECT_EQ(verify("1357"), "Code incorrect. 1 tentative restante.");
-    EXPECT_EQ(verify("1357"), kLockStarted);
-  }
-  elsewhere.updated_at = "2025-03-10T09:00:01Z";
-  store(elsewhere);  // a record without the lock
-  clock_.advance_seconds(20);
-  EXPECT_EQ(verify(kPin), "Trop de tentatives. Réessayez dans 40 secondes.");
-  // Once the kept lock has run out, the kept failures are spent.
-  clock_.advance_seconds(40);
-  EXPECT_EQ(ok("get_auth_status")["failedAttempts"], 1);
-  EXPECT_EQ(verify(kPin), "ok");
-  EXPECT_EQ(stored().failed_attempts, 0u);
-
-  // A lock kept in memory reaches the file with the next write that succeeds.
-  {
-    testing::FileWritesFail full;
-    for (int i = 0; i < 5; ++i) verify("1357");
-  }
-  ok("set_auto_lock_minutes", R"({"minutes":20})");
-  const AuthRecord written = stored();
-  EXPECT_EQ(written.failed_attempts, 5u);
-  EXPECT_EQ(written.locked_until, "2025-03-10T09:02:00Z");
-  EXPECT_EQ(written.auto_lock_minutes, 20u);
 }
 
 // Two copies of the program checking codes on one folder at the same time

@@ -19,6 +19,11 @@ constexpr uint32_t kPasses = 2;
 constexpr uint32_t kLanes = 1;
 constexpr size_t kSaltBytes = 16;
 constexpr size_t kOutputBytes = 32;
+// A stored hash that asks for more than four times the program's own costs
+// is not one this program wrote: checking it would stop every command for
+// as long as it runs (seconds, gigabytes), so it is treated as damaged.
+constexpr uint32_t kMostMemoryKiB = 4 * kMemoryKiB;
+constexpr uint32_t kMostPasses = 4 * kPasses;
 constexpr const char* kHashFailed = "Impossible de protéger le code d'accès : ";
 
 struct Argon2Input {
@@ -153,9 +158,16 @@ Result<std::string> hash_secret(std::string_view secret) {
   return text;
 }
 
-HashCheck verify_hash(std::string_view stored, std::string_view secret) {
+bool is_readable_hash(std::string_view stored) {
   const std::optional<PhcString> phc = parse_phc_string(stored);
-  if (!phc) return HashCheck::kUnreadable;
+  if (!phc) return false;
+  const std::optional<Argon2Input> in = argon2_input(*phc);
+  return !in || (in->memory_kib <= kMostMemoryKiB && in->passes <= kMostPasses);
+}
+
+HashCheck verify_hash(std::string_view stored, std::string_view secret) {
+  if (!is_readable_hash(stored)) return HashCheck::kUnreadable;
+  const std::optional<PhcString> phc = parse_phc_string(stored);
   const std::optional<Argon2Input> in = argon2_input(*phc);
   if (!in) return HashCheck::kNoMatch;
   std::vector<uint8_t> computed(phc->output->size());

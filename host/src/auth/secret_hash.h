@@ -4,7 +4,9 @@
 // A new hash always uses Argon2id v19, m=19456 KiB, t=2, p=1, a fresh 16-byte
 // salt from the system's random generator and a 32-byte output, written as a
 // 97-character PHC string. Checking follows whatever the stored string names,
-// so a hash made with other parameters still verifies.
+// so a hash made with other parameters still verifies, up to four times the
+// memory and passes of a new hash: a costlier one counts as unreadable, so
+// that a doctored record can't stop the program for the length of a check.
 #pragma once
 
 #include <string>
@@ -21,8 +23,11 @@ Result<std::string> hash_secret(std::string_view secret);
 enum class HashCheck {
   kMatch,
   kNoMatch,     // also when Argon2 refuses what the string names
-  kUnreadable,  // not a well-formed PHC string
+  kUnreadable,  // not a well-formed PHC string, or costlier than the bound
 };
+
+// False when verify_hash would answer kUnreadable; computes no hash.
+bool is_readable_hash(std::string_view stored);
 
 // Compares `secret` with `stored` in constant time over the outputs.
 HashCheck verify_hash(std::string_view stored, std::string_view secret);

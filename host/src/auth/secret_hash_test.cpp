@@ -69,6 +69,13 @@ TEST(SecretHash, VerifiesWhatTheStringNames) {
       {"$argon2id$v=19$m=64,t=1,p=1", HashCheck::kNoMatch},
       {"$argon2id", HashCheck::kNoMatch},
       {"$argon2i$v=19$m=64,t=1,p=1" + salt_and_hash, HashCheck::kNoMatch},  // other type
+      // Up to four times the program's own memory (19,456 KiB) and passes (2)
+      // a hash is computed; beyond, it is refused at once as damaged.
+      {"$argon2id$v=19$m=77824,t=1,p=1" + salt_and_hash, HashCheck::kNoMatch},
+      {"$argon2id$v=19$m=64,t=8,p=1" + salt_and_hash, HashCheck::kNoMatch},
+      {"$argon2id$v=19$m=77825,t=1,p=1" + salt_and_hash, HashCheck::kUnreadable},
+      {"$argon2id$v=19$m=64,t=9,p=1" + salt_and_hash, HashCheck::kUnreadable},
+      {"$argon2id$v=19$m=4194304,t=3000,p=1" + salt_and_hash, HashCheck::kUnreadable},
       // Not PHC strings at all.
       {"", HashCheck::kUnreadable},
       {"argon2id$v=19$m=64,t=1,p=1" + salt_and_hash, HashCheck::kUnreadable},

@@ -1,6 +1,5 @@
 #include "auth/unrecorded_changes.h"
 
-#include <limits>
 #include <map>
 #include <mutex>
 #include <string>
@@ -25,30 +24,21 @@ std::map<std::string, Kept>& kept_by_file() {
   return kept;
 }
 
-uint32_t saturating_add(uint32_t a, uint32_t b) {
-  return b > std::numeric_limits<uint32_t>::max() - a ? std::numeric_limits<uint32_t>::max() : a + b;
-}
-
 bool later(const Instant& a, const Instant& b) {
   return a.seconds != b.seconds ? a.seconds > b.seconds : a.nanos > b.nanos;
 }
 
-// The file changed since the failed write: its record, plus the wrong codes
-// counted here and a lock of ours that still runs and ends later than its own.
+// The file changed since the failed write: its record, with a lock of ours
+// that still runs and ends later than its own.
 WorkingRecord merged(const std::optional<AuthRecord>& on_file, const WorkingRecord& kept,
                      const WallTime& now) {
-  WorkingRecord w{on_file, on_file, 0};
+  WorkingRecord w{on_file, on_file};
   const std::optional<Instant> our_lock =
       kept.record->locked_until ? parse_rfc3339(*kept.record->locked_until) : std::nullopt;
-  // Failures whose lock has run its course are spent, as they would be on file.
-  if (our_lock && !is_before(now, *our_lock)) return w;
-  w.unrecorded_failures = kept.unrecorded_failures;
-  w.record->failed_attempts = saturating_add(on_file->failed_attempts, kept.unrecorded_failures);
-  if (our_lock) {
-    const std::optional<Instant> their_lock =
-        on_file->locked_until ? parse_rfc3339(*on_file->locked_until) : std::nullopt;
-    if (!their_lock || later(*our_lock, *their_lock)) w.record->locked_until = kept.record->locked_until;
-  }
+  if (!our_lock || !is_before(now, *our_lock)) return w;
+  const std::optional<Instant> their_lock =
+      on_file->locked_until ? parse_rfc3339(*on_file->locked_until) : std::nullopt;
+  if (!their_lock || later(*our_lock, *their_lock)) w.record->locked_until = kept.record->locked_until;
   return w;
 }
 
@@ -60,7 +50,7 @@ WorkingRecord with_unrecorded_changes(const std::filesystem::path& file,
   const std::lock_guard<std::mutex> guard(kept_mutex());
   auto& kept = kept_by_file();
   const auto it = kept.find(file.string());
-  if (it == kept.end()) return WorkingRecord{on_file, on_file, 0};
+  if (it == kept.end()) return WorkingRecord{on_file, on_file};
   if (!on_file) {
     // The file was removed by hand, and the protection with it.
     kept.erase(it);

@@ -1,20 +1,17 @@
-// What the protection commands counted but could not write to auth.json.
+// What the protection commands changed but could not write to auth.json.
 //
-// A wrong code has to count even when auth.json can't be written (a full
-// disk, a read-only folder); otherwise every failed write would be a free
-// guess. So a record whose write failed is kept here for the life of the
-// process, beside the record on file it was made from, and every later
-// command works from it for as long as the file still holds that same record;
-// the next write that succeeds carries it to the file. When the file has
-// changed in between (another copy of the program wrote), the wrong codes
-// counted here are added to the file's and a lock started here keeps
-// running: they are never lost. A lock found ending further ahead than the
-// lockout allows is kept here too, cut to its bound, until a write stores it.
-// Nothing here is ever an unlocked state: only failures, locks and cleared
-// counters are kept. Safe on any thread.
+// Wrong codes are never among them: a check writes its attempt before it
+// looks at the code, or is refused (protection_commands.h). What may be kept
+// is a right code's cleared counter, when its write failed, and a lock found
+// ending further ahead than the lockout allows, cut to its bound. Such a
+// record is kept here for the life of the process, beside the record on file
+// it was made from, and every later command works from it for as long as the
+// file still holds that same record; the next write that succeeds carries it
+// to the file. When the file has changed in between (another copy of the
+// program wrote), the file's record is taken, with a lock kept here that
+// still runs and ends later than the file's. Safe on any thread.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 
@@ -27,8 +24,6 @@ namespace velmora {
 struct WorkingRecord {
   std::optional<AuthRecord> on_file;  // as read from auth.json
   std::optional<AuthRecord> record;   // what the commands work from
-  // Wrong codes counted in `record`'s failedAttempts that are not on file.
-  uint32_t unrecorded_failures = 0;
 };
 
 // `on_file`, as just read from `file`, with what this process kept for it.

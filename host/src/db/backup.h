@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,10 +24,18 @@ namespace velmora {
 
 inline constexpr const char* kBackupPrefix = "velmora";
 
+// What is wrong with `backup_dir` when it is a symbolic link that leads to no
+// folder (a backup disk unplugged, a file): a sentence naming the folder and
+// where it leads. std::nullopt for anything else: a missing folder is made by
+// the next backup, and a plain file in its place is reported by it.
+std::optional<std::string> backup_folder_problem(const std::filesystem::path& backup_dir);
+
 // Copies the database of `conn` (held with lock_db, outside any transaction)
 // into a new file of `backup_dir`, created when missing, and gives the file's
-// path. Fails with the system's text when the folder can't be made, or with
-// "Sauvegarde impossible : " and the database's (or the system's) text.
+// path. Fails with backup_folder_problem's sentence, with the system's text
+// when the folder can't be made, or with "Sauvegarde impossible : " and why:
+// the backup file that could not be written and the system's reason, or the
+// database's text.
 Result<std::string> create_backup(sqlite3* conn, const std::filesystem::path& backup_dir,
                                   std::string_view prefix);
 

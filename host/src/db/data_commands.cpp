@@ -39,6 +39,7 @@ void to_json(Json& j, const DataInfo& info) {
   j["patientCount"] = info.patient_count;
   j["prescriptionCount"] = info.prescription_count;
   j["certificateCount"] = info.certificate_count;
+  j["backupDirProblem"] = info.backup_dir_problem ? Json(*info.backup_dir_problem) : Json(nullptr);
 }
 
 Result<std::string> backup_database(DbState& db) {
@@ -69,6 +70,7 @@ Result<DataInfo> get_data_info(DbState& db) {
   info.db_size = size_on_disk(db.db_path) + size_on_disk(wal);
   info.db_path = db.db_path.string();
   info.backup_dir = db.backup_dir.string();
+  info.backup_dir_problem = backup_folder_problem(db.backup_dir);
   return info;
 }
 

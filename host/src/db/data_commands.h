@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "db/db_state.h"
@@ -15,6 +16,8 @@ struct DataInfo {
   std::string db_path;
   uint64_t db_size = 0;  // the database file and its write-ahead log
   std::string backup_dir;
+  // What stops a backup there (a link to an unplugged disk), when anything.
+  std::optional<std::string> backup_dir_problem;
   int64_t medication_count = 0;
   int64_t patient_count = 0;
   int64_t prescription_count = 0;
@@ -26,7 +29,8 @@ void to_json(Json& j, const DataInfo& info);
 // A new copy of the database in the backups folder; answers its path.
 Result<std::string> backup_database(DbState& db);
 
-// The paths, the size on disk and the four record counts.
+// The paths, what is wrong with the backups folder, the size on disk and the
+// four record counts.
 Result<DataInfo> get_data_info(DbState& db);
 
 }  // namespace velmora

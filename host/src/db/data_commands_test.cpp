@@ -12,6 +12,8 @@
 #include "db/backup.h"
 #include "db/statement.h"
 #include "db/database.h"
+#include "lib/files.h"
+#include "testing/disk_full_vfs.h"
 #include "testing/file_writes_fail.h"
 #include "testing/test_support.h"
 
@@ -112,8 +114,36 @@ TEST_F(DataCommandsTest, ACopyThatRunsOutOfDiskLeavesNoFile) {
     r = create_backup(db_->conn, db_->backup_dir, "velmora-import");
   }
   ASSERT_FALSE(r);
-  EXPECT_EQ(r.error().message, "Sauvegarde impossible : Erreur de lecture ou d'écriture sur le disque.");
+  // The copy's own file is named, not the database, which is fine.
+  EXPECT_EQ(r.error().message, "Sauvegarde impossible : le fichier " +
+                                   (db_->backup_dir / "velmora-import-20250303-090507.db").string() +
+                                   " n'a pas pu être écrit : " + system_text(EFBIG));
   EXPECT_EQ(backup_files(), std::vector<std::string>{});
+}
+
+// A full disk reads the same on every road of a backup: the copy's writes,
+// its temporary file, its flush and its rename.
+TEST(BackupOnAFullDisk, ReadsAsAFullDiskOnEveryRoad) {
+  TempDir tmp;
+  std::unique_ptr<DbState> db;
+  {
+    testing::DiskFullByDefault full_disk;  // the connection's errno of a failed write
+    db = testing::open_test_database(tmp.path());
+  }
+  FixedClock clock(2025, 3, 3, 9, 5, 7);
+  Result<std::string> r;
+  {
+    testing::FileWritesFail full(64 * 1024);
+    r = create_backup(db->conn, db->backup_dir, "velmora");
+  }
+  ASSERT_FALSE(r);
+  const std::string kFull = "Le disque est plein : libérez de la place, puis réessayez.";
+  EXPECT_EQ(r.error().message, "Sauvegarde impossible : le fichier " +
+                                   (db->backup_dir / "velmora-20250303-090507.db").string() +
+                                   " n'a pas pu être écrit : " + kFull);
+  // The system's own errno of a full disk or quota, met by the other steps.
+  EXPECT_EQ(system_text(ENOSPC), kFull);
+  EXPECT_EQ(system_text(EDQUOT), kFull);
 }
 
 // A program killed in the middle of a copy (here by the file-size signal, as
@@ -171,7 +201,44 @@ TEST_F(DataCommandsTest, DataInfoAfterTheFirstStart) {
   EXPECT_EQ(*answer, "{\"dbPath\":\"" + db_->db_path.string() + "\",\"dbSize\":" +
                          std::to_string(size) + ",\"backupDir\":\"" + db_->backup_dir.string() +
                          "\",\"medicationCount\":3345,\"patientCount\":0,"
-                         "\"prescriptionCount\":0,\"certificateCount\":0}");
+                         "\"prescriptionCount\":0,\"certificateCount\":0,"
+                         "\"backupDirProblem\":null}");
+}
+
+// A backups folder that is a link to an unplugged disk or to a file: each
+// backup, the one before an import as well, is refused with a sentence that
+// names the folder and what is wrong, and the data card reads it too.
+TEST_F(DataCommandsTest, ABackupsLinkThatLeadsToNoFolderIsNamedAndRefused) {
+  struct Case {
+    const char* name;
+    bool target_is_file;
+    std::string expected;  // after the folder's path
+  } cases[] = {
+      {"a disk not plugged in", false, " est introuvable : il mène à " +
+                                           (tmp_.path() / "disk" / "backups").string() +
+                                           ", qui n'existe pas. Le disque qui le contient "
+                                           "est-il branché ?"},
+      {"a file", true, " n'est pas un dossier : il mène à " +
+                           (tmp_.path() / "disk" / "backups").string() + ", qui n'en est pas un."},
+  };
+  fs::create_directories(tmp_.path() / "disk");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(db_->backup_dir);
+    fs::remove_all(tmp_.path() / "disk" / "backups");
+    if (c.target_is_file) std::ofstream(tmp_.path() / "disk" / "backups") << "x";
+    fs::create_symlink(tmp_.path() / "disk" / "backups", db_->backup_dir);
+    const std::string expected = "Le dossier des sauvegardes " + db_->backup_dir.string() + c.expected;
+
+    Answer answer = testing::call(*db_, "backup_database");
+    ASSERT_FALSE(answer);
+    EXPECT_EQ(answer.error(), expected);
+    auto import_copy = create_backup(db_->conn, db_->backup_dir, "velmora-import");
+    ASSERT_FALSE(import_copy);
+    EXPECT_EQ(import_copy.error().message, expected);
+    EXPECT_EQ(fs::exists(tmp_.path() / "disk" / "backups"), c.target_is_file);
+    EXPECT_EQ(call_ok(*db_, "get_data_info")["backupDirProblem"], expected);
+  }
 }
 
 TEST_F(DataCommandsTest, DataInfoCountsALogThatIsGoneAsNothing) {

@@ -15,7 +15,10 @@
 namespace velmora {
 namespace {
 
-constexpr const char* kConnectionPragmas = "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;";
+// FULL: each commit is synced to the disk before it is acknowledged, so a
+// save the doctor saw succeed survives a power cut (NORMAL in WAL mode may
+// lose the last ones). The cost is one sync per saving action.
+constexpr const char* kConnectionPragmas = "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;";
 constexpr int kBusyTimeoutMs = 5000;
 constexpr const char* kFoldLog = "PRAGMA wal_checkpoint(TRUNCATE);";
 
@@ -59,6 +62,28 @@ std::unexpected<OpenFailure> failure(const char* lead_in, const CommandError& er
 
 constexpr const char* kOpenLeadIn = "Ouverture de la base impossible : ";
 
+std::string missing_linked_file_text(const std::filesystem::path& db_path) {
+  return "Le fichier de la base de données " + db_path.string() +
+         " est introuvable : le disque qui le contient est-il branché ?";
+}
+
+std::string read_only_text(const std::filesystem::path& db_path) {
+  return "Le fichier de la base de données " + db_path.string() +
+         " ne s'ouvre qu'en lecture seule : rien de ce que vous saisiriez ne serait enregistré. "
+         "Vérifiez que ce fichier vous appartient et que le disque qui le contient accepte "
+         "l'écriture.";
+}
+
+bool is_link(const std::filesystem::path& p) {
+  struct stat st{};
+  return ::lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool leads_nowhere(const std::filesystem::path& p) {
+  struct stat st{};
+  return ::stat(p.c_str(), &st) != 0 && errno == ENOENT;
+}
+
 }  // namespace
 
 Result<void> create_private_folders(const std::filesystem::path& folder) {
@@ -74,20 +99,39 @@ Result<void> create_private_folders(const std::filesystem::path& folder) {
 
 namespace {
 
+// Opens `db_path` for writing. A file reached through a symbolic link is
+// never created: a link whose file is missing is a disk not plugged in, and a
+// new empty database there would hide the doctor's records. SQLite falls back
+// to reading only when the file can't be opened for writing; that is retried
+// once (a passing refusal), then refused, rather than starting a session in
+// which every save would fail.
+std::expected<OwnedConnection, OpenFailure> open_writable(const std::filesystem::path& db_path) {
+  // The program's own lock serialises all use, so SQLite's mutex is off.
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX |
+              SQLITE_OPEN_EXRESCODE;
+  const bool linked = is_link(db_path);
+  if (linked) flags &= ~SQLITE_OPEN_CREATE;
+  for (int attempt = 0;; ++attempt) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(db_path.c_str(), &raw, flags, nullptr);
+    OwnedConnection conn(raw);
+    if (rc != SQLITE_OK) {
+      if (linked && leads_nowhere(db_path)) return failure(missing_linked_file_text(db_path));
+      std::string text = raw ? db_error(raw) : database_failure_text(rc, sqlite3_errstr(rc));
+      return failure(kOpenLeadIn + text);
+    }
+    if (sqlite3_db_readonly(conn.get(), "main") != 1) return std::move(conn);
+    if (attempt == 1) return failure(read_only_text(db_path));
+  }
+}
+
 // The steps from the open on; a failure has closed the connection, without a
 // checkpoint, by the time it is returned.
 OpenResult open_connection(std::filesystem::path db_path, std::filesystem::path backup_dir) {
-  // The program's own lock serialises all use, so SQLite's mutex is off.
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
-                    SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
-  sqlite3* raw = nullptr;
   int commits = 0;  // outlives the connection that counts into it
-  const int rc = sqlite3_open_v2(db_path.c_str(), &raw, flags, nullptr);
-  OwnedConnection conn(raw);
-  if (rc != SQLITE_OK) {
-    std::string text = raw ? db_error(raw) : database_failure_text(rc, sqlite3_errstr(rc));
-    return failure(kOpenLeadIn + text);
-  }
+  auto opened = open_writable(db_path);
+  if (!opened) return std::unexpected(opened.error());
+  OwnedConnection conn = std::move(*opened);
   sqlite3_commit_hook(conn.get(), count_commit, &commits);
   if (sqlite3_busy_timeout(conn.get(), kBusyTimeoutMs) != SQLITE_OK) {
     return failure(kOpenLeadIn + db_error(conn.get()));
@@ -131,9 +175,16 @@ bool is_empty_file(const std::filesystem::path& p) {
 
 OpenResult open_database(const std::filesystem::path& data_dir) {
   if (auto r = create_private_folders(data_dir); !r) return failure(r.error().message);
-  std::filesystem::path backup_dir = data_dir / kBackupFolderName;
-  if (auto r = create_private_folders(backup_dir); !r) return failure(r.error().message);
   std::filesystem::path db_path = data_dir / kDatabaseFileName;
+  // Before anything is made: a database on a disk not plugged in.
+  if (is_link(db_path) && leads_nowhere(db_path)) return failure(missing_linked_file_text(db_path));
+  std::filesystem::path backup_dir = data_dir / kBackupFolderName;
+  // A link leads to a folder of the doctor's choosing, often on a disk of its
+  // own: unplugged (or pointing at a file), the program still starts, and
+  // each backup says what is wrong with it. Nothing is created through it.
+  if (!is_link(backup_dir)) {
+    if (auto r = create_private_folders(backup_dir); !r) return failure(r.error().message);
+  }
   const std::filesystem::path wal = db_path.string() + "-wal";
   const std::filesystem::path shm = db_path.string() + "-shm";
   const bool had_wal = is_present(wal);

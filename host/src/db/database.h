@@ -9,6 +9,12 @@
 // as it was; a file written by a newer program is refused before anything
 // touches it. A clean close at the end of the process folds the log back, so
 // the file alone holds every saved row.
+//
+// Every commit reaches the disk before it is acknowledged. The database is
+// never created through a symbolic link, and a start that could open it only
+// for reading fails rather than run a session that can save nothing. A
+// `backups` that is a link is left as it is, whatever it leads to: the
+// backups themselves report a folder that is not there (backup.h).
 #pragma once
 
 #include <expected>

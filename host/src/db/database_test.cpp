@@ -9,6 +9,7 @@
 #include "db/schema.h"
 #include "db/seed.h"
 #include "db/statement.h"
+#include "testing/read_only_opens.h"
 #include "testing/test_support.h"
 
 namespace velmora {
@@ -64,7 +65,7 @@ TEST(OpenDatabase, FirstStartCreatesFoldersFileAndSchema) {
 
   sqlite3* conn = state.conn;
   EXPECT_EQ(text_of(conn, "PRAGMA journal_mode"), "wal");
-  EXPECT_EQ(scalar(conn, "PRAGMA synchronous"), 1);  // NORMAL
+  EXPECT_EQ(scalar(conn, "PRAGMA synchronous"), 2);  // FULL: a commit is on disk when acknowledged
   EXPECT_EQ(scalar(conn, "PRAGMA foreign_keys"), 1);
   EXPECT_EQ(scalar(conn, "PRAGMA busy_timeout"), 5000);
   for (const char* name :
@@ -171,6 +172,95 @@ TEST(OpenDatabase, FailureTexts) {
     ASSERT_FALSE(db.has_value());
     EXPECT_TRUE(db.error().message.starts_with("Ouverture de la base impossible : "))
         << db.error().message;
+  }
+}
+
+// tressolane.db as a link to a disk that is not plugged in: the folder the
+// link leads to is there (an empty mount point), the file is not.
+TEST(OpenDatabase, ADatabaseBehindALinkIsNeverCreated) {
+  TempDir tmp;
+  const auto data_dir = tmp.path() / "data";
+  const auto disk = tmp.path() / "disk";
+  std::filesystem::create_directories(data_dir);
+  std::filesystem::create_directories(disk);
+  std::filesystem::create_symlink(disk / "tressolane.db", data_dir / "tressolane.db");
+
+  auto db = open_database(data_dir);
+  ASSERT_FALSE(db.has_value());
+  EXPECT_EQ(db.error().message, "Le fichier de la base de données " +
+                                    (data_dir / "tressolane.db").string() +
+                                    " est introuvable : le disque qui le contient est-il branché ?");
+  EXPECT_TRUE(db.error().data_untouched);
+  EXPECT_TRUE(std::filesystem::is_empty(disk));
+  EXPECT_FALSE(std::filesystem::exists(data_dir / "tressolane.db-wal"));
+  EXPECT_FALSE(std::filesystem::exists(data_dir / "backups"));
+
+  {
+    SCOPED_TRACE("the disk plugged in again");
+    auto made = testing::open_test_database(disk);
+    ASSERT_TRUE(exec_batch(made->conn, "INSERT INTO patients (first_name, last_name, created_at, "
+                                       "updated_at) VALUES ('A', 'B', 'c', 'u')"));
+    ASSERT_TRUE(close_database(*made));
+    auto linked = open_database(data_dir);
+    ASSERT_TRUE(linked.has_value()) << linked.error().message;
+    EXPECT_EQ(scalar((*linked)->conn, "SELECT COUNT(*) FROM patients"), 1);
+  }
+}
+
+TEST(OpenDatabase, ABackupsLinkThatLeadsNowhereOrToAFileLetsTheProgramStart) {
+  struct Case {
+    const char* name;
+    const char* target;  // under the temporary folder
+    bool target_is_file;
+  } cases[] = {
+      {"a disk not plugged in", "disk/backups", false},
+      {"a file", "notes.txt", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir tmp;
+    const auto data_dir = tmp.path() / "data";
+    std::filesystem::create_directories(data_dir);
+    std::filesystem::create_directories(tmp.path() / "disk");
+    if (c.target_is_file) std::ofstream(tmp.path() / c.target) << "x";
+    std::filesystem::create_symlink(tmp.path() / c.target, data_dir / "backups");
+
+    auto db = open_database(data_dir);
+    ASSERT_TRUE(db.has_value()) << db.error().message;
+    EXPECT_TRUE(std::filesystem::is_symlink(data_dir / "backups"));
+    EXPECT_EQ(std::filesystem::exists(tmp.path() / c.target), c.target_is_file)
+        << "nothing is made through the link";
+  }
+}
+
+TEST(OpenDatabase, AFileThatOpensOnlyForReadingIsRetriedOnceThenRefused) {
+  TempDir tmp;
+  {
+    auto first = testing::open_test_database(tmp.path());
+    ASSERT_TRUE(close_database(*first));
+  }
+  {
+    SCOPED_TRACE("a refusal that passes");
+    testing::ReadOnlyOpens read_only(1);
+    auto db = open_database(tmp.path());
+    ASSERT_TRUE(db.has_value()) << db.error().message;
+    EXPECT_EQ(read_only.remaining(), 0);
+    EXPECT_EQ(sqlite3_db_readonly((*db)->conn, "main"), 0);
+    EXPECT_TRUE(exec_batch((*db)->conn, "INSERT INTO patients (first_name, last_name, created_at, "
+                                        "updated_at) VALUES ('A', 'B', 'c', 'u')"));
+    ASSERT_TRUE(close_database(**db));
+  }
+  {
+    SCOPED_TRACE("a refusal that stays");
+    testing::ReadOnlyOpens read_only(2);
+    auto db = open_database(tmp.path());
+    ASSERT_FALSE(db.has_value());
+    EXPECT_EQ(db.error().message,
+              "Le fichier de la base de données " + (tmp.path() / "tressolane.db").string() +
+                  " ne s'ouvre qu'en lecture seule : rien de ce que vous saisiriez ne serait "
+                  "enregistré. Vérifiez que ce fichier vous appartient et que le disque qui le "
+                  "contient accepte l'écriture.");
+    EXPECT_TRUE(db.error().data_untouched);
   }
 }
 

@@ -3,17 +3,14 @@
 #include <errno.h>
 #include <sqlite3.h>
 
+#include "lib/files.h"
+
 namespace velmora {
-namespace {
-
-constexpr const char* kDiskFull = "Le disque est plein : libérez de la place, puis réessayez.";
-
-}  // namespace
 
 std::string database_failure_text(int code, std::string_view sqlite_text, int system_error) {
   switch (code & 0xff) {  // extended codes carry the primary one in their low byte
     case SQLITE_FULL:
-      return kDiskFull;
+      return kDiskFullText;
     case SQLITE_BUSY:
       return "La base de données est occupée par un autre programme. Réessayez dans un instant.";
     // A conflict inside the program's own connection, never another program.
@@ -29,7 +26,7 @@ std::string database_failure_text(int code, std::string_view sqlite_text, int sy
     case SQLITE_IOERR:
       // SQLite reports a full disk met while growing its shared-memory or
       // journal files as an I/O error.
-      if (system_error == ENOSPC) return kDiskFull;
+      if (system_error == ENOSPC || system_error == EDQUOT) return kDiskFullText;
       return "Erreur de lecture ou d'écriture sur le disque.";
     default:
       return std::string(sqlite_text);

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include "db/statement.h"
+#include "testing/disk_full_vfs.h"
 #include "testing/file_writes_fail.h"
 #include "testing/test_support.h"
 
@@ -111,22 +112,6 @@ TEST(DatabaseFailureText, ReachesTheCommandsThroughTheStatements) {
   sqlite3_close(writer);
 }
 
-// The system's default file layer, except that it names ENOSPC as the
-// errno of every failure: what SQLite sees on a full disk.
-int claim_disk_full(sqlite3_vfs*, int, char*) { return ENOSPC; }
-
-sqlite3_vfs* disk_full_vfs() {
-  static sqlite3_vfs vfs = [] {
-    sqlite3_vfs copy = *sqlite3_vfs_find(nullptr);
-    copy.zName = "velmora-disk-full";
-    copy.xGetLastError = claim_disk_full;
-    return copy;
-  }();
-  static const bool registered = sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
-  EXPECT_TRUE(registered);
-  return &vfs;
-}
-
 // The errno behind an I/O error reaches the text, through a statement and a
 // batch alike.
 TEST(DatabaseFailureText, AnIoErrorOfAFullDiskReadsAsAFullDisk) {
@@ -134,7 +119,7 @@ TEST(DatabaseFailureText, AnIoErrorOfAFullDiskReadsAsAFullDisk) {
   const std::string path = (dir.path() / "x.db").string();
   sqlite3* conn = nullptr;
   ASSERT_EQ(sqlite3_open_v2(path.c_str(), &conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                            disk_full_vfs()->zName),
+                            testing::disk_full_vfs()->zName),
             SQLITE_OK);
   ASSERT_TRUE(exec_batch(conn, "CREATE TABLE t (a)"));
   {

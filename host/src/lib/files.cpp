@@ -1,10 +1,14 @@
 #include "lib/files.h"
 
+#include <cerrno>
 #include <system_error>
 
 namespace velmora {
 
-std::string system_text(int error) { return std::generic_category().message(error); }
+std::string system_text(int error) {
+  if (error == ENOSPC || error == EDQUOT) return kDiskFullText;
+  return std::generic_category().message(error);
+}
 
 void remove_entries_with_prefix(const std::filesystem::path& dir, std::string_view prefix) {
   std::error_code error;

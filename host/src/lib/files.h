@@ -7,7 +7,11 @@
 
 namespace velmora {
 
-// The system's text for an errno value; safe on any thread.
+// What the doctor reads for a full disk, whichever step met it.
+inline constexpr const char* kDiskFullText = "Le disque est plein : libérez de la place, puis réessayez.";
+
+// The system's text for an errno value, kDiskFullText for a full disk or
+// quota; safe on any thread.
 std::string system_text(int error);
 
 // Removes every entry of `dir` whose name begins with `prefix`: what a killed

@@ -130,14 +130,34 @@ TEST_F(ImportPatientsSql, ATextOverSqlitesLengthLimitStopsTheImportWithSqlitesMe
 }
 
 TEST_F(ImportPatientsSql, AFailedBackupWritesNothing) {
-  // A plain file where the backups folder should be.
-  std::filesystem::remove_all(db_->backup_dir);
-  { std::ofstream(db_->backup_dir) << "x"; }
-  const Answer answer =
-      call(*db_, "import_patients_sql",
-           args_of(dump_of("(1, NULL, 'Trabelsi', 'Amel', NULL, NULL, NULL, NULL)")));
-  ASSERT_FALSE(answer);
-  EXPECT_EQ(count_patients(), 0);
+  const std::filesystem::path unplugged = db_->backup_dir.parent_path() / "unplugged" / "backups";
+  const struct {
+    const char* what;
+    bool as_link;  // else a plain file
+    std::string refusal;  // empty: any
+  } cases[] = {
+      {"a plain file where the backups folder should be", false, ""},
+      {"a link to a backup disk not plugged in", true,
+       "Le dossier des sauvegardes " + db_->backup_dir.string() + " est introuvable : il mène à " +
+           unplugged.string() + ", qui n'existe pas. Le disque qui le contient est-il branché ?"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(db_->backup_dir);
+    if (c.as_link) {
+      std::filesystem::create_symlink(unplugged, db_->backup_dir);
+    } else {
+      std::ofstream(db_->backup_dir) << "x";
+    }
+    const Answer answer =
+        call(*db_, "import_patients_sql",
+             args_of(dump_of("(1, NULL, 'Trabelsi', 'Amel', NULL, NULL, NULL, NULL)")));
+    ASSERT_FALSE(answer);
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(answer.error(), c.refusal);
+    }
+    EXPECT_EQ(count_patients(), 0);
+  }
 }
 
 TEST_F(ImportPatientsSql, ReimportingTheSameDumpChangesNothing) {

@@ -2,13 +2,20 @@
 
 #include <vector>
 
+#include "lib/files.h"
+
 namespace velmora {
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kOutside = "path is outside the application's data folder";
+// Read after "Impossible d'ouvrir le dossier : " (shell_commands.cpp).
+constexpr const char* kOutside = "ce chemin est en dehors du dossier de données de l'application";
+constexpr const char* kNotAbsolute = "le chemin doit être absolu";
+constexpr const char* kNeither = "ce chemin n'est ni un dossier ni un fichier";
+constexpr const char* kFolderUnavailable = "dossier de données inaccessible : ";
+constexpr const char* kPathUnavailable = "chemin inaccessible : ";
 
 // The path's components, without the empty one a trailing separator leaves.
 std::vector<fs::path> components(const fs::path& p) {
@@ -35,7 +42,7 @@ bool is_within(const fs::path& root, const fs::path& item) {
 std::expected<RevealTarget, std::string> reveal_target(const fs::path& data_dir,
                                                        const fs::path& requested) {
   if (requested.empty() || !requested.is_absolute()) {
-    return std::unexpected(std::string("path must be absolute"));
+    return std::unexpected(std::string(kNotAbsolute));
   }
   // Decided on the path as written before anything is looked up, so that a
   // path outside gets one answer whether or not it exists.
@@ -44,21 +51,21 @@ std::expected<RevealTarget, std::string> reveal_target(const fs::path& data_dir,
   }
   std::error_code ec;
   const fs::path root = fs::canonical(data_dir, ec);
-  if (ec) return std::unexpected("data folder unavailable: " + ec.message());
+  if (ec) return std::unexpected(kFolderUnavailable + system_text(ec.value()));
   const fs::path item = fs::canonical(requested, ec);
   if (ec) {
     // A link inside may lead out: what it leads to is not told either.
     std::error_code weak_ec;
     const fs::path reached = fs::weakly_canonical(requested, weak_ec);
     if (weak_ec || !is_within(root, reached)) return std::unexpected(std::string(kOutside));
-    return std::unexpected("path unavailable: " + ec.message());
+    return std::unexpected(kPathUnavailable + system_text(ec.value()));
   }
   if (!is_within(root, item)) return std::unexpected(std::string(kOutside));
   fs::file_status status = fs::status(item, ec);
-  if (ec) return std::unexpected("path unavailable: " + ec.message());
+  if (ec) return std::unexpected(kPathUnavailable + system_text(ec.value()));
   if (fs::is_directory(status)) return RevealTarget{item, item};
   if (fs::is_regular_file(status)) return RevealTarget{item, item.parent_path()};
-  return std::unexpected(std::string("path is neither a folder nor a file"));
+  return std::unexpected(std::string(kNeither));
 }
 
 }  // namespace velmora

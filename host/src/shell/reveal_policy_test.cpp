@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <fstream>
+
+#include "lib/files.h"
 
 #include "testing/test_support.h"
 
@@ -75,12 +80,37 @@ TEST(RevealPolicy, EveryPathOutsideGetsTheSameAnswer) {
   for (const fs::path& p : outside) {
     auto target = reveal_target(data, p);
     ASSERT_FALSE(target.has_value()) << p;
-    EXPECT_EQ(target.error(), "path is outside the application's data folder") << p;
+    EXPECT_EQ(target.error(), "ce chemin est en dehors du dossier de données de l'application") << p;
   }
   // Inside, a missing item is told as missing.
   auto missing = reveal_target(data, data / "backups" / "missing.db");
   ASSERT_FALSE(missing.has_value());
-  EXPECT_TRUE(missing.error().starts_with("path unavailable: ")) << missing.error();
+  EXPECT_EQ(missing.error(), "chemin inaccessible : " + system_text(ENOENT));
+}
+
+// Each refusal reads in French, after the lead-in the page shows it with.
+TEST(RevealPolicy, RefusalsReadInFrench) {
+  testing::TempDir tmp;
+  const fs::path data = tmp.path() / "com.velmora.app";
+  fs::create_directories(data);
+  ASSERT_EQ(::mkfifo((data / "pipe").c_str(), 0600), 0);
+  const struct {
+    fs::path data_dir;
+    fs::path requested;
+    std::string refusal;
+  } cases[] = {
+      {data, "backups", "le chemin doit être absolu"},
+      {data, "/etc", "ce chemin est en dehors du dossier de données de l'application"},
+      {data, data / "missing", "chemin inaccessible : " + system_text(ENOENT)},
+      {data, data / "pipe", "ce chemin n'est ni un dossier ni un fichier"},
+      {tmp.path() / "gone", tmp.path() / "gone" / "backups",
+       "dossier de données inaccessible : " + system_text(ENOENT)},
+  };
+  for (const auto& c : cases) {
+    auto target = reveal_target(c.data_dir, c.requested);
+    ASSERT_FALSE(target.has_value()) << c.requested;
+    EXPECT_EQ(target.error(), c.refusal) << c.requested;
+  }
 }
 
 }  // namespace

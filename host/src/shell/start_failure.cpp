@@ -26,9 +26,17 @@ std::string display_name(const std::filesystem::path& file) {
 
 std::filesystem::path setup_failure_file(const std::filesystem::path& data_dir) {
   if (!usable_folder(data_dir)) return data_dir;
+  // A database behind a link that leads nowhere stops the start before the
+  // backups folder is made.
+  const std::filesystem::path db = data_dir / kDatabaseFileName;
+  struct stat st{};
+  if (::lstat(db.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::stat(db.c_str(), &st) != 0) return db;
+  // A link in the backups folder's place is left as it is by the start,
+  // whatever it leads to, so it is never where the start stopped.
   const std::filesystem::path backups = data_dir / kBackupFolderName;
-  if (!usable_folder(backups)) return backups;
-  return data_dir / kDatabaseFileName;
+  const bool linked = ::lstat(backups.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  if (!linked && !usable_folder(backups)) return backups;
+  return db;
 }
 
 StartFailureText start_failure_text(const StartFailure& failure) {

@@ -18,7 +18,9 @@ struct StartFailure {
 
 // The entry of `data_dir` that the database setup step failed on: the data
 // folder when it is missing, not a folder or not usable by this user; else the
-// backups folder on the same terms; else the database file. The setup step
+// database file when it is a link that leads nowhere; else the backups folder
+// on the same terms as the data folder, unless it is a symbolic link (the
+// start leaves one as it is); else the database file. The setup step
 // makes them in that order, so the first one not in place is where it stopped.
 std::filesystem::path setup_failure_file(const std::filesystem::path& data_dir);
 

@@ -28,6 +28,18 @@ TEST(StartFailure, NamesTheFirstEntryNotInPlace) {
          std::ofstream(d / "backups") << "x";
        },
        "data/backups"},
+      {"backups is a link to a disk not plugged in",
+       [](const std::filesystem::path& d) {
+         std::filesystem::create_directory(d);
+         std::filesystem::create_symlink(d / "unplugged" / "backups", d / "backups");
+       },
+       "data/tressolane.db"},
+      {"the database a link to a disk not plugged in, no backups folder yet",
+       [](const std::filesystem::path& d) {
+         std::filesystem::create_directory(d);
+         std::filesystem::create_symlink(d / "unplugged" / "tressolane.db", d / "tressolane.db");
+       },
+       "data/tressolane.db"},
       {"both folders in place",
        [](const std::filesystem::path& d) {
          std::filesystem::create_directories(d / "backups");

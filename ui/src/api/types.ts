@@ -218,6 +218,8 @@ export interface DataInfo {
   patientCount: number;
   prescriptionCount: number;
   certificateCount: number;
+  /** What stops a backup in `backupDir` (a link to a disk not plugged in), or null. */
+  backupDirProblem: string | null;
 }
 
 export type ProtectionMethod = "pin" | "password";

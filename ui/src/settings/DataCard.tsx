@@ -2,7 +2,9 @@
 // demand and the backups folder shown in the file manager. The last backup's
 // path lives only as long as the page is shown. When no program can show the
 // folder, the card says so where it stays, with the folder's place as text
-// the doctor can select and copy (a toast would go before it could be).
+// the doctor can select and copy (a toast would go before it could be). A
+// backups folder that can't take a backup (a link to an unplugged disk) is
+// said in the card, in the host's words.
 import { useRef, useState } from "react";
 import { Database, FolderOpen, ShieldCheck } from "lucide-react";
 import { api } from "../api/api";
@@ -81,6 +83,13 @@ export function DataCard() {
             <dd className="mono path-value">{data.dbPath}</dd>
           </div>
         </dl>
+        {data.backupDirProblem !== null ? (
+          <div className="folder-failure">
+            <Alert tone="warning">
+              <span className="selectable-text">{data.backupDirProblem}</span>
+            </Alert>
+          </div>
+        ) : null}
         <div className="data-actions">
           <Button
             type="button"

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { installBridge, removeBridge, type Handler } from "../../test/fakeBridge";
 import { renderInApp } from "../../test/appHarness";
 import { emptyPractice, SWITCHED_OFF, profile } from "../../test/fixtures";
@@ -16,6 +16,7 @@ const INFO: DataInfo = {
   patientCount: 12,
   prescriptionCount: 40,
   certificateCount: 3,
+  backupDirProblem: null,
 };
 
 async function flush() {
@@ -224,6 +225,23 @@ describe("SettingsPage, data card", () => {
     fireEvent.click(screen.getByRole("button", { name: "Ouvrir le dossier" }));
     await flush();
     expect(screen.queryByText(refusal)).toBeNull();
+  });
+
+  it("should say in the card what is wrong with the backups folder, and only then", async () => {
+    const problem =
+      "Le dossier des sauvegardes /home/doc/.local/share/com.velmora.app/backups est introuvable : il mène à /media/usb/backups, qui n'existe pas. Le disque qui le contient est-il branché ?";
+    let answer: DataInfo = { ...INFO, backupDirProblem: problem };
+    setup(profile(), { get_data_info: () => answer });
+    await flush();
+    const shown = screen.getByText(problem);
+    expect(shown.className).toBe("selectable-text");
+    expect(screen.getByRole("button", { name: "Sauvegarder maintenant" })).toBeTruthy();
+    cleanup();
+    answer = INFO;
+    setup(profile(), { get_data_info: () => answer });
+    await flush();
+    expect(screen.getByRole("button", { name: "Sauvegarder maintenant" })).toBeTruthy();
+    expect(screen.queryByText(problem)).toBeNull();
   });
 
   it("should show only the warning when the information can't be read", async () => {
