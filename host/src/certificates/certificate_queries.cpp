@@ -40,10 +40,13 @@ Result<CertificatePage> list_certificates(DbState& db, std::string query, std::s
   PageTexts filter{kind};
   for (const std::string& p : patterns) filter.push_back(p);
   DbLock lock = lock_db(db);
-  return read_list_page<CertificateSummary>(
-      lock, document_count_sql(kCertificateList, patterns.size()),
-      document_page_sql(kCertificateList, patterns.size()), page_limit(limit, 20, 100),
-      page_offset(offset), filter);
+  const std::string count = document_count_sql(kCertificateList, patterns.size());
+  const std::string page = document_page_sql(kCertificateList, patterns.size());
+  const int64_t size = page_limit(limit, 20, 100);
+  if (patterns.empty()) {
+    return read_list_page<CertificateSummary>(lock, count, page, size, page_offset(offset), filter);
+  }
+  return read_counted_page<CertificateSummary>(lock, count, page, size, page_offset(offset), filter);
 }
 
 Result<CertificateDetail> get_certificate(DbState& db, int64_t id) {

@@ -3,15 +3,17 @@
 // searched texts or in its patient's names or phone, with a filter on one
 // column (the status, the kind), newest date first, then the greater id.
 //
-// A search finds its candidates once: the patients that hold some word
-// (their documents through the index by patient) and the documents whose own
-// texts hold some word; only those are tested word by word and sorted, so a
+// A search finds its matches once, for its count and its page: for each
+// word, the documents of the patients that hold it (through the index by
+// patient) and the documents whose own texts hold it; the matches are the
+// documents found for every word. Only the page's rows are read whole, so a
 // search with few matches reads few documents. Without a search, the count
 // reads an index, not the documents.
 //
 // Parameters: ?1 = the filter's value ('' lets every row through), ?2 ...
 // ?n+1 = the words' patterns (db/search_keys.h), then the page size and the
-// start.
+// start. With words, the page's rows carry the count of all the matches in
+// a column named total (read_counted_page, db/list_page.h).
 #pragma once
 
 #include <cstddef>

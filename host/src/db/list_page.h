@@ -68,4 +68,32 @@ Result<ListPage<Rec>> read_list_page(const DbLock& lock, std::string_view count_
   return ListPage<Rec>{std::move(*items), *total};
 }
 
+// The same for a page statement that gives the number of all the matches in
+// a column named total, so that they are found once: `count_sql` runs only
+// for a page past the last match, which tells nothing of their number.
+template <class Rec>
+Result<ListPage<Rec>> read_counted_page(const DbLock& lock, std::string_view count_sql,
+                                        std::string_view page_sql, int64_t limit, int64_t offset,
+                                        const PageTexts& filter) {
+  auto rows = prepare_page(lock, page_sql, filter, {}, limit, offset);
+  if (!rows) return std::unexpected(rows.error());
+  ListPage<Rec> page;
+  const int total = rows->column("total");
+  for (;;) {
+    auto row = rows->step();
+    if (!row) return std::unexpected(row.error());
+    if (!*row) break;
+    auto item = Rec::from_row(*rows);
+    if (!item) return std::unexpected(item.error());
+    page.items.push_back(std::move(*item));
+    page.total = rows->int64(total);
+  }
+  if (page.items.empty() && offset > 0) {
+    auto counted = count_matches(lock, count_sql, filter);
+    if (!counted) return std::unexpected(counted.error());
+    page.total = *counted;
+  }
+  return page;
+}
+
 }  // namespace velmora

@@ -95,22 +95,26 @@ std::string each_word(std::string_view one_word, int first, size_t words, const 
   std::string sql;
   for (size_t i = 0; i < words; ++i) {
     if (i > 0) sql += joiner;
-    sql += "(";
-    const std::string name = parameter(first + static_cast<int>(i));
-    for (size_t pos = 0; pos < one_word.size();) {
-      if (one_word.substr(pos).starts_with("?W")) {
-        sql += name;
-        pos += 2;
-      } else {
-        sql.push_back(one_word[pos++]);
-      }
-    }
-    sql += ")";
+    sql += "(" + each_word_text(one_word, first + static_cast<int>(i)) + ")";
   }
   return sql;
 }
 
 }  // namespace
+
+std::string each_word_text(std::string_view one_word, int n) {
+  const std::string name = parameter(n);
+  std::string sql;
+  for (size_t pos = 0; pos < one_word.size();) {
+    if (one_word.substr(pos).starts_with("?W")) {
+      sql += name;
+      pos += 2;
+    } else {
+      sql.push_back(one_word[pos++]);
+    }
+  }
+  return sql;
+}
 
 std::string every_word(std::string_view one_word, int first, size_t words) {
   return words == 0 ? "1" : each_word(one_word, first, words, " AND ");

@@ -73,6 +73,9 @@ std::vector<std::string_view> views(const std::vector<std::string>& texts);
 // there is no word.
 std::string any_word(std::string_view one_word, int first, size_t words);
 
+// `one_word` with each "?W" replaced by ?n.
+std::string each_word_text(std::string_view one_word, int n);
+
 // "?n".
 std::string parameter(int n);
 

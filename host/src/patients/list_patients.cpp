@@ -43,31 +43,6 @@ std::string count_patients(size_t words) {
   return "SELECT COUNT(*) FROM patients WHERE " + every_word(kPatientHasWord, 1, words);
 }
 
-// A search's page and the number of all its matches.
-Result<PatientPage> searched_page(const DbLock& lock, const std::vector<std::string>& patterns,
-                                  int64_t limit, int64_t offset) {
-  const PageTexts words = views(patterns);
-  auto rows = prepare_page(lock, patients_by_name_page(words.size()), words, {}, limit, offset);
-  if (!rows) return std::unexpected(rows.error());
-  PatientPage page;
-  for (;;) {
-    auto row = rows->step();
-    if (!row) return std::unexpected(row.error());
-    if (!*row) break;
-    auto item = PatientListItem::from_row(*rows);
-    if (!item) return std::unexpected(item.error());
-    page.items.push_back(std::move(*item));
-    page.total = rows->int64(rows->column("total"));
-  }
-  // A page past the last match tells nothing of their number.
-  if (page.items.empty() && offset > 0) {
-    auto total = count_matches(lock, count_patients(words.size()), words);
-    if (!total) return std::unexpected(total.error());
-    page.total = *total;
-  }
-  return page;
-}
-
 const std::string kPatientListRow = "SELECT " + kListColumns + " FROM patients WHERE id = ?1";
 
 // Without a query: patients seen most recently first, then the never-seen ones
@@ -109,7 +84,12 @@ Result<PatientPage> list_patients(DbState& db, std::string query, std::optional<
   const std::vector<std::string> patterns = word_patterns(query);
   const int64_t size = page_limit(limit, 50, 200);
   const int64_t start = page_offset(offset);
-  if (!patterns.empty()) return searched_page(lock, patterns, size, start);
+  if (!patterns.empty()) {
+    const PageTexts words = views(patterns);
+    return read_counted_page<PatientListItem>(lock, count_patients(words.size()),
+                                              patients_by_name_page(words.size()), size, start,
+                                              words);
+  }
   auto total = count_matches(lock, count_patients(0), {});
   if (!total) return std::unexpected(total.error());
   auto items = recent_page(lock, size, start);

@@ -44,10 +44,13 @@ Result<PrescriptionPage> list_prescriptions(DbState& db, std::string query, std:
   PageTexts filter{status};
   for (const std::string& p : patterns) filter.push_back(p);
   DbLock lock = lock_db(db);
-  return read_list_page<PrescriptionSummary>(
-      lock, document_count_sql(kPrescriptionList, patterns.size()),
-      document_page_sql(kPrescriptionList, patterns.size()), page_limit(limit, 20, 100),
-      page_offset(offset), filter);
+  const std::string count = document_count_sql(kPrescriptionList, patterns.size());
+  const std::string page = document_page_sql(kPrescriptionList, patterns.size());
+  const int64_t size = page_limit(limit, 20, 100);
+  if (patterns.empty()) {
+    return read_list_page<PrescriptionSummary>(lock, count, page, size, page_offset(offset), filter);
+  }
+  return read_counted_page<PrescriptionSummary>(lock, count, page, size, page_offset(offset), filter);
 }
 
 Result<PrescriptionDetail> get_prescription(DbState& db, int64_t id) {
