@@ -3,7 +3,6 @@
 #include "db/by_id.h"
 #include "db/document_search.h"
 #include "db/helpers.h"
-#include "db/search_keys.h"
 #include "db/statement.h"
 
 namespace velmora {
@@ -36,17 +35,7 @@ Result<int64_t> insert_copy(const DbLock& lock, const Certificate& source) {
 Result<CertificatePage> list_certificates(DbState& db, std::string query, std::string kind,
                                           std::optional<int64_t> limit,
                                           std::optional<int64_t> offset) {
-  const std::vector<std::string> patterns = word_patterns(query);
-  PageTexts filter{kind};
-  for (const std::string& p : patterns) filter.push_back(p);
-  DbLock lock = lock_db(db);
-  const std::string count = document_count_sql(kCertificateList, patterns.size());
-  const std::string page = document_page_sql(kCertificateList, patterns.size());
-  const int64_t size = page_limit(limit, 20, 100);
-  if (patterns.empty()) {
-    return read_list_page<CertificateSummary>(lock, count, page, size, page_offset(offset), filter);
-  }
-  return read_counted_page<CertificateSummary>(lock, count, page, size, page_offset(offset), filter);
+  return list_documents<CertificateSummary>(db, kCertificateList, query, kind, limit, offset);
 }
 
 Result<CertificateDetail> get_certificate(DbState& db, int64_t id) {

@@ -17,7 +17,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/db_state.h"
+#include "db/list_page.h"
+#include "db/search_keys.h"
 
 namespace velmora {
 
@@ -31,5 +39,23 @@ struct DocumentList {
 
 std::string document_count_sql(const DocumentList& list, size_t words);
 std::string document_page_sql(const DocumentList& list, size_t words);
+
+// One page of the list for a search box's text and the filter's value, read
+// by Rec::from_row, with the number of all the matches. 20 rows when `limit`
+// is absent, else 1 to 100.
+template <class Rec>
+Result<ListPage<Rec>> list_documents(DbState& db, const DocumentList& list, std::string_view query,
+                                     std::string_view filter_value, std::optional<int64_t> limit,
+                                     std::optional<int64_t> offset) {
+  const std::vector<std::string> patterns = word_patterns(query);
+  PageTexts texts{filter_value};
+  for (const std::string& p : patterns) texts.push_back(p);
+  DbLock lock = lock_db(db);
+  const std::string count = document_count_sql(list, patterns.size());
+  const std::string page = document_page_sql(list, patterns.size());
+  const int64_t size = page_limit(limit, 20, 100);
+  if (patterns.empty()) return read_list_page<Rec>(lock, count, page, size, page_offset(offset), texts);
+  return read_counted_page<Rec>(lock, count, page, size, page_offset(offset), texts);
+}
 
 }  // namespace velmora

@@ -4,7 +4,6 @@
 #include "db/document_search.h"
 #include "db/helpers.h"
 #include "db/row_fields.h"
-#include "db/search_keys.h"
 #include "db/statement.h"
 
 namespace velmora {
@@ -40,17 +39,7 @@ Result<int64_t> write_copy(const DbLock& lock, const Prescription& source) {
 Result<PrescriptionPage> list_prescriptions(DbState& db, std::string query, std::string status,
                                             std::optional<int64_t> limit,
                                             std::optional<int64_t> offset) {
-  const std::vector<std::string> patterns = word_patterns(query);
-  PageTexts filter{status};
-  for (const std::string& p : patterns) filter.push_back(p);
-  DbLock lock = lock_db(db);
-  const std::string count = document_count_sql(kPrescriptionList, patterns.size());
-  const std::string page = document_page_sql(kPrescriptionList, patterns.size());
-  const int64_t size = page_limit(limit, 20, 100);
-  if (patterns.empty()) {
-    return read_list_page<PrescriptionSummary>(lock, count, page, size, page_offset(offset), filter);
-  }
-  return read_counted_page<PrescriptionSummary>(lock, count, page, size, page_offset(offset), filter);
+  return list_documents<PrescriptionSummary>(db, kPrescriptionList, query, status, limit, offset);
 }
 
 Result<PrescriptionDetail> get_prescription(DbState& db, int64_t id) {
