@@ -175,7 +175,9 @@ void generate_practice(sqlite3* conn) {
   }
 }
 
-// The searches: none, blank, many matches and few, names in either order,
+// The searches: none, blank, many matches (the page walks the documents) and
+// few (the page sorts them), names in either order, words found some in the
+// number and some in the patient,
 // in other cases and accents, numbers, phones, wildcards typed literally,
 // Arabic, and words that match nothing.
 const std::vector<std::string> kSearches = {
@@ -183,7 +185,8 @@ const std::vector<std::string> kSearches = {
     "ÉLODIE lefevre",          "lefèvre",      "coeur",      "strasse",    "محمد",
     "zz",      "ord-2024",     "ORD-2026-10",  "cert-2025-1",  "grippe",   "controle amira",
     "22 1",    "d-3",          "100%",         "zed_",       "_",          "%",
-    "a",       "martin hugo",  "1001",         "m"};
+    "a",       "martin hugo",  "1001",         "m",          "ben ord-2024", "2025 a",
+    "a e",     "22 3 ben"};
 
 // Those tried with each value of a list's filter.
 const std::vector<std::string> kFilteredSearches = {"", "ben", "zz", "ord-2024", "elodie", "22 1"};
