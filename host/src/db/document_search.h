@@ -23,6 +23,7 @@
 #include "db/db_state.h"
 #include "db/list_page.h"
 #include "db/search_keys.h"
+#include "db/statement.h"
 
 namespace velmora {
 
@@ -81,6 +82,10 @@ Result<ListPage<Rec>> list_documents(DbState& db, const DocumentList& list, std:
                                document_page_sql(list, 0, DocumentPage::kEvery), size, start,
                                {filter_value});
   }
+  // One snapshot for the patients, the count and the page: the file is shared
+  // with any other program that opens it.
+  auto snapshot = Transaction::begin(lock.conn());
+  if (!snapshot) return std::unexpected(snapshot.error());
   auto patients = patient_ids(lock, patients_holding_every_word_sql(words), views(patterns));
   if (!patients) return std::unexpected(patients.error());
   PageTexts texts{filter_value, *patients};
