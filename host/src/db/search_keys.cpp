@@ -64,12 +64,20 @@ Result<void> register_search_key(sqlite3* conn) {
 
 Result<void> fold_stored_texts(sqlite3* conn) {
   for (const SearchedTable& t : kSearchedTables) {
-    // The names are the program's own constants, never outside input.
-    std::string sql = "UPDATE " + std::string(t.table) + " SET ";
+    // The names are the program's own constants, never outside input. Only
+    // the rows whose keys change are written.
+    std::string set;
+    std::string changed;
     for (std::string_view c : t.columns) {
-      if (c != t.columns.front()) sql += ", ";
-      sql += key_of(c) + " = search_key(" + std::string(c) + ")";
+      const std::string folded = "search_key(" + std::string(c) + ")";
+      if (!set.empty()) {
+        set += ", ";
+        changed += " OR ";
+      }
+      set += key_of(c) + " = " + folded;
+      changed += key_of(c) + " IS NOT " + folded;
     }
+    const std::string sql = "UPDATE " + std::string(t.table) + " SET " + set + " WHERE " + changed;
     if (auto done = exec_batch(conn, sql.c_str()); !done) return done;
   }
   return {};

@@ -52,8 +52,8 @@ std::string kept_key_assignments(SearchedColumns columns);
 // Defines search_key(text) on the connection: deterministic, NULL for NULL.
 Result<void> register_search_key(sqlite3* conn);
 
-// Rewrites every key of kSearchedTables from its text, inside the caller's
-// transaction; for files written before the keys existed.
+// Rewrites every key of kSearchedTables that differs from its text's,
+// inside the caller's transaction; for files written before the keys existed.
 Result<void> fold_stored_texts(sqlite3* conn);
 
 // The condition that every word of a search holds: `one_word` with each "?W"
