@@ -3,20 +3,21 @@
 #include "db/by_id.h"
 #include "db/document_number.h"
 #include "db/row_fields.h"
+#include "db/search_keys.h"
 
 namespace velmora {
 namespace {
 
 constexpr char kSelectCertificateNumbers[] =
-    "SELECT number FROM certificates WHERE number LIKE ?1";
+    "SELECT number FROM certificates WHERE number >= ?1 AND number < ?2";
 
 const std::string kSelectCertificate =
     "SELECT " + column_list(kCertificateFields) + " FROM certificates WHERE id = ?1";
 
 const std::string kInsertCertificate =
     "INSERT INTO certificates (number, " + column_list(kCertificateContentFields) +
-    ", created_at, updated_at) VALUES (:number, " + parameter_list(kCertificateContentFields) +
-    ", :now, :now)";
+    key_columns(kCertificateSearched) + ", created_at, updated_at) VALUES (:number, " +
+    parameter_list(kCertificateContentFields) + key_values(kCertificateSearched) + ", :now, :now)";
 
 Result<std::string> next_certificate_number(const DbLock& lock) {
   return next_document_number(lock.conn(), kSelectCertificateNumbers, kCertificateSeries);

@@ -14,9 +14,11 @@ class CertificateQueriesTest : public testing::DocumentTest {
  protected:
   int64_t add_certificate(int64_t patient, const std::string& number, const std::string& kind,
                           const std::string& date, const std::string& reason = "") {
+    const std::string reason_text = reason.empty() ? "NULL" : "'" + reason + "'";
     exec("INSERT INTO certificates (number, patient_id, kind, date, reason, created_at, "
-         "updated_at) VALUES ('" + number + "', " + std::to_string(patient) + ", '" + kind +
-         "', '" + date + "', " + (reason.empty() ? "NULL" : "'" + reason + "'") + ", 'c', 'u')");
+         "updated_at, reason_key) VALUES ('" + number + "', " + std::to_string(patient) + ", '" +
+         kind + "', '" + date + "', " + reason_text + ", 'c', 'u', search_key(" + reason_text +
+         "))");
     return scalar("SELECT MAX(id) FROM certificates");
   }
 
@@ -64,8 +66,12 @@ TEST_F(CertificateQueriesTest, ListsNewestFirstWithSearchAndKind) {
       {R"({"query": "0002"})", {"CERT-2026-0002"}},
       {R"({"query": "0004"})", {}},
       {R"({"query": "CERT"})", {"CERT-2026-0003", "CERT-2026-0002", "CERT-2026-0001"}},
-      {R"({"query": "CONTRÔLE", "kind": "presence"})", {}},  // accented letters keep their case
-      {R"({"query": "contrôle", "kind": "presence"})", {"CERT-2026-0003"}},
+      // Without regard to case or accents, each word in any order.
+      {R"({"query": "CONTRÔLE", "kind": "presence"})", {"CERT-2026-0003"}},
+      {R"({"query": "controle", "kind": "presence"})", {"CERT-2026-0003"}},
+      {R"({"query": "controle amira"})", {"CERT-2026-0003"}},
+      {R"({"query": "0001 grippe"})", {"CERT-2026-0001"}},
+      {R"({"query": "haddad grippe"})", {}},
       {R"({"query": "grippe", "kind": "presence"})", {}},
       {R"({"query": "amira", "kind": "repos"})", {"CERT-2026-0001"}},
       {R"({"limit": 0})", {"CERT-2026-0003"}},

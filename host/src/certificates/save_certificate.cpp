@@ -2,6 +2,7 @@
 #include "certificates/rest_period.h"
 #include "db/helpers.h"
 #include "db/row_fields.h"
+#include "db/search_keys.h"
 #include "db/statement.h"
 
 namespace velmora {
@@ -11,6 +12,7 @@ constexpr char kSelectPatientId[] = "SELECT id FROM patients WHERE id = ?1";
 
 const std::string kUpdateCertificate = "UPDATE certificates SET " +
                                        assignment_list(kCertificateContentFields) +
+                                       key_assignments(kCertificateSearched) +
                                        ", updated_at = :now WHERE id = :id";
 
 // The row as the save writes it, or the French message of the first check

@@ -129,13 +129,13 @@ TEST_F(SaveCertificateTest, NumbersItsOwnSeriesByTheClockAtSaveTime) {
       {"unreadable counter", {"CERT-2026-xyz"}, "CERT-2026-0001"},
   };
   for (const Case& c : cases) {
-    exec("DELETE FROM certificates");
+    exec("DELETE FROM certificates; DELETE FROM document_counters");
     for (const std::string& n : c.stored) store_number(n);
     Json detail = save(R"("kind": "presence", "date": "2026-03-14")");
     EXPECT_EQ(detail["certificate"]["number"], c.expected) << c.what;
   }
   // Prescriptions don't share the series.
-  exec("DELETE FROM certificates");
+  exec("DELETE FROM certificates; DELETE FROM document_counters");
   exec("INSERT INTO prescriptions (number, patient_id, date, created_at, updated_at) VALUES "
        "('ORD-2026-0009', " + std::to_string(patient_) + ", '2026-01-01', 'c', 'u')");
   EXPECT_EQ(save(R"("kind": "presence", "date": "2026-03-14")")["certificate"]["number"],
@@ -148,13 +148,25 @@ TEST_F(SaveCertificateTest, DecemberDateSavedInJanuaryTakesTheNewYear) {
   EXPECT_EQ(detail["certificate"]["number"], "CERT-2027-0001");
 }
 
-TEST_F(SaveCertificateTest, DeletingTheGreatestNumberFreesIt) {
+// A number printed for one patient must never name another patient's
+// certificate: deleting the greatest leaves a gap, in both ways of creating one.
+TEST_F(SaveCertificateTest, ADeletedNumberIsNeverGivenAgain) {
   save(R"("kind": "presence", "date": "2026-03-14")");
   Json second = save(R"("kind": "presence", "date": "2026-03-14")");
-  EXPECT_EQ(call(*db_, "delete_certificate", R"({"id": )" + second["certificate"]["id"].dump() + "}"),
+  Json third = save(R"("kind": "presence", "date": "2026-03-14")");
+  EXPECT_EQ(third["certificate"]["number"], "CERT-2026-0003");
+  for (const Json* deleted : {&third, &second}) {
+    EXPECT_EQ(call(*db_, "delete_certificate",
+                   R"({"id": )" + (*deleted)["certificate"]["id"].dump() + "}"),
+              Answer("null"));
+  }
+  Json next = save(R"("kind": "presence", "date": "2026-03-14")");
+  EXPECT_EQ(next["certificate"]["number"], "CERT-2026-0004");
+  EXPECT_EQ(call(*db_, "delete_certificate", R"({"id": )" + next["certificate"]["id"].dump() + "}"),
             Answer("null"));
-  EXPECT_EQ(save(R"("kind": "presence", "date": "2026-03-14")")["certificate"]["number"],
-            "CERT-2026-0002");
+  Json copy = call_ok(*db_, "duplicate_certificate",
+                      R"({"id": )" + std::to_string(scalar("SELECT MIN(id) FROM certificates")) + "}");
+  EXPECT_EQ(copy["certificate"]["number"], "CERT-2026-0005");
 }
 
 TEST_F(SaveCertificateTest, ACounterAtTheLimitFailsTheSaveInFrench) {

@@ -6,31 +6,22 @@
 #include <vector>
 
 #include "db/helpers.h"
+#include "db/search_keys.h"
 #include "db/statement.h"
 
 namespace velmora {
 namespace {
 
-struct SearchedColumns {
-  const char* table;
-  std::vector<const char*> columns;
-};
-
-const SearchedColumns kSearched[] = {
-    {"patients", {"first_name", "last_name", "phone", "clinical_record"}},
-    {"medications", {"code", "name", "dci"}},
-    {"certificates", {"reason"}},
-};
-
-// The names are the program's own constants above, never outside input.
-std::string select_sql(const SearchedColumns& t) {
+// The names are the program's own constants, never outside input.
+std::string select_sql(const SearchedTable& t) {
   std::string sql = "SELECT id";
-  for (const char* c : t.columns) sql += std::string(", ") + c;
-  return sql + " FROM " + t.table;
+  for (std::string_view c : t.columns) sql += ", " + std::string(c);
+  return sql + " FROM " + std::string(t.table);
 }
 
-std::string update_sql(const SearchedColumns& t, const char* column) {
-  return std::string("UPDATE ") + t.table + " SET " + column + " = ?1 WHERE id = ?2";
+std::string update_sql(const SearchedTable& t, std::string_view column) {
+  return "UPDATE " + std::string(t.table) + " SET " + std::string(column) +
+         " = ?1 WHERE id = ?2";
 }
 
 struct Change {
@@ -39,7 +30,7 @@ struct Change {
   std::string composed;
 };
 
-Result<void> compose_table(sqlite3* conn, const SearchedColumns& t) {
+Result<void> compose_table(sqlite3* conn, const SearchedTable& t) {
   std::vector<Change> changes;
   {
     auto rows = Statement::prepare(conn, select_sql(t));
@@ -76,7 +67,7 @@ Result<void> compose_table(sqlite3* conn, const SearchedColumns& t) {
 }  // namespace
 
 Result<void> compose_stored_texts(sqlite3* conn) {
-  for (const SearchedColumns& t : kSearched) {
+  for (const SearchedTable& t : kSearchedTables) {
     if (auto done = compose_table(conn, t); !done) return done;
   }
   return {};

@@ -8,6 +8,7 @@
 
 #include "db/failure_text.h"
 #include "db/schema.h"
+#include "db/search_keys.h"
 #include "db/seed.h"
 #include "db/statement.h"
 #include "lib/files.h"
@@ -143,6 +144,8 @@ OpenResult open_connection(std::filesystem::path db_path, std::filesystem::path 
   if (auto r = exec_batch(conn.get(), kConnectionPragmas); !r) {
     return failure(r.error().message, commits);
   }
+  // The migrations and every writer fold the searched texts with it.
+  if (auto r = register_search_key(conn.get()); !r) return failure(kOpenLeadIn + r.error().message);
   if (auto r = exec_batch(conn.get(), kSchemaBatch); !r) {
     return failure("Création de la base impossible : ", r.error(), commits);
   }

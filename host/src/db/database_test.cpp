@@ -70,10 +70,10 @@ TEST(OpenDatabase, FirstStartCreatesFoldersFileAndSchema) {
   EXPECT_EQ(scalar(conn, "PRAGMA busy_timeout"), 5000);
   for (const char* name :
        {"patients", "medications", "prescriptions", "prescription_items", "certificates",
-        "settings", "idx_medications_name", "idx_medications_dci", "idx_prescriptions_patient",
-        "idx_prescriptions_date", "idx_items_prescription", "idx_certificates_patient",
-        "idx_certificates_date", "idx_patients_legacy_id", "idx_patients_clinical_record",
-        "idx_patients_name"}) {
+        "settings", "document_counters", "idx_medications_name", "idx_medications_dci",
+        "idx_prescriptions_patient_date", "idx_items_prescription",
+        "idx_certificates_patient_date", "idx_patients_legacy_id",
+        "idx_patients_clinical_record", "idx_patients_name"}) {
     auto stmt = Statement::prepare(conn, "SELECT COUNT(*) FROM sqlite_master WHERE name = ?1");
     stmt->bind(1, name);
     ASSERT_TRUE(stmt->step().value_or(false));
@@ -323,7 +323,8 @@ TEST(OpenDatabase, AFileOfANewerProgramIsRefusedUntouched) {
   const auto db_path = tmp.path() / "tressolane.db";
   {
     auto first = testing::open_test_database(tmp.path());
-    ASSERT_TRUE(exec_batch(first->conn, "PRAGMA user_version = 2"));
+    const std::string newer = "PRAGMA user_version = " + std::to_string(kSchemaVersion + 1);
+    ASSERT_TRUE(exec_batch(first->conn, newer.c_str()));
     ASSERT_TRUE(close_database(*first));
   }
   const std::string before = file_content(db_path);
@@ -390,6 +391,47 @@ TEST(OpenDatabase, AnOlderFileHasItsSearchedTextsComposedOnce) {
   ASSERT_TRUE(close_database(*db));
   auto again = testing::open_test_database(tmp.path());
   EXPECT_EQ(text_of(again->conn, "SELECT first_name FROM patients"), decomposed);
+}
+
+// A file of the layout before the keys: its rows written without them, and
+// the documents' single-column indexes. The start folds every stored text
+// once, drops those indexes, and the lists find the rows without regard to
+// case or accents.
+TEST(OpenDatabase, AnOlderFileHasItsSearchedTextsFoldedOnce) {
+  TempDir tmp;
+  {
+    auto first = testing::open_test_database(tmp.path());
+    ASSERT_TRUE(exec_batch(
+        first->conn,
+        "INSERT INTO patients (first_name, last_name, phone, clinical_record, created_at, "
+        "updated_at) VALUES ('Élodie', 'LEFÈVRE', NULL, 'A-Œ1', 'c', 'u');"
+        "INSERT INTO certificates (number, patient_id, kind, date, reason, created_at, "
+        "updated_at) VALUES ('CERT-2026-0001', 1, 'presence', '2026-03-01', 'Cœur', 'c', 'u');"
+        "UPDATE medications SET name = 'CAFÉINE', name_key = NULL WHERE id = 1;"
+        "UPDATE patients SET first_name_key = NULL, last_name_key = NULL,"
+        " clinical_record_key = NULL;"
+        "CREATE INDEX idx_prescriptions_patient ON prescriptions(patient_id);"
+        "CREATE INDEX idx_prescriptions_date ON prescriptions(date);"
+        "CREATE INDEX idx_certificates_patient ON certificates(patient_id);"
+        "CREATE INDEX idx_certificates_date ON certificates(date);"
+        "PRAGMA user_version = 1;"));
+    ASSERT_TRUE(close_database(*first));
+  }
+  auto db = testing::open_test_database(tmp.path());
+  sqlite3* conn = db->conn;
+  EXPECT_EQ(text_of(conn, "SELECT first_name_key || '|' || last_name_key || '|' || "
+                          "COALESCE(phone_key, 'NULL') || '|' || clinical_record_key "
+                          "FROM patients"),
+            "elodie|lefevre|NULL|a-oe1");
+  EXPECT_EQ(text_of(conn, "SELECT reason_key FROM certificates"), "coeur");
+  EXPECT_EQ(text_of(conn, "SELECT name_key FROM medications WHERE id = 1"), "cafeine");
+  EXPECT_EQ(scalar(conn, "SELECT COUNT(*) FROM sqlite_master WHERE name IN "
+                         "('idx_prescriptions_patient', 'idx_prescriptions_date', "
+                         "'idx_certificates_patient', 'idx_certificates_date')"),
+            0);
+  EXPECT_EQ(scalar(conn, "PRAGMA user_version"), kSchemaVersion);
+  Json found = testing::call_ok(*db, "list_patients", R"({"query":"lefevre elodie"})");
+  EXPECT_EQ(found["total"], 1);
 }
 
 // After the clean close the file alone holds every row: the log is folded

@@ -16,6 +16,13 @@ std::string at_least_four_digits(int64_t value) {
   return digits;
 }
 
+// The greatest counter ever given with a prefix, kept apart from the
+// documents, so that a deleted document's number is never given again.
+constexpr char kSelectGivenCounter[] = "SELECT counter FROM document_counters WHERE prefix = ?1";
+constexpr char kKeepGivenCounter[] =
+    "INSERT INTO document_counters (prefix, counter) VALUES (?1, ?2) "
+    "ON CONFLICT (prefix) DO UPDATE SET counter = MAX(counter, excluded.counter)";
+
 }  // namespace
 
 std::string year_prefix(std::string_view series, int64_t year) {
@@ -55,10 +62,20 @@ std::string format_number(std::string_view prefix, int64_t counter) {
 Result<std::string> next_document_number(sqlite3* conn, std::string_view select_numbers,
                                          std::string_view series) {
   const std::string prefix = year_prefix(series, local_civil(wall_now()).year);
+  int64_t greatest = 0;
+  {
+    auto given = Statement::prepare(conn, kSelectGivenCounter);
+    if (!given) return std::unexpected(given.error());
+    given->bind(1, prefix);
+    auto row = given->step();
+    if (!row) return std::unexpected(row.error());
+    if (*row) greatest = given->int64(0);
+  }
   auto stmt = Statement::prepare(conn, select_numbers);
   if (!stmt) return std::unexpected(stmt.error());
-  stmt->bind(1, prefix + "%");
-  int64_t greatest = 0;
+  // Every number that begins with the prefix, and no other: the prefix ends
+  // with a hyphen, and '.' is the byte after it.
+  stmt->bind(1, prefix).bind(2, prefix.substr(0, prefix.size() - 1) + ".");
   for (;;) {
     auto row = stmt->step();
     if (!row) return std::unexpected(row.error());
@@ -68,6 +85,10 @@ Result<std::string> next_document_number(sqlite3* conn, std::string_view select_
   }
   auto next = counter_after(greatest);
   if (!next) return std::unexpected(next.error());
+  auto keep = Statement::prepare(conn, kKeepGivenCounter);
+  if (!keep) return std::unexpected(keep.error());
+  keep->bind(1, prefix).bind(2, *next);
+  if (auto r = keep->run(); !r) return std::unexpected(r.error());
   return format_number(prefix, *next);
 }
 

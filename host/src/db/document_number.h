@@ -2,9 +2,10 @@
 //
 // A number is the series' word, the current local year, a hyphen and a counter
 // of at least four digits: ORD-2026-0001. The counter restarts each year at 1
-// and is one more than the greatest counter among the stored numbers of that
-// year, compared as whole numbers. Nothing but the stored rows is kept, so the
-// number of a deleted document with the year's greatest counter is given again.
+// and is one more than the greater of the greatest counter among the stored
+// numbers of that year, compared as whole numbers, and the greatest counter
+// ever given for it (the table document_counters). So a number is never given
+// twice: deleting a document leaves a gap.
 #pragma once
 
 #include <sqlite3.h>
@@ -36,10 +37,11 @@ Result<int64_t> counter_after(int64_t greatest);
 // The prefix followed by the counter, zero-padded to at least four digits.
 std::string format_number(std::string_view prefix, int64_t counter);
 
-// The next number of the series for the current local year. `select_numbers`
-// is a SELECT of one text column whose ?1 is a LIKE pattern on the numbers.
-// Runs on a connection the caller holds, inside the caller's write transaction,
-// so that the number and the insert that uses it can't be separated.
+// The next number of the series for the current local year, kept as given.
+// `select_numbers` is a SELECT of one text column of the numbers from ?1
+// included to ?2 excluded (a range on the numbers' index). Runs on a
+// connection the caller holds, inside the caller's write transaction, so that
+// the number, its keeping and the insert that uses it can't be separated.
 Result<std::string> next_document_number(sqlite3* conn, std::string_view select_numbers,
                                          std::string_view series);
 

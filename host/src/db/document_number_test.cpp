@@ -58,7 +58,9 @@ class NextNumberTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(sqlite3_open(":memory:", &conn_), SQLITE_OK);
-    ASSERT_TRUE(exec_batch(conn_, "CREATE TABLE docs (number TEXT NOT NULL UNIQUE)"));
+    ASSERT_TRUE(exec_batch(conn_, "CREATE TABLE docs (number TEXT NOT NULL UNIQUE);"
+                                  "CREATE TABLE document_counters (prefix TEXT PRIMARY KEY, "
+                                  "counter INTEGER NOT NULL)"));
   }
   void TearDown() override { sqlite3_close(conn_); }
 
@@ -73,7 +75,8 @@ class NextNumberTest : public ::testing::Test {
   }
 
   Result<std::string> next() {
-    return next_document_number(conn_, "SELECT number FROM docs WHERE number LIKE ?1", "ORD-");
+    return next_document_number(
+        conn_, "SELECT number FROM docs WHERE number >= ?1 AND number < ?2", "ORD-");
   }
 
   sqlite3* conn_ = nullptr;
@@ -94,14 +97,36 @@ TEST_F(NextNumberTest, FollowsTheGreatestCounterOfTheCurrentYear) {
       {"after 9999", {"ORD-2026-9999"}, "ORD-2026-10000"},
       {"an unreadable counter counts as 0", {"ORD-2026-abc"}, "ORD-2026-0001"},
       {"other series are ignored", {"CERT-2026-0005"}, "ORD-2026-0001"},
+      {"a prefix that only begins alike", {"ORD-2026.0005", "ORD-20260-0009"}, "ORD-2026-0001"},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(exec_batch(conn_, "DELETE FROM docs"));
+    ASSERT_TRUE(exec_batch(conn_, "DELETE FROM docs; DELETE FROM document_counters"));
     store(c.stored);
     auto n = next();
     ASSERT_TRUE(n) << c.what << ": " << n.error().message;
     EXPECT_EQ(*n, c.next) << c.what;
   }
+}
+
+TEST_F(NextNumberTest, NeverGivesANumberTwice) {
+  testing::FixedClock clock(2026, 3, 14, 10, 0, 0);
+  store({"ORD-2026-0001", "ORD-2026-0002", "ORD-2026-0003"});
+  EXPECT_EQ(next().value(), "ORD-2026-0004");
+  // The document that took 0004 is deleted, and so is 0003: neither comes back.
+  ASSERT_TRUE(exec_batch(conn_, "DELETE FROM docs WHERE number = 'ORD-2026-0003'"));
+  EXPECT_EQ(next().value(), "ORD-2026-0005");
+  // A stored number above every given one (a file written before they were
+  // kept) still counts.
+  store({"ORD-2026-0041"});
+  EXPECT_EQ(next().value(), "ORD-2026-0042");
+  // Given in a write that was rolled back: it was never given.
+  ASSERT_TRUE(exec_batch(conn_, "BEGIN"));
+  EXPECT_EQ(next().value(), "ORD-2026-0043");
+  ASSERT_TRUE(exec_batch(conn_, "ROLLBACK"));
+  EXPECT_EQ(next().value(), "ORD-2026-0043");
+  // Each year and series has its own counter.
+  clock.advance_seconds(365 * 86400);
+  EXPECT_EQ(next().value(), "ORD-2027-0001");
 }
 
 TEST_F(NextNumberTest, TakesTheYearFromTheClock) {

@@ -12,7 +12,8 @@ int64_t page_offset(std::optional<int64_t> offset) {
   return offset ? std::max<int64_t>(*offset, 0) : 0;
 }
 
-Result<int64_t> count_matches(const DbLock& lock, std::string_view count_sql, PageTexts filter) {
+Result<int64_t> count_matches(const DbLock& lock, std::string_view count_sql,
+                              const PageTexts& filter) {
   auto count = Statement::prepare(lock.conn(), count_sql);
   if (!count) return std::unexpected(count.error());
   int index = 1;
@@ -22,8 +23,9 @@ Result<int64_t> count_matches(const DbLock& lock, std::string_view count_sql, Pa
   return *counted ? count->int64(0) : 0;
 }
 
-Result<Statement> prepare_page(const DbLock& lock, std::string_view page_sql, PageTexts filter,
-                               PageTexts page_only, int64_t limit, int64_t offset) {
+Result<Statement> prepare_page(const DbLock& lock, std::string_view page_sql,
+                               const PageTexts& filter, const PageTexts& page_only, int64_t limit,
+                               int64_t offset) {
   auto rows = Statement::prepare(lock.conn(), page_sql);
   if (!rows) return std::unexpected(rows.error());
   int index = 1;

@@ -21,13 +21,6 @@
 
 namespace velmora {
 
-// The documents' search: a patient `p` whose full name, first name, last name
-// or phone holds the LIKE pattern ?2 (escaped with a backslash).
-inline constexpr char kPatientMatchesPattern[] =
-    "(p.first_name || ' ' || p.last_name) LIKE ?2 ESCAPE '\\' "
-    "OR p.first_name LIKE ?2 ESCAPE '\\' OR p.last_name LIKE ?2 ESCAPE '\\' "
-    "OR COALESCE(p.phone, '') LIKE ?2 ESCAPE '\\'";
-
 // Users append their own clause, beginning with a space.
 inline constexpr char kPrescriptionSummaryQuery[] =
     "SELECT r.id, r.number, r.patient_id, TRIM(p.first_name || ' ' || p.last_name) AS "

@@ -7,6 +7,7 @@
 
 #include "db/composed_texts.h"
 #include "db/helpers.h"
+#include "db/search_keys.h"
 #include "db/statement.h"
 #include "lib/text_lines.h"
 
@@ -30,7 +31,11 @@ CREATE TABLE IF NOT EXISTS patients (
   notes TEXT,
   created_at TEXT NOT NULL,
   updated_at TEXT NOT NULL,
-  legacy_id TEXT
+  legacy_id TEXT,
+  first_name_key TEXT,
+  last_name_key TEXT,
+  phone_key TEXT,
+  clinical_record_key TEXT
 );
 
 CREATE TABLE IF NOT EXISTS medications (
@@ -43,7 +48,10 @@ CREATE TABLE IF NOT EXISTS medications (
   ref_price REAL NOT NULL DEFAULT 0,
   ap TEXT NOT NULL DEFAULT '',
   is_custom INTEGER NOT NULL DEFAULT 0,
-  created_at TEXT NOT NULL
+  created_at TEXT NOT NULL,
+  code_key TEXT,
+  name_key TEXT,
+  dci_key TEXT
 );
 CREATE INDEX IF NOT EXISTS idx_medications_name ON medications(name);
 CREATE INDEX IF NOT EXISTS idx_medications_dci ON medications(dci);
@@ -60,8 +68,7 @@ CREATE TABLE IF NOT EXISTS prescriptions (
   created_at TEXT NOT NULL,
   updated_at TEXT NOT NULL
 );
-CREATE INDEX IF NOT EXISTS idx_prescriptions_patient ON prescriptions(patient_id);
-CREATE INDEX IF NOT EXISTS idx_prescriptions_date ON prescriptions(date);
+CREATE INDEX IF NOT EXISTS idx_prescriptions_patient_date ON prescriptions(patient_id, date, status);
 
 CREATE TABLE IF NOT EXISTS prescription_items (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -91,14 +98,19 @@ CREATE TABLE IF NOT EXISTS certificates (
   notes TEXT,
   doctor_snapshot TEXT,
   created_at TEXT NOT NULL,
-  updated_at TEXT NOT NULL
+  updated_at TEXT NOT NULL,
+  reason_key TEXT
 );
-CREATE INDEX IF NOT EXISTS idx_certificates_patient ON certificates(patient_id);
-CREATE INDEX IF NOT EXISTS idx_certificates_date ON certificates(date);
+CREATE INDEX IF NOT EXISTS idx_certificates_patient_date ON certificates(patient_id, date, kind);
 
 CREATE TABLE IF NOT EXISTS settings (
   key TEXT PRIMARY KEY,
   value TEXT NOT NULL
+);
+
+CREATE TABLE IF NOT EXISTS document_counters (
+  prefix TEXT PRIMARY KEY,
+  counter INTEGER NOT NULL
 );
 )sql";
 
@@ -137,6 +149,12 @@ constexpr const char* kListOrderIndexes =
     "CREATE INDEX IF NOT EXISTS idx_prescriptions_date_patient ON prescriptions(date, patient_id);"
     "CREATE INDEX IF NOT EXISTS idx_certificates_date_patient ON certificates(date, patient_id);";
 
+// The documents' indexes of the first layout: their columns lead the indexes
+// by date and patient and by patient and date, so they only slowed each save.
+constexpr const char* kReplacedIndexes =
+    "DROP INDEX IF EXISTS idx_prescriptions_date; DROP INDEX IF EXISTS idx_prescriptions_patient;"
+    "DROP INDEX IF EXISTS idx_certificates_date; DROP INDEX IF EXISTS idx_certificates_patient;";
+
 constexpr const char* kReadSchemaVersion = "PRAGMA user_version";
 // The number is the program's own constant; PRAGMA takes no parameter.
 const std::string kStampSchemaVersion = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
@@ -151,6 +169,10 @@ Result<void> stamp_schema_version(sqlite3* conn) {
   if (!tx) return std::unexpected(tx.error());
   if (*version < 1) {
     if (auto r = compose_stored_texts(conn); !r) return r;
+  }
+  if (*version < 2) {
+    if (auto r = fold_stored_texts(conn); !r) return r;
+    if (auto r = exec_batch(conn, kReplacedIndexes); !r) return r;
   }
   if (auto r = exec_batch(conn, kStampSchemaVersion.c_str()); !r) return r;
   return tx->commit();

@@ -17,8 +17,10 @@
 
 namespace velmora {
 
-// The layout this program writes. 1: searched texts stored in NFC.
-inline constexpr int64_t kSchemaVersion = 1;
+// The layout this program writes. 1: searched texts stored in NFC. 2: each
+// searched text with its folded key (db/search_keys.h), the given numbers
+// kept, the documents indexed by patient and date.
+inline constexpr int64_t kSchemaVersion = 2;
 
 // The file's stamp (PRAGMA user_version); reads, never writes.
 Result<int64_t> stored_schema_version(sqlite3* conn);
@@ -37,6 +39,14 @@ struct AddedColumn {
 inline constexpr AddedColumn kAddedColumns[] = {
     {"patients", "legacy_id", "TEXT"},
     {"patients", "clinical_record", "TEXT"},
+    {"patients", "first_name_key", "TEXT"},
+    {"patients", "last_name_key", "TEXT"},
+    {"patients", "phone_key", "TEXT"},
+    {"patients", "clinical_record_key", "TEXT"},
+    {"medications", "code_key", "TEXT"},
+    {"medications", "name_key", "TEXT"},
+    {"medications", "dci_key", "TEXT"},
+    {"certificates", "reason_key", "TEXT"},
 };
 
 // The line of a patient's notes by which earlier versions kept the old file
@@ -53,8 +63,9 @@ extern const char* const kSchemaBatch;
 // what was done before stays done. A file in which several patients share a
 // legacy id gets its other indexes, keeps every row as it is, and fails with
 // a French message naming the shared ids. Last, a file stamped below
-// kSchemaVersion has its searched texts rewritten in NFC and is stamped, in
-// one transaction.
+// kSchemaVersion has its searched texts rewritten in NFC, their keys folded
+// and its replaced indexes dropped, and is stamped, in one transaction. The
+// connection must know search_key (db/search_keys.h).
 Result<void> run_migrations(sqlite3* conn);
 
 }  // namespace velmora

@@ -61,7 +61,8 @@ TEST(Migrations, OlderPatientsTableGetsItsColumnsAtTheEndAndItsIndexes) {
   const std::vector<std::string> expected = {
       "id",        "first_name", "last_name", "birth_date", "sex",        "phone",
       "email",     "address",    "insurance", "allergies",  "notes",      "created_at",
-      "updated_at", "legacy_id", "clinical_record"};
+      "updated_at", "legacy_id", "clinical_record", "first_name_key", "last_name_key",
+      "phone_key", "clinical_record_key"};
   EXPECT_EQ(patient_columns(db->conn), expected);
   for (const char* index :
        {"idx_patients_legacy_id", "idx_patients_clinical_record", "idx_patients_name"}) {
@@ -94,6 +95,10 @@ const std::map<std::string, std::set<std::string>> kFirstLayout = {
     {"settings", {"key", "value"}},
 };
 
+// Tables that a later layout added whole: the schema batch creates them in
+// any file that lacks them.
+const std::set<std::string> kAddedTables = {"document_counters"};
+
 TEST(Migrations, EveryColumnIsInTheFirstLayoutOrAddedByAStep) {
   TempDir tmp;
   auto db = testing::open_test_database(tmp.path());
@@ -105,6 +110,7 @@ TEST(Migrations, EveryColumnIsInTheFirstLayoutOrAddedByAStep) {
   std::set<std::pair<std::string, std::string>> added_seen;
   while (tables->step().value_or(false)) {
     const std::string table = tables->text(0), column = tables->text(1);
+    if (kAddedTables.contains(table)) continue;
     const auto first = kFirstLayout.find(table);
     ASSERT_NE(first, kFirstLayout.end()) << table << " is missing from the first layout";
     if (first->second.contains(column)) continue;

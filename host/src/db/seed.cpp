@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "db/row_fields.h"
+#include "db/search_keys.h"
 #include "db/statement.h"
 #include "lib/json.h"
 
@@ -14,7 +15,8 @@ namespace {
 constexpr const char* kCountMedications = "SELECT COUNT(*) FROM medications";
 const std::string kInsertSeedMedication =
     "INSERT INTO medications (" + column_list(kSeedMedicationFields) +
-    ", is_custom, created_at) VALUES (" + parameter_list(kSeedMedicationFields) +
+    key_columns(kMedicationSearched) + ", is_custom, created_at) VALUES (" +
+    parameter_list(kSeedMedicationFields) + key_values(kMedicationSearched) +
     ", 0, datetime('now'))";
 
 [[noreturn]] void invalid_seed() {

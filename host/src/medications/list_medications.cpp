@@ -1,48 +1,61 @@
 #include "db/helpers.h"
 #include "db/list_page.h"
+#include "db/search_keys.h"
+#include "lib/search_fold.h"
 #include "medications/medication_commands.h"
 
 namespace velmora {
 namespace {
 
-// ?1 = trimmed query, ?2 = contains pattern, ?3 = category.
-const std::string kMedicationFilter =
-    R"(WHERE (?1 = '' OR name LIKE ?2 ESCAPE '\' OR dci LIKE ?2 ESCAPE '\')"
-    R"( OR code LIKE ?2 ESCAPE '\') AND (?3 = '' OR category = ?3))";
+// One word of the search, as ?W, in the name, the DCI or the code.
+constexpr char kMedicationHasWord[] =
+    R"(name_key LIKE ?W ESCAPE '\' OR dci_key LIKE ?W ESCAPE '\' OR code_key LIKE ?W ESCAPE '\')";
 
-}  // namespace
-
-const std::string kCountMedications = "SELECT COUNT(*) FROM medications " + kMedicationFilter;
-
-// The id last keeps pages apart when two rows share a rank and a name, as
-// some catalogue names repeat.
-const std::string kMedicationPage =
-    std::string("SELECT ") + kMedicationColumns + " FROM medications " + kMedicationFilter +
-    R"( ORDER BY CASE WHEN ?1 <> '' AND code = ?1 THEN 0)"
-    R"( WHEN lower(name) LIKE lower(?4) ESCAPE '\' THEN 1)"
-    R"( WHEN lower(dci) LIKE lower(?4) ESCAPE '\' THEN 2)"
-    R"( ELSE 3 END, name COLLATE NOCASE, id LIMIT ?5 OFFSET ?6)";
-
-namespace {
-
-// The escaped text followed by one percent sign: rows that begin with it.
-std::string prefix_pattern(const std::string& trimmed) {
-  std::string contains = like_pattern(trimmed);
-  return contains.substr(1);
+// ?1 = trimmed query, ?2 ... ?n+1 = the words' patterns, then the category.
+std::string medication_filter(size_t words) {
+  return "WHERE " + every_word(kMedicationHasWord, 2, words) + " AND (" +
+         parameter(static_cast<int>(words) + 2) + " = '' OR category = " +
+         parameter(static_cast<int>(words) + 2) + ")";
 }
 
+std::string count_medications(size_t words) {
+  return "SELECT COUNT(*) FROM medications " + medication_filter(words);
+}
+
+// After the category: the folded query's prefix pattern, the page size and
+// the start. The id last keeps pages apart when two rows share a rank and a
+// name, as some catalogue names repeat.
+std::string medication_page(size_t words) {
+  const int prefix = static_cast<int>(words) + 3;
+  return std::string("SELECT ") + kMedicationColumns + " FROM medications " +
+         medication_filter(words) + " ORDER BY CASE WHEN ?1 <> '' AND code = ?1 THEN 0" +
+         " WHEN name_key LIKE " + parameter(prefix) + R"( ESCAPE '\' THEN 1)" +
+         " WHEN dci_key LIKE " + parameter(prefix) + R"( ESCAPE '\' THEN 2)" +
+         " ELSE 3 END, name COLLATE NOCASE, id LIMIT " + parameter(prefix + 1) + " OFFSET " +
+         parameter(prefix + 2);
+}
+
+// The escaped text followed by one percent sign: keys that begin with it.
+std::string prefix_pattern(std::string_view text) { return like_pattern(text).substr(1); }
+
 }  // namespace
+
+const std::string kCountMedications = count_medications(1);
+const std::string kMedicationPage = medication_page(1);
 
 Result<MedicationPage> list_medications(DbState& db, std::string query, std::string category,
                                         std::optional<int64_t> limit,
                                         std::optional<int64_t> offset) {
   DbLock lock = lock_db(db);
   const std::string trimmed = search_text(query);
-  const std::string contains = like_pattern(trimmed);
-  const std::string prefix = prefix_pattern(trimmed);
-  return read_list_page<Medication>(lock, kCountMedications, kMedicationPage,
-                                    page_limit(limit, 50, 500), page_offset(offset),
-                                    {trimmed, contains, category}, {prefix});
+  const std::vector<std::string> patterns = word_patterns(trimmed);
+  const std::string prefix = prefix_pattern(search_fold(trimmed));
+  PageTexts filter{trimmed};
+  for (const std::string& p : patterns) filter.push_back(p);
+  filter.push_back(category);
+  return read_list_page<Medication>(lock, count_medications(patterns.size()),
+                                    medication_page(patterns.size()), page_limit(limit, 50, 500),
+                                    page_offset(offset), filter, {prefix});
 }
 
 }  // namespace velmora

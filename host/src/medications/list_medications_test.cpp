@@ -38,6 +38,10 @@ TEST_F(ListMedicationsTest, RanksExactCodeThenNamePrefixThenDciPrefix) {
       {"100200", {"Zyrtec 10 mg", "Abc 100200"}},
       {"para", {"Paracétamol Biogaran", "Doliprane 1 g", "Efferalgan", "Antiparasitaire"}},
       {"  PARA\t", {"Paracétamol Biogaran", "Doliprane 1 g", "Efferalgan", "Antiparasitaire"}},
+      // Without regard to case or accents, in the ranks as in the matches.
+      {"paracetamol", {"Paracétamol Biogaran", "Doliprane 1 g", "Efferalgan"}},
+      {"CÉTIRIZINE", {"Zyrtec 10 mg"}},
+      {"codeine paracetamol", {"Efferalgan"}},
       {"", {"Abc 100200", "Antiparasitaire", "Doliprane 1 g", "Efferalgan",
             "Paracétamol Biogaran", "Zyrtec 10 mg"}},
   };

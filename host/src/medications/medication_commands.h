@@ -18,18 +18,20 @@ namespace velmora {
 
 using MedicationPage = ListPage<Medication>;
 
-// Matching rows (query inside name, DCI or code; category equal as given),
-// exact code first, then name prefixes, then DCI prefixes, then the rest, by
+// Matching rows (each word of the query inside the name, DCI or code,
+// without regard to case or accents; category equal as given), exact code
+// first, then names and DCIs that begin with the query, then the rest, by
 // name and id; `total` counts every match. limit: 50 when absent, 1 to 500;
 // offset: 0 when absent or negative.
 Result<MedicationPage> list_medications(DbState& db, std::string query, std::string category,
                                         std::optional<int64_t> limit,
                                         std::optional<int64_t> offset);
 
-// The statements of list_medications, shared with the benchmark that times
-// them without the command around them. ?1 = trimmed query, ?2 = its contains
-// pattern, ?3 = category; the page adds ?4 = prefix pattern, ?5 = page size
-// and ?6 = start.
+// The statements of list_medications for a query of one word, shared with
+// the benchmark that times them without the command around them. ?1 =
+// trimmed query, ?2 = the folded word's contains pattern, ?3 = category; the
+// page adds ?4 = the folded query's prefix pattern, ?5 = page size and ?6 =
+// start.
 extern const std::string kCountMedications;
 extern const std::string kMedicationPage;
 

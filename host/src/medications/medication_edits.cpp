@@ -7,6 +7,7 @@
 #include "db/by_id.h"
 #include "db/helpers.h"
 #include "db/row_fields.h"
+#include "db/search_keys.h"
 #include "db/statement.h"
 #include "lib/record_fields.h"
 #include "medications/medication_commands.h"
@@ -17,14 +18,14 @@ namespace {
 constexpr const char* kNotFound = "Médicament introuvable.";
 constexpr const char* kNameRequired = "Le nom du médicament est obligatoire.";
 
-const std::string kInsertMedication = "INSERT INTO medications (" +
-                                      column_list(kMedicationInputFields) +
-                                      ", is_custom, created_at) VALUES (" +
-                                      parameter_list(kMedicationInputFields) + ", 1, :now)";
+const std::string kInsertMedication =
+    "INSERT INTO medications (" + column_list(kMedicationInputFields) +
+    key_columns(kMedicationSearched) + ", is_custom, created_at) VALUES (" +
+    parameter_list(kMedicationInputFields) + key_values(kMedicationSearched) + ", 1, :now)";
 
 const std::string kUpdateMedication = "UPDATE medications SET " +
                                       assignment_list(kMedicationInputFields) +
-                                      " WHERE id = :id";
+                                      key_assignments(kMedicationSearched) + " WHERE id = :id";
 
 constexpr const char* kSelectIsCustom = "SELECT is_custom FROM medications WHERE id = ?1";
 

@@ -6,6 +6,7 @@
 
 #include "db/backup.h"
 #include "db/helpers.h"
+#include "db/search_keys.h"
 #include "db/statement.h"
 #include "patient_import/dump_reader.h"
 #include "patient_import/duplicate_names.h"
@@ -36,14 +37,16 @@ const std::string kUpdateSql =
     "first_name = COALESCE(:first_name, first_name), "
     "last_name = COALESCE(:last_name, last_name), "
     "notes = :notes, "
-    "updated_at = COALESCE(:updated_at, updated_at) "
-    "WHERE id = :id";
+    "updated_at = COALESCE(:updated_at, updated_at)" +
+    kept_key_assignments(kPatientSearched) + " WHERE id = :id";
 
 const std::string kInsertSql =
     "INSERT INTO patients (" + for_each_column([](const std::string& c) { return c; }) +
-    "first_name, last_name, insurance, allergies, notes, created_at, updated_at) VALUES (" +
+    "first_name, last_name, insurance, allergies, notes, created_at, updated_at" +
+    key_columns(kPatientSearched) + ") VALUES (" +
     for_each_column([](const std::string& c) { return ":" + c; }) +
-    ":first_name, :last_name, NULL, NULL, :notes, :created_at, :updated_at)";
+    ":first_name, :last_name, NULL, NULL, :notes, :created_at, :updated_at" +
+    key_values(kPatientSearched) + ")";
 
 // A stored patient whose legacy id the dump gives to another person keeps
 // everything else; the id is freed for that person, and a line says which one

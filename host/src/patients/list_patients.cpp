@@ -3,18 +3,17 @@
 #include "db/helpers.h"
 #include "db/list_page.h"
 #include "db/records.h"
+#include "db/search_keys.h"
 #include "patients/list_patients_recent.h"
 #include "patients/patient_commands.h"
 
 namespace velmora {
 namespace {
 
-// ?1 = trimmed query, ?2 = its contains pattern.
-const std::string kPatientFilter =
-    R"(?1 = '' OR (first_name || ' ' || last_name) LIKE ?2 ESCAPE '\')"
-    R"( OR first_name LIKE ?2 ESCAPE '\' OR last_name LIKE ?2 ESCAPE '\')"
-    R"( OR COALESCE(phone, '') LIKE ?2 ESCAPE '\')"
-    R"( OR COALESCE(clinical_record, '') LIKE ?2 ESCAPE '\')";
+// One word of the search, as ?W, in any of the patient's searched texts.
+constexpr char kPatientHasWord[] =
+    R"(first_name_key LIKE ?W ESCAPE '\' OR last_name_key LIKE ?W ESCAPE '\')"
+    R"( OR phone_key LIKE ?W ESCAPE '\' OR clinical_record_key LIKE ?W ESCAPE '\')";
 
 // The patient's columns and the two list columns, for rows of `patients`.
 const std::string kListColumns =
@@ -29,11 +28,20 @@ const std::string kListColumns =
 const std::string kNameOrder = "last_name COLLATE NOCASE, first_name COLLATE NOCASE, id";
 
 // The page is chosen first, through the name index, so the documents are
-// looked at for its rows only.
-const std::string kPatientsByNamePage =
-    "WITH page AS MATERIALIZED (SELECT id FROM patients WHERE " + kPatientFilter +
-    " ORDER BY " + kNameOrder + " LIMIT ?3 OFFSET ?4) SELECT " + kListColumns +
-    " FROM page CROSS JOIN patients USING (id) ORDER BY " + kNameOrder;
+// looked at for its rows only; the count of every match comes with it, so
+// the words are tested once. The words are ?1 ... ?n, then the size and the
+// start.
+std::string patients_by_name_page(size_t words) {
+  const int size = static_cast<int>(words) + 1;
+  return "WITH page AS MATERIALIZED (SELECT id, COUNT(*) OVER () AS total FROM patients WHERE " +
+         every_word(kPatientHasWord, 1, words) + " ORDER BY " + kNameOrder + " LIMIT " +
+         parameter(size) + " OFFSET " + parameter(size + 1) + ") SELECT " + kListColumns +
+         ", total FROM page CROSS JOIN patients USING (id) ORDER BY " + kNameOrder;
+}
+
+std::string count_patients(size_t words) {
+  return "SELECT COUNT(*) FROM patients WHERE " + every_word(kPatientHasWord, 1, words);
+}
 
 const std::string kPatientListRow = "SELECT " + kListColumns + " FROM patients WHERE id = ?1";
 
@@ -67,20 +75,22 @@ Result<std::vector<PatientListItem>> recent_page(const DbLock& lock, int64_t lim
 
 }  // namespace
 
-const std::string kCountPatients = "SELECT COUNT(*) FROM patients WHERE " + kPatientFilter;
+const std::string kCountPatients =
+    "SELECT COUNT(*) FROM patients WHERE ?1 = '' OR " + every_word(kPatientHasWord, 2, 1);
 
 Result<PatientPage> list_patients(DbState& db, std::string query, std::optional<int64_t> limit,
                                   std::optional<int64_t> offset) {
   DbLock lock = lock_db(db);
-  const std::string trimmed = search_text(query);
-  const std::string pattern = like_pattern(trimmed);
+  const std::vector<std::string> patterns = word_patterns(query);
   const int64_t size = page_limit(limit, 50, 200);
   const int64_t start = page_offset(offset);
-  if (!trimmed.empty()) {
-    return read_list_page<PatientListItem>(lock, kCountPatients, kPatientsByNamePage, size, start,
-                                           {trimmed, pattern});
+  if (!patterns.empty()) {
+    const PageTexts words = views(patterns);
+    return read_counted_page<PatientListItem>(lock, count_patients(words.size()),
+                                              patients_by_name_page(words.size()), size, start,
+                                              words);
   }
-  auto total = count_matches(lock, kCountPatients, {trimmed, pattern});
+  auto total = count_matches(lock, count_patients(0), {});
   if (!total) return std::unexpected(total.error());
   auto items = recent_page(lock, size, start);
   if (!items) return std::unexpected(items.error());

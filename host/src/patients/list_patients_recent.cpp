@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "db/statement.h"
@@ -20,10 +21,67 @@ constexpr char kCertificatesNewestFirst[] =
 constexpr char kPatientUpdatedAt[] = "SELECT updated_at FROM patients WHERE id = ?1";
 constexpr char kEveryPatientChange[] = "SELECT id, updated_at FROM patients";
 
+// Beyond this many patients before the page's end, every change time is read
+// in one pass rather than patient by patient: a deep page sees most patients,
+// and one pass reads each row once.
+constexpr int64_t kOnePassFrom = 1000;
+
 struct Seen {
   std::string last_visit;
   std::string updated_at;
   int64_t id;
+};
+
+using Changes = std::unordered_map<int64_t, std::string>;
+
+// Every patient's change time, read in one pass into `changes`.
+Result<void> read_every_change(const DbLock& lock, Changes& changes) {
+  auto every = Statement::prepare(lock.conn(), kEveryPatientChange);
+  if (!every) return std::unexpected(every.error());
+  for (;;) {
+    auto row = every->step();
+    if (!row) return std::unexpected(row.error());
+    if (!*row) return {};
+    changes.emplace(every->int64(0), every->text(1));
+  }
+}
+
+// The change time of one patient, or nothing when the patient is gone.
+class ChangeTimes {
+ public:
+  static Result<ChangeTimes> open(const DbLock& lock, bool one_pass) {
+    ChangeTimes times;
+    if (one_pass) {
+      times.all_.emplace();
+      if (auto r = read_every_change(lock, *times.all_); !r) return std::unexpected(r.error());
+    } else {
+      auto one = Statement::prepare(lock.conn(), kPatientUpdatedAt);
+      if (!one) return std::unexpected(one.error());
+      times.one_.emplace(std::move(*one));
+    }
+    return times;
+  }
+
+  Result<std::optional<std::string>> of(int64_t id) {
+    if (!all_) {
+      one_->reset();
+      one_->bind(1, id);
+      auto found = one_->step();
+      if (!found) return std::unexpected(found.error());
+      if (!*found) return std::optional<std::string>();
+      return std::optional<std::string>(one_->text(0));
+    }
+    const auto it = all_->find(id);
+    if (it == all_->end()) return std::optional<std::string>();
+    return std::optional<std::string>(it->second);
+  }
+
+  // Every patient's, when they were read in one pass.
+  const std::optional<Changes>& all() const { return all_; }
+
+ private:
+  std::optional<Statement> one_;
+  std::optional<Changes> all_;
 };
 
 // One of the two document streams, newest date first.
@@ -58,6 +116,28 @@ class Stream {
   int64_t patient_ = 0;
 };
 
+// `ids` followed by the page's part of the patients never seen, by latest
+// change and newest id; `visited` patients come before them in the order.
+std::vector<int64_t> never_seen_page(std::vector<int64_t> ids,
+                                     const Changes& changes,
+                                     const std::unordered_set<int64_t>& known, int64_t offset,
+                                     int64_t need, int64_t visited) {
+  std::vector<Seen> never;
+  for (const auto& [id, updated_at] : changes) {
+    if (!known.contains(id)) never.push_back({{}, updated_at, id});
+  }
+  const int64_t first = std::max<int64_t>(offset - visited, 0);
+  const int64_t last = std::min<int64_t>(need - visited, int64_t(never.size()));
+  if (first >= last) return ids;
+  const auto later = [](const Seen& a, const Seen& b) {
+    if (a.updated_at != b.updated_at) return a.updated_at > b.updated_at;
+    return a.id > b.id;
+  };
+  std::partial_sort(never.begin(), never.begin() + last, never.end(), later);
+  for (int64_t i = first; i < last; ++i) ids.push_back(never[size_t(i)].id);
+  return ids;
+}
+
 }  // namespace
 
 Result<std::vector<int64_t>> recent_patient_ids(const DbLock& lock, int64_t limit, int64_t offset) {
@@ -68,8 +148,8 @@ Result<std::vector<int64_t>> recent_patient_ids(const DbLock& lock, int64_t limi
   if (!prescriptions) return std::unexpected(prescriptions.error());
   auto certificates = Stream::open(lock, kCertificatesNewestFirst);
   if (!certificates) return std::unexpected(certificates.error());
-  auto updated_at = Statement::prepare(lock.conn(), kPatientUpdatedAt);
-  if (!updated_at) return std::unexpected(updated_at.error());
+  auto changes = ChangeTimes::open(lock, need > kOnePassFrom);
+  if (!changes) return std::unexpected(changes.error());
 
   // The first time a patient comes up, newest first, is the patient's latest
   // visit. Once the page is filled, the rest of that date still comes in: its
@@ -87,12 +167,10 @@ Result<std::vector<int64_t>> recent_patient_ids(const DbLock& lock, int64_t limi
     if (last_date && next->date() != *last_date) break;
     const int64_t id = next->patient();
     if (known.insert(id).second) {
-      updated_at->reset();
-      updated_at->bind(1, id);
-      auto found = updated_at->step();
-      if (!found) return std::unexpected(found.error());
-      if (*found) {
-        seen.push_back({next->date(), updated_at->text(0), id});
+      auto updated_at = changes->of(id);
+      if (!updated_at) return std::unexpected(updated_at.error());
+      if (*updated_at) {
+        seen.push_back({next->date(), std::move(**updated_at), id});
         if (int64_t(seen.size()) >= need) last_date = next->date();
       }
     }
@@ -110,27 +188,14 @@ Result<std::vector<int64_t>> recent_patient_ids(const DbLock& lock, int64_t limi
   if (last_date || need <= visited) return ids;
 
   // Every visited patient is known: the page goes on with the others, read in
-  // one pass (an index on the change time would slow every import).
-  auto every = Statement::prepare(lock.conn(), kEveryPatientChange);
-  if (!every) return std::unexpected(every.error());
-  std::vector<Seen> never;
-  for (;;) {
-    auto row = every->step();
-    if (!row) return std::unexpected(row.error());
-    if (!*row) break;
-    const int64_t id = every->int64(0);
-    if (!known.contains(id)) never.push_back({{}, every->text(1), id});
+  // one pass (an index on the change time would slow every import), unless
+  // that pass was made already.
+  if (changes->all()) {
+    return never_seen_page(std::move(ids), *changes->all(), known, offset, need, visited);
   }
-  const int64_t first = std::max<int64_t>(offset - visited, 0);
-  const int64_t last = std::min<int64_t>(need - visited, int64_t(never.size()));
-  if (first >= last) return ids;
-  const auto later = [](const Seen& a, const Seen& b) {
-    if (a.updated_at != b.updated_at) return a.updated_at > b.updated_at;
-    return a.id > b.id;
-  };
-  std::partial_sort(never.begin(), never.begin() + last, never.end(), later);
-  for (int64_t i = first; i < last; ++i) ids.push_back(never[size_t(i)].id);
-  return ids;
+  Changes all;
+  if (auto r = read_every_change(lock, all); !r) return std::unexpected(r.error());
+  return never_seen_page(std::move(ids), all, known, offset, need, visited);
 }
 
 }  // namespace velmora

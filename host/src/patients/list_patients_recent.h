@@ -6,7 +6,9 @@
 // The order is read from the documents' date indexes, newest first, and stops
 // once the page is filled and the last date reached is complete, so a first
 // page reads a few days of documents instead of every patient's history. The
-// caller holds the connection.
+// patients' change times are read one by one for a first page, and in one
+// pass for a deep one, which sees most patients. The caller holds the
+// connection.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include "db/helpers.h"
 #include "db/records.h"
+#include "db/search_keys.h"
 #include "db/statement.h"
 #include "patients/patient_commands.h"
 #include "testing/test_support.h"
@@ -15,9 +16,11 @@ class ListPatientsTest : public ::testing::Test {
  protected:
   void SetUp() override { db_ = testing::open_test_database(dir_.path()); }
 
+  // Rows written by plain SQL get their search keys as the program writes them.
   void exec(const std::string& sql) {
     auto done = exec_batch(db_->conn, sql.c_str());
     ASSERT_TRUE(done) << done.error().message;
+    ASSERT_TRUE(fold_stored_texts(db_->conn));
   }
 
   // A patient stored as the program stores one; the clock decides updated_at.
@@ -87,7 +90,7 @@ TEST_F(ListPatientsTest, BoundsThePageAndCountsEveryPatient) {
   }
 }
 
-TEST_F(ListPatientsTest, SearchesNamesPhoneAndFileNumberLiterally) {
+TEST_F(ListPatientsTest, SearchesEachWordWithoutCaseOrAccentsAndSignsLiterally) {
   const int64_t sami = add("Sami", "BEN ALI", {{"phone", "22 111 333"}});
   const int64_t amel = add("Amel", "Trabelsi", {{"clinicalRecord", "C_100"}});
   const int64_t elodie = add("Élodie", "Martin");
@@ -101,13 +104,19 @@ TEST_F(ListPatientsTest, SearchesNamesPhoneAndFileNumberLiterally) {
   const Case cases[] = {
       {"ben ali", {ali, sami}},   // lower case finds capitals; last names equal without case
       {"sami ben", {sami}},       // through the full name
+      {"BEN sami", {sami}},       // the words in any order, as charts write "NOM Prénom"
+      {"ali ben", {ali, sami}},
+      {"sami trabelsi", {}},      // every word must be found
       {"111 3", {sami}},
       {"c_1", {amel}},            // not CX100: the underscore is literal
       {"0%", {rim_bio}},          // not every name holding a 0
       {"%", {rim_bio}},
       {"\\", {}},
-      {"élodie", {}},             // an accented capital is not folded
+      {"élodie", {elodie}},       // without regard to case or accents
+      {"elodie", {elodie}},
+      {"ÉLODIE", {elodie}},
       {"Élodie", {elodie}},
+      {"martin elodie", {elodie}},
       {" rim\n", {rim_bio, rim_cx}},
   };
   for (const Case& c : cases) {

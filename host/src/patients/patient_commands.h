@@ -15,15 +15,16 @@
 
 namespace velmora {
 
-// Patients whose full name, either name, phone or file number holds the
-// trimmed query (all when it is blank): recently seen first for a blank query,
-// else by name. `total` counts every match. limit: 50 when absent, 1 to 200;
+// Patients of whom each word of the query is in a name, the phone or the
+// file number, without regard to case or accents (all when the query is
+// blank): recently seen first for a blank query, else by name. `total` counts every match. limit: 50 when absent, 1 to 200;
 // offset: 0 when absent or negative.
 Result<PatientPage> list_patients(DbState& db, std::string query, std::optional<int64_t> limit,
                                   std::optional<int64_t> offset);
 
-// The count statement of list_patients (?1 = trimmed query, ?2 = its contains
-// pattern): one pass of its search condition, the benchmarks' reference.
+// The count of list_patients for a query of one word (?1 = the trimmed
+// query, ?2 = the folded word's contains pattern): one pass of its search
+// condition, the benchmarks' reference.
 extern const std::string kCountPatients;
 
 // The patient with every prescription and certificate, newest first.

@@ -2,6 +2,7 @@
 #include "db/helpers.h"
 #include "db/records.h"
 #include "db/row_fields.h"
+#include "db/search_keys.h"
 #include "db/statement.h"
 #include "patients/patient_commands.h"
 
@@ -19,13 +20,13 @@ const std::string kPatientCertificates =
     std::string(kCertificateSummaryQuery) +
     " WHERE c.patient_id = ?1 ORDER BY c.date DESC, c.id DESC";
 
-const std::string kInsertPatient = "INSERT INTO patients (" +
-                                  column_list(kPatientInputFields) +
-                                  ", created_at, updated_at) VALUES (" +
-                                  parameter_list(kPatientInputFields) + ", :now, :now)";
+const std::string kInsertPatient =
+    "INSERT INTO patients (" + column_list(kPatientInputFields) + key_columns(kPatientSearched) +
+    ", created_at, updated_at) VALUES (" + parameter_list(kPatientInputFields) +
+    key_values(kPatientSearched) + ", :now, :now)";
 
-const std::string kUpdatePatient = "UPDATE patients SET " +
-                                   assignment_list(kPatientInputFields) +
+const std::string kUpdatePatient = "UPDATE patients SET " + assignment_list(kPatientInputFields) +
+                                   key_assignments(kPatientSearched) +
                                    ", updated_at = :now WHERE id = :id";
 
 constexpr const char* kCountPrescriptions =

@@ -8,7 +8,7 @@ namespace velmora {
 namespace {
 
 constexpr char kSelectPrescriptionNumbers[] =
-    "SELECT number FROM prescriptions WHERE number LIKE ?1";
+    "SELECT number FROM prescriptions WHERE number >= ?1 AND number < ?2";
 
 const std::string kSelectPrescription =
     "SELECT " + column_list(kPrescriptionFields) + " FROM prescriptions WHERE id = ?1";

@@ -1,6 +1,7 @@
 #include "prescriptions/prescription_commands.h"
 
 #include "db/by_id.h"
+#include "db/document_search.h"
 #include "db/helpers.h"
 #include "db/row_fields.h"
 #include "db/statement.h"
@@ -8,30 +9,8 @@
 namespace velmora {
 namespace {
 
-const std::string kListCondition = std::string("WHERE (?1 = '' OR r.number LIKE ?2 ESCAPE '\\' OR ") +
-                                   kPatientMatchesPattern + ") AND (?3 = '' OR r.status = ?3)";
-
-constexpr char kCountPrefix[] =
-    "SELECT COUNT(*) FROM prescriptions r JOIN patients p ON p.id = r.patient_id ";
-
-constexpr char kPageSuffix[] = "\nORDER BY r.date DESC, r.id DESC LIMIT ?4 OFFSET ?5";
-
-const std::string kCountPrescriptions = std::string(kCountPrefix) + kListCondition;
-
-// The same count for a search, in one pass over the prescriptions with each
-// patient tested once: testing every prescription's patient (a lookup and
-// four patterns each) took over a second at a practice's scale. A
-// prescription counts only with its patient there, as in the join. The unary
-// + keeps SQLite from answering the IN lists one patient index probe at a time.
-const std::string kCountSearch =
-    std::string("SELECT COUNT(*) FROM prescriptions r WHERE ?1 <> '' AND (+r.patient_id IN "
-                "(SELECT p.id FROM patients p WHERE ") +
-    kPatientMatchesPattern +
-    ") OR (r.number LIKE ?2 ESCAPE '\\' AND +r.patient_id IN (SELECT id FROM patients))) "
-    "AND (?3 = '' OR r.status = ?3)";
-
-const std::string kPrescriptionPage =
-    std::string(kPrescriptionSummaryQuery) + " " + kListCondition + kPageSuffix;
+const DocumentList kPrescriptionList{"prescriptions", "r", R"(r.number LIKE ?W ESCAPE '\')",
+                                     "status", kPrescriptionSummaryQuery};
 
 const std::string kCopyItems =
     "INSERT INTO prescription_items (prescription_id, " +
@@ -60,13 +39,7 @@ Result<int64_t> write_copy(const DbLock& lock, const Prescription& source) {
 Result<PrescriptionPage> list_prescriptions(DbState& db, std::string query, std::string status,
                                             std::optional<int64_t> limit,
                                             std::optional<int64_t> offset) {
-  const std::string search = search_text(query);
-  const std::string pattern = like_pattern(search);
-  DbLock lock = lock_db(db);
-  return read_list_page<PrescriptionSummary>(lock, search.empty() ? kCountPrescriptions : kCountSearch,
-                                           kPrescriptionPage,
-                                           page_limit(limit, 20, 100), page_offset(offset),
-                                           {search, pattern, status});
+  return list_documents<PrescriptionSummary>(db, kPrescriptionList, query, status, limit, offset);
 }
 
 Result<PrescriptionDetail> get_prescription(DbState& db, int64_t id) {

@@ -77,9 +77,15 @@ TEST_F(PrescriptionQueriesTest, ListsNewestFirstWithSearchAndStatus) {
       {R"({"query": "zed_"})", {"ORD-2026-0002", "ORD-2026-0004"}},
       {R"({"query": "Ben_Salah"})", {}},  // the underscore is not a wildcard
       {R"({"query": "%"})", {}},
-      {R"({"query": "ÉLoïSE"})", {"ORD-2026-0002", "ORD-2026-0004"}},  // ASCII letters fold
-      {R"({"query": "éloïse"})", {}},  // accented letters match only in their own case
-      {R"({"query": "ÉLOÏSE"})", {}},
+      // Without regard to case or accents, each word in any order.
+      {R"({"query": "ÉLoïSE"})", {"ORD-2026-0002", "ORD-2026-0004"}},
+      {R"({"query": "éloïse"})", {"ORD-2026-0002", "ORD-2026-0004"}},
+      {R"({"query": "ÉLOÏSE"})", {"ORD-2026-0002", "ORD-2026-0004"}},
+      {R"({"query": "eloise"})", {"ORD-2026-0002", "ORD-2026-0004"}},
+      {R"({"query": "salah AMIRA"})", {"ORD-2026-0003", "ORD-2026-0001"}},
+      {R"({"query": "amira 0001"})", {"ORD-2026-0001"}},  // one word in the number
+      {R"({"query": "amira 0002"})", {}},
+      {R"({"query": "amira zed"})", {}},
       {R"({"query": "amira", "status": "draft"})", {}},
       {R"({"limit": 2, "offset": 1})", {"ORD-2026-0002", "ORD-2026-0001"}},
       {R"({"limit": 0})", {"ORD-2026-0003"}},

@@ -9,6 +9,7 @@
 namespace velmora {
 namespace {
 
+using testing::call;
 using testing::call_ok;
 
 class SavePrescriptionTest : public testing::DocumentTest {
@@ -159,7 +160,7 @@ TEST_F(SavePrescriptionTest, NumbersByTheClockAtSaveTime) {
       {"last year's high counter", "ORD-2025-0777", "ORD-2026-0001"},
   };
   for (const Case& c : cases) {
-    exec("DELETE FROM prescriptions");
+    exec("DELETE FROM prescriptions; DELETE FROM document_counters");
     if (c.stored) {
       exec("INSERT INTO prescriptions (number, patient_id, date, created_at, updated_at) VALUES ('" +
            std::string(c.stored) + "', " + std::to_string(patient_) + ", '2026-01-01', 'x', 'x')");
@@ -167,6 +168,23 @@ TEST_F(SavePrescriptionTest, NumbersByTheClockAtSaveTime) {
     Json detail = save(R"("date": "2025-12-31", "status": "draft", "items": [])");
     EXPECT_EQ(detail["prescription"]["number"], c.expected) << c.what;
   }
+}
+
+// A number printed for one patient must never name another patient's
+// prescription: deleting the greatest leaves a gap, in both ways of creating one.
+TEST_F(SavePrescriptionTest, ADeletedNumberIsNeverGivenAgain) {
+  save(R"("date": "2026-03-14", "status": "draft", "items": [])");
+  Json second = save(R"("date": "2026-03-14", "status": "draft", "items": [])");
+  EXPECT_EQ(second["prescription"]["number"], "ORD-2026-0002");
+  EXPECT_TRUE(call(*db_, "delete_prescription",
+                   R"({"id": )" + second["prescription"]["id"].dump() + "}"));
+  Json next = save(R"("date": "2026-03-14", "status": "draft", "items": [])");
+  EXPECT_EQ(next["prescription"]["number"], "ORD-2026-0003");
+  EXPECT_TRUE(call(*db_, "delete_prescription",
+                   R"({"id": )" + next["prescription"]["id"].dump() + "}"));
+  Json copy = call_ok(*db_, "duplicate_prescription",
+                      R"({"id": )" + std::to_string(scalar("SELECT MIN(id) FROM prescriptions")) + "}");
+  EXPECT_EQ(copy["prescription"]["number"], "ORD-2026-0004");
 }
 
 TEST_F(SavePrescriptionTest, DecemberDateSavedInJanuaryTakesTheNewYear) {

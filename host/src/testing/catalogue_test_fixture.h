@@ -9,6 +9,7 @@
 #include <string>
 
 #include "db/db_state.h"
+#include "db/search_keys.h"
 #include "db/statement.h"
 #include "testing/test_support.h"
 
@@ -21,9 +22,11 @@ class CatalogueTest : public ::testing::Test {
     exec("DELETE FROM medications");
   }
 
+  // Rows written by plain SQL get their search keys as the program writes them.
   void exec(const std::string& sql) {
     auto done = exec_batch(db_->conn, sql.c_str());
     ASSERT_TRUE(done) << done.error().message;
+    ASSERT_TRUE(fold_stored_texts(db_->conn));
   }
 
   // A row of the official list.
@@ -31,8 +34,10 @@ class CatalogueTest : public ::testing::Test {
                        const std::string& category = "E") {
     auto st = Statement::prepare(db_->conn,
                                  "INSERT INTO medications (code, name, dci, category, price, "
-                                 "ref_price, ap, is_custom, created_at) "
-                                 "VALUES (?1, ?2, ?3, ?4, 1.5, 1.2, 'O', 0, datetime('now'))");
+                                 "ref_price, ap, is_custom, created_at, code_key, name_key, "
+                                 "dci_key) VALUES (?1, ?2, ?3, ?4, 1.5, 1.2, 'O', 0, "
+                                 "datetime('now'), search_key(?1), search_key(?2), "
+                                 "search_key(?3))");
     EXPECT_TRUE(st);
     st->bind(1, code).bind(2, name).bind(3, dci).bind(4, category);
     EXPECT_TRUE(st->run());

@@ -29,8 +29,10 @@ class DocumentTest : public ::testing::Test {
     DbLock lock = lock_db(*db_);
     auto insert = Statement::prepare(
         lock.conn(),
-        "INSERT INTO patients (first_name, last_name, phone, sex, created_at, updated_at) "
-        "VALUES (?1, ?2, ?3, 'F', '2026-01-01T09:00:00+01:00', '2026-01-01T09:00:00+01:00')");
+        "INSERT INTO patients (first_name, last_name, phone, sex, created_at, updated_at, "
+        "first_name_key, last_name_key, phone_key) VALUES (?1, ?2, ?3, 'F', "
+        "'2026-01-01T09:00:00+01:00', '2026-01-01T09:00:00+01:00', search_key(?1), "
+        "search_key(?2), search_key(?3))");
     EXPECT_TRUE(insert);
     insert->bind(1, first).bind(2, last).bind(3, phone);
     EXPECT_TRUE(insert->run());
