@@ -9,6 +9,7 @@ import { useRowAction } from "../lib/useRowAction";
 import { useCertificatePrint } from "../certificates/useCertificatePrint";
 import { Badge, Button, EmptyState, IconButton } from "../ui";
 import { certificateMeta } from "./patientText";
+import { ShowMoreRows, useShownRows } from "./shownRows";
 
 export interface CertificateHistoryProps {
   patientId: number;
@@ -17,9 +18,15 @@ export interface CertificateHistoryProps {
   onChanged: () => void;
 }
 
+/** "Afficher les 20 suivants", or "Afficher le suivant" for the last one. */
+export function nextCertificatesLabel(next: number): string {
+  return next === 1 ? "Afficher le suivant" : `Afficher les ${next} suivants`;
+}
+
 export function CertificateHistory({ patientId, certificates, onChanged }: CertificateHistoryProps) {
   const { navigate, toast, confirm } = useApp();
   const { busyId, run } = useRowAction();
+  const { shown, next, showMore } = useShownRows(certificates);
   const printCertificate = useCertificatePrint();
   const newCertificate = () => navigate({ page: "certificate", patientId });
 
@@ -70,32 +77,35 @@ export function CertificateHistory({ patientId, certificates, onChanged }: Certi
           }
         />
       ) : (
-        <div className="history-list">
-          {certificates.map((row) => (
-            <div className="history-row" key={row.id}>
-              <div className="history-date">
-                <strong>{formatDateLong(row.date)}</strong>
-                <small>{row.number}</small>
+        <>
+          <div className="history-list">
+            {shown.map((row) => (
+              <div className="history-row" key={row.id}>
+                <div className="history-date">
+                  <strong>{formatDateLong(row.date)}</strong>
+                  <small>{row.number}</small>
+                </div>
+                {row.kind === "repos" ? <Badge tone="warning">Repos</Badge> : <Badge tone="accent">Présence</Badge>}
+                <div className="history-meta">{certificateMeta(row)}</div>
+                <div className="row-actions">
+                  <IconButton label="Ouvrir le certificat" onClick={() => navigate({ page: "certificate", id: row.id })}>
+                    <FileBadge size={15} />
+                  </IconButton>
+                  <IconButton label="Imprimer" disabled={busyId === row.id} onClick={() => void printOne(row)}>
+                    <Printer size={15} />
+                  </IconButton>
+                  <IconButton label="Dupliquer" disabled={busyId === row.id} onClick={() => void duplicate(row)}>
+                    <Copy size={15} />
+                  </IconButton>
+                  <IconButton label="Supprimer" variant="danger" disabled={busyId === row.id} onClick={() => void remove(row)}>
+                    <Trash2 size={15} />
+                  </IconButton>
+                </div>
               </div>
-              {row.kind === "repos" ? <Badge tone="warning">Repos</Badge> : <Badge tone="accent">Présence</Badge>}
-              <div className="history-meta">{certificateMeta(row)}</div>
-              <div className="row-actions">
-                <IconButton label="Ouvrir le certificat" onClick={() => navigate({ page: "certificate", id: row.id })}>
-                  <FileBadge size={15} />
-                </IconButton>
-                <IconButton label="Imprimer" disabled={busyId === row.id} onClick={() => void printOne(row)}>
-                  <Printer size={15} />
-                </IconButton>
-                <IconButton label="Dupliquer" disabled={busyId === row.id} onClick={() => void duplicate(row)}>
-                  <Copy size={15} />
-                </IconButton>
-                <IconButton label="Supprimer" variant="danger" disabled={busyId === row.id} onClick={() => void remove(row)}>
-                  <Trash2 size={15} />
-                </IconButton>
-              </div>
-            </div>
-          ))}
-        </div>
+            ))}
+          </div>
+          <ShowMoreRows next={next} label={nextCertificatesLabel} onClick={showMore} />
+        </>
       )}
     </section>
   );
