@@ -168,7 +168,7 @@ std::vector<Document> documents(std::mt19937_64& rng, int count, int own, int64_
 }
 
 Result<int64_t> fill_patients(sqlite3* conn, std::mt19937_64& rng, const PracticeSizes& sizes,
-                              int64_t first_day, int64_t rare_patient) {
+                              int64_t first_day, int64_t rare_patient, int64_t long_patient) {
   auto st = Statement::prepare(conn, kInsertPatient);
   if (!st) return std::unexpected(st.error());
   for (int id = 1; id <= sizes.patients; ++id) {
@@ -194,7 +194,8 @@ Result<int64_t> fill_patients(sqlite3* conn, std::mt19937_64& rng, const Practic
     const std::string created = stamp_on(rng, day_text(first_day + int64_t(rng() % 365)));
     st->reset();
     st->bind(1, int64_t(id)).bind(2, first).bind(3, last);
-    if (chance(rng, 75)) st->bind(4, record);
+    // The long history's patient is found by its file number.
+    if (id == long_patient || chance(rng, 75)) st->bind(4, record);
     if (chance(rng, 90)) st->bind(5, birth);
     st->bind(6, (rng() & 1) ? "M" : "F");
     if (chance(rng, 85)) st->bind(7, phone);
@@ -336,7 +337,7 @@ Result<PracticeFacts> generate_practice(sqlite3* conn, uint64_t seed, const Prac
 
   auto tx = Transaction::begin(conn, "BEGIN IMMEDIATE");
   if (!tx) return std::unexpected(tx.error());
-  if (auto r = fill_patients(conn, rng, sizes, first_day, rare_patient); !r) {
+  if (auto r = fill_patients(conn, rng, sizes, first_day, rare_patient, facts.long_history_patient); !r) {
     return std::unexpected(r.error());
   }
   const auto prescriptions =

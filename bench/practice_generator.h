@@ -34,7 +34,7 @@ struct PracticeSizes {
 
 // What the generated practice holds that a benchmark or a test looks for.
 struct PracticeFacts {
-  int64_t long_history_patient = 0;
+  int64_t long_history_patient = 0;  // its file number is "D-" and the id on six digits
   // A last name that one patient alone carries.
   std::string rare_name;
   int64_t prescription_lines = 0;
