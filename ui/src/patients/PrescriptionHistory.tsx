@@ -1,13 +1,14 @@
 // The patient's prescriptions, newest first as the host orders them, with
 // open, print, duplicate and delete.
-import { Copy, FilePlusCorner, FileText, Plus, Printer, Trash2 } from "lucide-react";
+import { FilePlusCorner, FileText, Plus } from "lucide-react";
 import { api } from "../api/api";
 import type { PrescriptionSummary } from "../api/types";
 import { useApp } from "../app/AppContext";
 import { formatDateLong } from "../lib/format";
 import { useRowAction } from "../lib/useRowAction";
-import { Button, EmptyState, IconButton, PrescriptionStatusBadge } from "../ui";
+import { Button, EmptyState, PrescriptionStatusBadge } from "../ui";
 import { prescriptionMeta } from "./patientText";
+import { HistoryRowActions } from "./HistoryRowActions";
 import { ShowMoreRows, useShownRows } from "./shownRows";
 
 export interface PrescriptionHistoryProps {
@@ -89,20 +90,15 @@ export function PrescriptionHistory({ patientId, prescriptions, onChanged }: Pre
                 </div>
                 <div className="history-meta">{prescriptionMeta(row)}</div>
                 <PrescriptionStatusBadge status={row.status} />
-                <div className="row-actions">
-                  <IconButton label="Ouvrir l'ordonnance" onClick={() => navigate({ page: "editor", id: row.id })}>
-                    <FileText size={15} />
-                  </IconButton>
-                  <IconButton label="Imprimer" disabled={busyId === row.id} onClick={() => void printOne(row)}>
-                    <Printer size={15} />
-                  </IconButton>
-                  <IconButton label="Dupliquer" disabled={busyId === row.id} onClick={() => void duplicate(row)}>
-                    <Copy size={15} />
-                  </IconButton>
-                  <IconButton label="Supprimer" variant="danger" disabled={busyId === row.id} onClick={() => void remove(row)}>
-                    <Trash2 size={15} />
-                  </IconButton>
-                </div>
+                <HistoryRowActions
+                  openLabel="Ouvrir l'ordonnance"
+                  openIcon={<FileText size={15} />}
+                  busy={busyId === row.id}
+                  onOpen={() => navigate({ page: "editor", id: row.id })}
+                  onPrint={() => void printOne(row)}
+                  onDuplicate={() => void duplicate(row)}
+                  onDelete={() => void remove(row)}
+                />
               </div>
             ))}
           </div>
