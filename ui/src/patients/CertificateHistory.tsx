@@ -10,7 +10,7 @@ import { useCertificatePrint } from "../certificates/useCertificatePrint";
 import { Badge, Button, EmptyState } from "../ui";
 import { certificateMeta } from "./patientText";
 import { HistoryRowActions } from "./HistoryRowActions";
-import { ShowMoreRows, useShownRows } from "./shownRows";
+import { HistoryList, ShowMoreRows, useShownRows } from "./shownRows";
 
 export interface CertificateHistoryProps {
   patientId: number;
@@ -79,8 +79,9 @@ export function CertificateHistory({ patientId, certificates, onChanged }: Certi
         />
       ) : (
         <>
-          <div className="history-list">
-            {shown.map((row) => (
+          <HistoryList
+            rows={shown}
+            row={(row) => (
               <div className="history-row" key={row.id}>
                 <div className="history-date">
                   <strong>{formatDateLong(row.date)}</strong>
@@ -98,8 +99,8 @@ export function CertificateHistory({ patientId, certificates, onChanged }: Certi
                   onDelete={() => void remove(row)}
                 />
               </div>
-            ))}
-          </div>
+            )}
+          />
           <ShowMoreRows next={next} label={nextCertificatesLabel} onClick={showMore} />
         </>
       )}

@@ -9,7 +9,7 @@ import { useRowAction } from "../lib/useRowAction";
 import { Button, EmptyState, PrescriptionStatusBadge } from "../ui";
 import { prescriptionMeta } from "./patientText";
 import { HistoryRowActions } from "./HistoryRowActions";
-import { ShowMoreRows, useShownRows } from "./shownRows";
+import { HistoryList, ShowMoreRows, useShownRows } from "./shownRows";
 
 export interface PrescriptionHistoryProps {
   patientId: number;
@@ -81,8 +81,9 @@ export function PrescriptionHistory({ patientId, prescriptions, onChanged }: Pre
         />
       ) : (
         <>
-          <div className="history-list">
-            {shown.map((row) => (
+          <HistoryList
+            rows={shown}
+            row={(row) => (
               <div className="history-row" key={row.id}>
                 <div className="history-date">
                   <strong>{formatDateLong(row.date)}</strong>
@@ -100,8 +101,8 @@ export function PrescriptionHistory({ patientId, prescriptions, onChanged }: Pre
                   onDelete={() => void remove(row)}
                 />
               </div>
-            ))}
-          </div>
+            )}
+          />
           <ShowMoreRows next={next} label={nextPrescriptionsLabel} onClick={showMore} />
         </>
       )}
