@@ -322,6 +322,12 @@ async function liveness(work, report) {
   }
 }
 
+// A data folder holding a copy of `db`, for openApp.
+const withDatabase = (db) => (dataHome) => {
+  mkdirSync(join(dataHome, "com.velmora.app"), { recursive: true });
+  copyFileSync(db, join(dataHome, "com.velmora.app", "tressolane.db"));
+};
+
 async function listCases(work, report) {
   // Kept in the build folder: the generator writes the same practice every time.
   const practice = join(RELEASE_BUILD, "bench-practice");
@@ -329,10 +335,7 @@ async function listCases(work, report) {
   const countSql = made.stdout.trim().split("\n").pop();
   const db = join(practice, "tressolane.db");
   const reference = onePassMs(db, countSql, "ma");
-  const app = await openApp((dataHome) => {
-    mkdirSync(join(dataHome, "com.velmora.app"), { recursive: true });
-    copyFileSync(db, join(dataHome, "com.velmora.app", "tressolane.db"));
-  });
+  const app = await openApp(withDatabase(db));
   try {
     for (const [label, args, goal] of [
       ["list_patients, no query, first page", {}, 3.0],
@@ -381,18 +384,14 @@ function practice({ name, args }) {
   const generator = join(RELEASE_BUILD, "make_practice");
   const db = join(dir, "tressolane.db");
   const factsFile = join(dir, "facts.json");
-  if (!existsSync(factsFile) || !existsSync(db) || statSync(generator).mtimeMs > statSync(db).mtimeMs) {
+  const kept = existsSync(factsFile) && existsSync(db) && statSync(generator).mtimeMs <= statSync(db).mtimeMs;
+  if (!kept) {
     rmSync(dir, { recursive: true, force: true });
     const made = run(generator, ["--output", dir, ...args]);
     writeFileSync(factsFile, made.stdout);
   }
-  return { dir, db, facts: JSON.parse(readFileSync(factsFile, "utf8")) };
+  return { dir, db, kept, facts: JSON.parse(readFileSync(factsFile, "utf8")) };
 }
-
-const withDatabase = (db) => (dataHome) => {
-  mkdirSync(join(dataHome, "com.velmora.app"), { recursive: true });
-  copyFileSync(db, join(dataHome, "com.velmora.app", "tressolane.db"));
-};
 
 // The page sizes the screens ask for.
 const LIST_COMMANDS = [
@@ -458,7 +457,7 @@ async function practiceCases(work, report) {
   console.log(
     `  practice: ${facts.patients} patients, ${facts.prescriptions} prescriptions (${facts.prescriptionLines} lines), ` +
       `${facts.certificates} certificates, ${Math.round(mib(facts.bytes))} MiB` +
-      (facts.seconds ? `, written in ${facts.seconds.toFixed(1)} s` : ""),
+      (big.kept ? ", kept from an earlier run" : `, written in ${facts.seconds.toFixed(1)} s`),
   );
   const app = await openApp(withDatabase(big.db));
   try {
@@ -499,7 +498,7 @@ async function practiceCases(work, report) {
 // ---- the screens ----
 
 const PIN = "480917";
-const SCREEN_RUNS = 5;
+const SCREEN_RUNS = 7;
 
 // Processor ticks (1/100 s) of the application's web processes.
 function webTicks(app) {
@@ -598,32 +597,37 @@ const SCREENS = [
   },
 ];
 
-// Each screen drawn SCREEN_RUNS times on the practice: the median time, and
-// the web processes' processor time and the nodes per draw.
-async function drawTimes(setup) {
-  const app = await openApp(withDatabase(setup.db));
-  const results = [];
+// Each screen drawn SCREEN_RUNS times on each practice, the two windows in
+// turn so that both meet the same load of the machine: per practice, the
+// median time, and the web processes' processor time and the nodes per draw.
+async function drawTimes(setups) {
+  const apps = [];
+  const results = setups.map(() => []);
   try {
-    await rendered(app);
-    await protectWithPin(app, PIN);
+    for (const setup of setups) {
+      const app = await openApp(withDatabase(setup.db));
+      apps.push(app);
+      await rendered(app);
+      await protectWithPin(app, PIN);
+    }
     for (const screen of SCREENS) {
-      const times = [];
-      let ticks = 0;
-      let nodes = 0;
+      const runs = setups.map(() => ({ times: [], ticks: 0, nodes: 0 }));
       for (let i = 0; i < SCREEN_RUNS + 1; i++) {
-        await screen.before(app, setup.facts);
-        const t0 = webTicks(app);
-        const drawn = await timedDraw(app, screen.act, screen.ready);
-        await idle();
-        if (i === 0) continue;  // the first draw also loads the screen's code and warms the file
-        ticks += webTicks(app) - t0;
-        times.push(drawn.ms);
-        nodes = drawn.nodes;
+        for (const [k, app] of apps.entries()) {
+          await screen.before(app, setups[k].facts);
+          const t0 = webTicks(app);
+          const drawn = await timedDraw(app, screen.act, screen.ready);
+          await idle();
+          if (i === 0) continue;  // the first draw also loads the screen's code and warms the file
+          runs[k].ticks += webTicks(app) - t0;
+          runs[k].times.push(drawn.ms);
+          runs[k].nodes = drawn.nodes;
+        }
       }
-      results.push({ ms: median(times), cpuMs: (ticks * 10) / SCREEN_RUNS, nodes });
+      runs.forEach((r, k) => results[k].push({ ms: median(r.times), cpuMs: (r.ticks * 10) / SCREEN_RUNS, nodes: r.nodes }));
     }
   } finally {
-    await app.quit();
+    for (const app of apps) await app.quit();
   }
   return results;
 }
@@ -631,8 +635,7 @@ async function drawTimes(setup) {
 async function screenCases(work, report) {
   const big = practice(BIG);
   const small = practice(SMALL);
-  const large = await drawTimes(big);
-  const little = await drawTimes(small);
+  const [large, little] = await drawTimes([big, small]);
   SCREENS.forEach((screen, i) => {
     const note =
       `web process ${Math.round(large[i].cpuMs)} ms of processor against ${Math.round(little[i].cpuMs)} ms, ` +
