@@ -29,7 +29,8 @@
 // Run by bench/run-all under xvfb-run:
 //   node bench/page_road.mjs --test-build build/test --release-build build/release [--mib 100]
 //     [--cases imports,liveness,lists,practice,screens]
-// Exits 1 when a target was missed, 2 when the set-up failed.
+// Exits 1 when a target was missed, 2 when the set-up of a group of cases
+// failed (after the other groups have run).
 import { spawnSync } from "node:child_process";
 import { closeSync, copyFileSync, existsSync, mkdirSync, mkdtempSync, openSync, readFileSync, rmSync, statSync, writeFileSync, writeSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -676,19 +677,31 @@ class Report {
   }
 }
 
+// A group whose set-up fails is told and the others still run; the run
+// then fails (exit 2).
+const GROUPS = [
+  ["imports", importCases],
+  ["liveness", liveness],
+  ["lists", listCases],
+  ["practice", practiceCases],
+  ["screens", screenCases],
+];
 const work = mkdtempSync(join(tmpdir(), "velmora-page-road-"));
+const failed = [];
 try {
   const report = new Report();
-  if (CASES.has("imports")) await importCases(work, report);
-  if (CASES.has("liveness")) await liveness(work, report);
-  if (CASES.has("lists")) await listCases(work, report);
-  if (CASES.has("practice")) await practiceCases(work, report);
-  if (CASES.has("screens")) await screenCases(work, report);
+  for (const [name, group] of GROUPS) {
+    if (!CASES.has(name)) continue;
+    try {
+      await group(work, report);
+    } catch (e) {
+      console.error(`page_road: ${name}: ${e.message ?? e}`);
+      failed.push(name);
+    }
+  }
   if (report.missed.length) console.log(`missed: ${report.missed.join("; ")}`);
-  process.exitCode = report.missed.length ? 1 : 0;
-} catch (e) {
-  console.error(`page_road: ${e.message ?? e}`);
-  process.exitCode = 2;
+  if (failed.length) console.log(`failed: ${failed.join(", ")}`);
+  process.exitCode = failed.length ? 2 : report.missed.length ? 1 : 0;
 } finally {
   rmSync(work, { recursive: true, force: true });
 }
