@@ -10,7 +10,16 @@
 //   them, beside the dump's size;
 // - the patients list at practice scale beside one pass of its search
 //   condition over `patients` in the sqlite3 shell;
-// - the window's answer to a trivial WebDriver script while an import runs.
+// - the window's answer to a trivial WebDriver script while an import runs;
+// - on a generated practice of ten years (bench/practice_generator.cpp), each
+//   list command at its first page, at page 500 and for searches with many
+//   and with few matches, beside the cheapest SQL giving the same rows
+//   (bench/practice_sql.mjs) in the sqlite3 shell on the same file, the rows
+//   compared;
+// - the time until the patient page (of the patient with the long history),
+//   the patients page and "Ordonnances" have drawn their rows, beside the
+//   same on a practice of 100 patients (the patient page of one with a short
+//   history), with the web processes' processor time and the page's nodes.
 //
 // The dump reaches the page as a File (an <input type=file> filled through
 // WebDriver) and goes as the import dialog sends it: read once with
@@ -19,15 +28,16 @@
 //
 // Run by bench/run-all under xvfb-run:
 //   node bench/page_road.mjs --test-build build/test --release-build build/release [--mib 100]
-//     [--cases imports,liveness,lists]
-// Exits 1 when a target was missed, 2 when the set-up failed.
+//     [--cases imports,liveness,lists,practice,screens]
+// Exits 1 when a target was missed, 2 when the set-up of a group of cases
+// failed (after the other groups have run).
 import { spawnSync } from "node:child_process";
 import { closeSync, copyFileSync, existsSync, mkdirSync, mkdtempSync, openSync, readFileSync, rmSync, statSync, writeFileSync, writeSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { performance } from "node:perf_hooks";
 
-const options = { "--test-build": "build/test", "--release-build": "build/release", "--mib": "100", "--cases": "imports,liveness,lists" };
+const options = { "--test-build": "build/test", "--release-build": "build/release", "--mib": "100", "--cases": "imports,liveness,lists,practice,screens" };
 for (let i = 2; i + 1 < process.argv.length; i += 2) {
   if (!(process.argv[i] in options)) {
     console.error(`page_road: unknown option ${process.argv[i]}`);
@@ -42,6 +52,8 @@ const CASES = new Set(options["--cases"].split(","));
 process.env.VELMORA_BINARY = join(TEST_BUILD, "velmora");
 const { startApp } = await import("../e2e/driver.mjs");
 const { appProcesses } = await import("./app_processes.mjs");
+const { protectWithPin, rendered } = await import("../e2e/screen.mjs");
+const { cheapestSql } = await import("./practice_sql.mjs");
 
 const IMPORT_COMMANDS = ["preview_patients_sql", "import_patients_sql"];
 const GOALS = { preview_patients_sql: 0.35, import_patients_sql: 1.0 };
@@ -311,6 +323,12 @@ async function liveness(work, report) {
   }
 }
 
+// A data folder holding a copy of `db`, for openApp.
+const withDatabase = (db) => (dataHome) => {
+  mkdirSync(join(dataHome, "com.velmora.app"), { recursive: true });
+  copyFileSync(db, join(dataHome, "com.velmora.app", "tressolane.db"));
+};
+
 async function listCases(work, report) {
   // Kept in the build folder: the generator writes the same practice every time.
   const practice = join(RELEASE_BUILD, "bench-practice");
@@ -318,10 +336,7 @@ async function listCases(work, report) {
   const countSql = made.stdout.trim().split("\n").pop();
   const db = join(practice, "tressolane.db");
   const reference = onePassMs(db, countSql, "ma");
-  const app = await openApp((dataHome) => {
-    mkdirSync(join(dataHome, "com.velmora.app"), { recursive: true });
-    copyFileSync(db, join(dataHome, "com.velmora.app", "tressolane.db"));
-  });
+  const app = await openApp(withDatabase(db));
   try {
     for (const [label, args, goal] of [
       ["list_patients, no query, first page", {}, 3.0],
@@ -354,6 +369,284 @@ async function listCases(work, report) {
   }
 }
 
+// ---- the practice of ten years ----
+
+const BIG = { name: "bench-practice-10y", args: [] };
+// The long history's patient of the small practice has a short one.
+const SMALL = {
+  name: "bench-practice-100",
+  args: ["--patients", "100", "--prescriptions", "500", "--certificates", "130", "--long-prescriptions", "5", "--long-certificates", "2"],
+};
+
+// The practice's folder in the release build, written again when the
+// generator was built after it; with what make_practice printed.
+function practice({ name, args }) {
+  const dir = join(RELEASE_BUILD, name);
+  const generator = join(RELEASE_BUILD, "make_practice");
+  const db = join(dir, "tressolane.db");
+  const factsFile = join(dir, "facts.json");
+  const kept = existsSync(factsFile) && existsSync(db) && statSync(generator).mtimeMs <= statSync(db).mtimeMs;
+  if (!kept) {
+    rmSync(dir, { recursive: true, force: true });
+    const made = run(generator, ["--output", dir, ...args]);
+    writeFileSync(factsFile, made.stdout);
+  }
+  return { dir, db, kept, facts: JSON.parse(readFileSync(factsFile, "utf8")) };
+}
+
+// The page sizes the screens ask for.
+const LIST_COMMANDS = [
+  ["list_patients", 50, {}],
+  ["list_prescriptions", 15, { status: "" }],
+  ["list_certificates", 15, { kind: "" }],
+  ["list_medications", 30, { category: "" }],
+];
+
+// The median time of `runs` page -> host -> page calls (after one warming
+// call), with the last answer's ids and total.
+async function roadTimes(app, command, args, runs = LIST_RUNS) {
+  const answer = await app.evaluate(
+    `const [command, args, runs] = arguments;
+     const times = [];
+     let last;
+     const once = () => {
+       const t0 = performance.now();
+       return window.velmoraBridge.invoke(command, args).then((value) => {
+         times.push(performance.now() - t0);
+         last = value;
+       });
+     };
+     const more = () => (times.length < 6 || (times.length <= runs && times.reduce((a, b) => a + b, 0) < 3000)) ? once().then(more) : null;
+     return once().then(more).then(() => ({ times: times.slice(1), total: last?.total, ids: last?.items?.map((i) => i.id) }));`,
+    command,
+    args,
+    runs,
+  );
+  if (!answer.ok) fail(`${command}: ${answer.error}`);
+  return { ms: median(answer.value.times), total: answer.value.total, ids: answer.value.ids };
+}
+
+// The rows of `sql` in the sqlite3 shell: the total and the page's ids.
+function sqlRows(db, sql) {
+  const r = spawnSync("sqlite3", ["-readonly", "-json", db], { input: sql + ";\n", encoding: "utf8", maxBuffer: 64 << 20 });
+  if (r.status !== 0 || r.stderr) fail(`sqlite3: ${r.stderr}\n${sql}`);
+  const rows = JSON.parse(r.stdout || "[]");
+  return { total: rows[0]?.total ?? 0, ids: rows.filter((row) => row.id !== null).map((row) => row.id) };
+}
+
+// The median of `runs` runs of `sql` by the sqlite3 shell's own timer, after one.
+function sqlMs(db, sql, runs = 9) {
+  const script = [".mode list", ".output /dev/null", ".timer on"];
+  for (let i = 0; i < runs + 1; i++) script.push(sql + ";");
+  const r = spawnSync("sqlite3", ["-readonly", db], { input: script.join("\n") + "\n", encoding: "utf8", maxBuffer: 64 << 20 });
+  if (r.status !== 0) fail(`sqlite3: ${r.stderr}`);
+  // The real time is written to the millisecond; below 5 ms the processor
+  // time, written to the microsecond, stands for it (the file is cached).
+  const times = [...(r.stdout + r.stderr).matchAll(/Run Time: real ([0-9.]+) user ([0-9.]+) sys ([0-9.]+)/g)].map((m) => {
+    const real = Number(m[1]) * 1000;
+    return real < 5 ? (Number(m[2]) + Number(m[3])) * 1000 : real;
+  });
+  if (times.length !== runs + 1) fail(`sqlite3 timer: ${r.stdout}${r.stderr}`);
+  return median(times.slice(1));
+}
+
+const sameRows = (a, b) => a.total === b.total && a.ids.length === b.ids.length && a.ids.every((id, i) => id === b.ids[i]);
+
+async function practiceCases(work, report) {
+  const big = practice(BIG);
+  const { facts } = big;
+  console.log(
+    `  practice: ${facts.patients} patients, ${facts.prescriptions} prescriptions (${facts.prescriptionLines} lines), ` +
+      `${facts.certificates} certificates, ${Math.round(mib(facts.bytes))} MiB` +
+      (big.kept ? ", kept from an earlier run" : `, written in ${facts.seconds.toFixed(1)} s`),
+  );
+  const app = await openApp(withDatabase(big.db));
+  try {
+    const trivial = await roadTimes(app, "get_profile", {});
+    for (const [command, size, extra] of LIST_COMMANDS) {
+      const cases = [
+        ["first page", "", 0],
+        ["page 500", "", 499 * size],
+        ...["ben", "ORD-2021", facts.rareName, "zz"].map((q) => [`"${q}"`, q, 0]),
+      ];
+      for (const [what, query, offset] of cases) {
+        const args = { query, ...extra, limit: size, offset };
+        const road = await roadTimes(app, command, args);
+        let best = null;
+        let differ = null;
+        for (const sql of cheapestSql(command, { query, limit: size, offset })) {
+          const rows = sqlRows(big.db, sql);
+          if (!sameRows(rows, road)) {
+            differ = `the SQL gives ${rows.total} (${rows.ids.slice(0, 3).join(", ")}…), the command ${road.total} (${road.ids.slice(0, 3).join(", ")}…)`;
+            continue;
+          }
+          const ms = sqlMs(big.db, sql);
+          if (best === null || ms < best) best = ms;
+        }
+        const label = `${command}, ${what}`;
+        const note = `${road.ids.length} of ${road.total}`;
+        if (best === null) report.broken(label, road.ms, "ms", `rows differ: ${differ}`);
+        else report.ratio(label, road.ms, "ms", best, 2.0, note);
+      }
+    }
+    console.log(`  reference: the cheapest SQL for the same rows and total, sqlite3 shell on the same file (bench/practice_sql.mjs)`);
+    console.log(`  the road's fixed cost: get_profile answers in ${trivial.ms.toFixed(1)} ms`);
+  } finally {
+    await app.quit();
+  }
+}
+
+// ---- the screens ----
+
+const PIN = "480917";
+const SCREEN_RUNS = 7;
+
+// Processor ticks (1/100 s) of the application's web processes.
+function webTicks(app) {
+  let ticks = 0;
+  for (const pid of appProcesses(app)) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+      if (!/\(WebKitWebProc/.test(stat)) continue;
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      ticks += Number(fields[11]) + Number(fields[12]);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return ticks;
+}
+
+// Runs `act` in the page, then waits, frame by frame, until `ready` holds;
+// the time from the act to the frame after the one that showed the rows
+// (so they were painted), and the page's nodes then.
+async function timedDraw(app, act, ready) {
+  const answer = await app.evaluate(
+    `const t0 = performance.now();
+     (function () { ${act} })();
+     const ready = () => { ${ready} };
+     return new Promise((done, failed) => {
+       const give_up = t0 + 60000;
+       const frame = () => {
+         if (ready()) {
+           requestAnimationFrame(() => done({ ms: performance.now() - t0, nodes: document.getElementsByTagName("*").length }));
+         } else if (performance.now() > give_up) {
+           failed("the rows did not show within 60 s");
+         } else {
+           requestAnimationFrame(frame);
+         }
+       };
+       requestAnimationFrame(frame);
+     });`,
+  );
+  if (!answer.ok) fail(`drawing: ${answer.error}`);
+  return answer.value;
+}
+
+const clickNav = (label) => `[...document.querySelectorAll(".sidebar button")].find((b) => b.textContent.trim() === ${JSON.stringify(label)}).click();`;
+const idle = () => new Promise((r) => setTimeout(r, 300));
+
+// From the dashboard, with its counts shown.
+async function toDashboard(app) {
+  await app.execute(clickNav("Tableau de bord"));
+  await app.waitFor(() => app.execute(`return document.querySelectorAll(".stat-card").length > 0 && !document.querySelector(".spinner-wrap");`), {
+    what: "the dashboard",
+  });
+  await idle();
+}
+
+// The patients page searched for the long history's file number, its one row shown.
+async function toLongHistoryRow(app, record) {
+  await app.execute(clickNav("Patients"));
+  const field = await app.waitForElement(".list-toolbar .search-field input");
+  await field.type(record);
+  await app.waitFor(
+    () => app.execute(`const rows = document.querySelectorAll(".patients-table tbody tr"); return rows.length === 1 && rows[0].textContent.includes(arguments[0]);`, record),
+    { what: `the row of ${record}` },
+  );
+  await idle();
+}
+
+const SCREENS = [
+  {
+    name: "the patient page (the long history)",
+    before: (app, facts) => toLongHistoryRow(app, `D-${String(facts.longHistoryPatient).padStart(6, "0")}`),
+    act: `document.querySelector(".patients-table tbody tr").click();`,
+    ready: `return !!document.querySelector(".patient-hero h1") && document.querySelectorAll(".history-card .history-list").length === 2;`,
+  },
+  {
+    name: "the patients page",
+    before: toDashboard,
+    act: clickNav("Patients"),
+    ready: `return document.querySelectorAll(".patients-table tbody tr").length === 50;`,
+  },
+  {
+    name: '"Ordonnances"',
+    before: toDashboard,
+    act: clickNav("Ordonnances"),
+    ready: `return document.querySelectorAll(".prescriptions-table tbody tr").length === 15;`,
+  },
+  {
+    name: "the dashboard",
+    before: async (app) => {
+      await app.execute(clickNav("Paramètres"));
+      await idle();
+    },
+    act: clickNav("Tableau de bord"),
+    ready: `return document.querySelectorAll(".recent-row").length > 0;`,
+    informative: true,
+  },
+];
+
+// Each screen drawn SCREEN_RUNS times on each practice, the two windows in
+// turn so that both meet the same load of the machine: per practice, the
+// median time, and the web processes' processor time and the nodes per draw.
+async function drawTimes(setups) {
+  const apps = [];
+  const results = setups.map(() => []);
+  try {
+    for (const setup of setups) {
+      const app = await openApp(withDatabase(setup.db));
+      apps.push(app);
+      await rendered(app);
+      await protectWithPin(app, PIN);
+    }
+    for (const screen of SCREENS) {
+      const runs = setups.map(() => ({ times: [], ticks: 0, nodes: 0 }));
+      for (let i = 0; i < SCREEN_RUNS + 1; i++) {
+        for (const [k, app] of apps.entries()) {
+          await screen.before(app, setups[k].facts);
+          const t0 = webTicks(app);
+          const drawn = await timedDraw(app, screen.act, screen.ready);
+          await idle();
+          if (i === 0) continue;  // the first draw also loads the screen's code and warms the file
+          runs[k].ticks += webTicks(app) - t0;
+          runs[k].times.push(drawn.ms);
+          runs[k].nodes = drawn.nodes;
+        }
+      }
+      runs.forEach((r, k) => results[k].push({ ms: median(r.times), cpuMs: (r.ticks * 10) / SCREEN_RUNS, nodes: r.nodes }));
+    }
+  } finally {
+    for (const app of apps) await app.quit();
+  }
+  return results;
+}
+
+async function screenCases(work, report) {
+  const big = practice(BIG);
+  const small = practice(SMALL);
+  const [large, little] = await drawTimes([big, small]);
+  SCREENS.forEach((screen, i) => {
+    const note =
+      `web process ${Math.round(large[i].cpuMs)} ms of processor against ${Math.round(little[i].cpuMs)} ms, ` +
+      `${large[i].nodes} nodes against ${little[i].nodes}`;
+    if (screen.informative) report.info(`${screen.name}, drawn`, large[i].ms, "ms", little[i].ms, note);
+    else report.ratio(`${screen.name}, drawn`, large[i].ms, "ms", little[i].ms, 1.5, note);
+  });
+  console.log(`  reference: the same screen on a practice of 100 patients (the patient page: one with 5 prescriptions and 2 certificates)`);
+}
+
 class Report {
   missed = [];
   constructor() {
@@ -363,29 +656,52 @@ class Report {
     const r = ratio === null ? "" : ratio.toFixed(2);
     const ref = reference === null ? "" : `${reference.toFixed(unit === "s" ? 2 : 1)} ${unit}`;
     console.log(
-      `${label.padEnd(58)} ${`${value.toFixed(unit === "s" ? 2 : 1)} ${unit}`.padStart(10)} ${ref.padStart(10)} ${r.padStart(6)}  ${target} ${ok ? "ok" : "MISSED"}${note ? `  (${note})` : ""}`,
+      `${label.padEnd(58)} ${`${value.toFixed(unit === "s" ? 2 : 1)} ${unit}`.padStart(10)} ${ref.padStart(10)} ${r.padStart(6)}  ${target}${ok === null ? "" : ok ? " ok" : " MISSED"}${note ? `  (${note})` : ""}`,
     );
-    if (!ok) this.missed.push(label);
+    if (ok === false) this.missed.push(label);
   }
   ratio(label, value, unit, reference, goal, note) {
     const ratio = value / reference;
     this.line(label, value, unit, reference, ratio, `ratio <= ${goal.toFixed(2)}`, ratio <= goal, note);
+  }
+  // A figure shown beside its reference without a target.
+  info(label, value, unit, reference, note) {
+    this.line(label, value, unit, reference, value / reference, "no target", null, note);
+  }
+  // A case whose reference did not give the command's rows: missed.
+  broken(label, value, unit, note) {
+    this.line(label, value, unit, null, null, "same rows as the SQL", false, note);
   }
   absolute(label, value, unit, most, note) {
     this.line(label, value, unit, null, null, `<= ${most} ${unit}`, value <= most, note);
   }
 }
 
+// A group whose set-up fails is told and the others still run; the run
+// then fails (exit 2).
+const GROUPS = [
+  ["imports", importCases],
+  ["liveness", liveness],
+  ["lists", listCases],
+  ["practice", practiceCases],
+  ["screens", screenCases],
+];
 const work = mkdtempSync(join(tmpdir(), "velmora-page-road-"));
+const failed = [];
 try {
   const report = new Report();
-  if (CASES.has("imports")) await importCases(work, report);
-  if (CASES.has("liveness")) await liveness(work, report);
-  if (CASES.has("lists")) await listCases(work, report);
-  process.exitCode = report.missed.length ? 1 : 0;
-} catch (e) {
-  console.error(`page_road: ${e.message ?? e}`);
-  process.exitCode = 2;
+  for (const [name, group] of GROUPS) {
+    if (!CASES.has(name)) continue;
+    try {
+      await group(work, report);
+    } catch (e) {
+      console.error(`page_road: ${name}: ${e.message ?? e}`);
+      failed.push(name);
+    }
+  }
+  if (report.missed.length) console.log(`missed: ${report.missed.join("; ")}`);
+  if (failed.length) console.log(`failed: ${failed.join(", ")}`);
+  process.exitCode = failed.length ? 2 : report.missed.length ? 1 : 0;
 } finally {
   rmSync(work, { recursive: true, force: true });
 }

@@ -53,7 +53,7 @@ export function CertificateRow({ row, busy, onOpen, onPrint, onDuplicate, onDele
           <span className="cert-inline-muted">Consultation du jour</span>
         )}
       </td>
-      <td onClick={(event) => event.stopPropagation()}>
+      <td className="td-actions" onClick={(event) => event.stopPropagation()}>
         <div className="row-actions">
           <IconButton label="Ouvrir" size="sm" onClick={() => onOpen(row)}>
             <FileBadge size={15} />

@@ -128,7 +128,7 @@ export function MedicationsPage() {
               <td className="th-right price-cell" title={`Tarif de référence : ${formatPrice(medication.refPrice)}`}>
                 {formatPrice(medication.price)}
               </td>
-              <td>
+              <td className="td-actions">
                 <div className="row-actions">
                   {medication.isCustom ? (
                     <>

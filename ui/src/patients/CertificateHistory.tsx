@@ -1,14 +1,16 @@
 // The patient's certificates, newest first as the host orders them, with
 // open, print, duplicate and delete.
-import { Copy, FileBadge, FilePlusCorner, Plus, Printer, Trash2 } from "lucide-react";
+import { FileBadge, FilePlusCorner, Plus } from "lucide-react";
 import { api } from "../api/api";
 import type { CertificateSummary } from "../api/types";
 import { useApp } from "../app/AppContext";
 import { formatDateLong } from "../lib/format";
 import { useRowAction } from "../lib/useRowAction";
 import { useCertificatePrint } from "../certificates/useCertificatePrint";
-import { Badge, Button, EmptyState, IconButton } from "../ui";
+import { Badge, Button, EmptyState } from "../ui";
 import { certificateMeta } from "./patientText";
+import { HistoryRowActions } from "./HistoryRowActions";
+import { HistoryList, ShowMoreRows, useShownRows } from "./shownRows";
 
 export interface CertificateHistoryProps {
   patientId: number;
@@ -17,9 +19,15 @@ export interface CertificateHistoryProps {
   onChanged: () => void;
 }
 
+/** "Afficher les 20 suivants", or "Afficher le suivant" for the last one. */
+export function nextCertificatesLabel(next: number): string {
+  return next === 1 ? "Afficher le suivant" : `Afficher les ${next} suivants`;
+}
+
 export function CertificateHistory({ patientId, certificates, onChanged }: CertificateHistoryProps) {
   const { navigate, toast, confirm } = useApp();
   const { busyId, run } = useRowAction();
+  const { shown, next, showMore } = useShownRows(certificates);
   const printCertificate = useCertificatePrint();
   const newCertificate = () => navigate({ page: "certificate", patientId });
 
@@ -70,32 +78,31 @@ export function CertificateHistory({ patientId, certificates, onChanged }: Certi
           }
         />
       ) : (
-        <div className="history-list">
-          {certificates.map((row) => (
-            <div className="history-row" key={row.id}>
-              <div className="history-date">
-                <strong>{formatDateLong(row.date)}</strong>
-                <small>{row.number}</small>
+        <>
+          <HistoryList
+            rows={shown}
+            row={(row) => (
+              <div className="history-row" key={row.id}>
+                <div className="history-date">
+                  <strong>{formatDateLong(row.date)}</strong>
+                  <small>{row.number}</small>
+                </div>
+                {row.kind === "repos" ? <Badge tone="warning">Repos</Badge> : <Badge tone="accent">Présence</Badge>}
+                <div className="history-meta">{certificateMeta(row)}</div>
+                <HistoryRowActions
+                  openLabel="Ouvrir le certificat"
+                  openIcon={<FileBadge size={15} />}
+                  busy={busyId === row.id}
+                  onOpen={() => navigate({ page: "certificate", id: row.id })}
+                  onPrint={() => void printOne(row)}
+                  onDuplicate={() => void duplicate(row)}
+                  onDelete={() => void remove(row)}
+                />
               </div>
-              {row.kind === "repos" ? <Badge tone="warning">Repos</Badge> : <Badge tone="accent">Présence</Badge>}
-              <div className="history-meta">{certificateMeta(row)}</div>
-              <div className="row-actions">
-                <IconButton label="Ouvrir le certificat" onClick={() => navigate({ page: "certificate", id: row.id })}>
-                  <FileBadge size={15} />
-                </IconButton>
-                <IconButton label="Imprimer" disabled={busyId === row.id} onClick={() => void printOne(row)}>
-                  <Printer size={15} />
-                </IconButton>
-                <IconButton label="Dupliquer" disabled={busyId === row.id} onClick={() => void duplicate(row)}>
-                  <Copy size={15} />
-                </IconButton>
-                <IconButton label="Supprimer" variant="danger" disabled={busyId === row.id} onClick={() => void remove(row)}>
-                  <Trash2 size={15} />
-                </IconButton>
-              </div>
-            </div>
-          ))}
-        </div>
+            )}
+          />
+          <ShowMoreRows next={next} label={nextCertificatesLabel} onClick={showMore} />
+        </>
       )}
     </section>
   );

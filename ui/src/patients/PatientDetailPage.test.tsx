@@ -136,6 +136,57 @@ describe("PatientDetailPage", () => {
     ]);
   });
 
+  it("should draw the newest 20 rows of each history and the older ones 20 at a time, in the host's order", async () => {
+    // Newest first, as the host sends them: ids 45 down to 1, and 21 down to 1.
+    const prescriptions = Array.from({ length: 45 }, (_, i) => prescription(45 - i, { number: `ORD-2025-${String(45 - i).padStart(4, "0")}` }));
+    const certificates = Array.from({ length: 21 }, (_, i) => certificate(21 - i, { number: `CERT-2025-${String(21 - i).padStart(4, "0")}` }));
+    const bridge = installBridge({ get_patient: () => ({ patient: PATIENT, prescriptions, certificates }), delete_prescription: () => null });
+    const app = renderWithApp(<PatientDetailPage id={7} />);
+    await settle();
+    const numbers = (card: string) => historyRows(card).map((r) => r.querySelector(".history-date small")?.textContent);
+    const PRESCRIPTIONS = ".history-card:not(.certificate-history-card)";
+    const CERTIFICATES = ".certificate-history-card";
+    const more = (card: string) => document.querySelector(`${card} .history-more button`)?.textContent ?? null;
+    const clickMore = (card: string) => fireEvent.click(document.querySelector(`${card} .history-more button`)!);
+
+    // The header still counts every document.
+    expect(screen.getByText("45 ordonnances")).toBeTruthy();
+    expect(screen.getByText("21 certificats")).toBeTruthy();
+    expect(numbers(PRESCRIPTIONS)).toEqual(prescriptions.slice(0, 20).map((p) => p.number));
+    expect(numbers(CERTIFICATES)).toEqual(certificates.slice(0, 20).map((c) => c.number));
+    expect(more(PRESCRIPTIONS)).toBe("Afficher les 20 suivantes");
+    expect(more(CERTIFICATES)).toBe("Afficher le suivant");
+
+    clickMore(PRESCRIPTIONS);
+    expect(numbers(PRESCRIPTIONS)).toEqual(prescriptions.slice(0, 40).map((p) => p.number));
+    expect(more(PRESCRIPTIONS)).toBe("Afficher les 5 suivantes");
+    expect(numbers(CERTIFICATES)).toHaveLength(20);
+
+    // A reload of the same record (here after a delete) keeps what was drawn.
+    fireEvent.click(historyRows(PRESCRIPTIONS)[39].querySelector('[aria-label="Supprimer"]')!);
+    await settle();
+    expect(bridge.callsOf("delete_prescription")).toEqual([{ id: 6 }]);
+    expect(bridge.callsOf("get_patient")).toHaveLength(2);
+    expect(numbers(PRESCRIPTIONS)).toHaveLength(40);
+
+    clickMore(PRESCRIPTIONS);
+    clickMore(CERTIFICATES);
+    expect(numbers(PRESCRIPTIONS)).toEqual(prescriptions.map((p) => p.number));
+    expect(numbers(CERTIFICATES)).toEqual(certificates.map((c) => c.number));
+    expect(more(PRESCRIPTIONS)).toBeNull();
+    expect(more(CERTIFICATES)).toBeNull();
+    expect(app.ctx.navigate).not.toHaveBeenCalled();
+  });
+
+  it("should show no button under a history of 20 rows or fewer", async () => {
+    const prescriptions = Array.from({ length: 20 }, (_, i) => prescription(20 - i));
+    installBridge({ get_patient: () => ({ patient: PATIENT, prescriptions, certificates: [certificate(1)] }) });
+    renderWithApp(<PatientDetailPage id={7} />);
+    await settle();
+    expect(historyRows(".history-card:not(.certificate-history-card)")).toHaveLength(20);
+    expect(document.querySelector(".history-more")).toBeNull();
+  });
+
   it("should print a prescription with the current profile", async () => {
     const detail = prescriptionDetail(null);
     const bridge = installBridge({ get_patient: () => DETAIL, get_prescription: () => detail });

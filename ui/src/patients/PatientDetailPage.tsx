@@ -96,8 +96,8 @@ export function PatientDetailPage({ id }: { id: number }) {
       <div className="patient-detail-grid">
         <PatientInfoCard patient={patient} />
         <div className="patient-history-column">
-          <PrescriptionHistory patientId={patient.id} prescriptions={prescriptions} onChanged={onChanged} />
-          <CertificateHistory patientId={patient.id} certificates={certificates} onChanged={onChanged} />
+          <PrescriptionHistory key={`p${patient.id}`} patientId={patient.id} prescriptions={prescriptions} onChanged={onChanged} />
+          <CertificateHistory key={`c${patient.id}`} patientId={patient.id} certificates={certificates} onChanged={onChanged} />
         </div>
       </div>
       {editing ? (

@@ -134,7 +134,7 @@ export function PatientsPage() {
                 </span>
               </td>
               <td className="muted">{relativeVisit(patient.lastVisit)}</td>
-              <td onClick={(event) => event.stopPropagation()}>
+              <td className="td-actions" onClick={(event) => event.stopPropagation()}>
                 <div className="row-actions">
                   <IconButton
                     label="Créer une ordonnance"

@@ -1,13 +1,15 @@
 // The patient's prescriptions, newest first as the host orders them, with
 // open, print, duplicate and delete.
-import { Copy, FilePlusCorner, FileText, Plus, Printer, Trash2 } from "lucide-react";
+import { FilePlusCorner, FileText, Plus } from "lucide-react";
 import { api } from "../api/api";
 import type { PrescriptionSummary } from "../api/types";
 import { useApp } from "../app/AppContext";
 import { formatDateLong } from "../lib/format";
 import { useRowAction } from "../lib/useRowAction";
-import { Button, EmptyState, IconButton, PrescriptionStatusBadge } from "../ui";
+import { Button, EmptyState, PrescriptionStatusBadge } from "../ui";
 import { prescriptionMeta } from "./patientText";
+import { HistoryRowActions } from "./HistoryRowActions";
+import { HistoryList, ShowMoreRows, useShownRows } from "./shownRows";
 
 export interface PrescriptionHistoryProps {
   patientId: number;
@@ -16,9 +18,15 @@ export interface PrescriptionHistoryProps {
   onChanged: () => void;
 }
 
+/** "Afficher les 20 suivantes", or "Afficher la suivante" for the last one. */
+export function nextPrescriptionsLabel(next: number): string {
+  return next === 1 ? "Afficher la suivante" : `Afficher les ${next} suivantes`;
+}
+
 export function PrescriptionHistory({ patientId, prescriptions, onChanged }: PrescriptionHistoryProps) {
   const { navigate, print, profile, toast, confirm } = useApp();
   const { busyId, run } = useRowAction();
+  const { shown, next, showMore } = useShownRows(prescriptions);
   const newPrescription = () => navigate({ page: "editor", patientId });
 
   const printOne = (row: PrescriptionSummary) =>
@@ -72,32 +80,31 @@ export function PrescriptionHistory({ patientId, prescriptions, onChanged }: Pre
           }
         />
       ) : (
-        <div className="history-list">
-          {prescriptions.map((row) => (
-            <div className="history-row" key={row.id}>
-              <div className="history-date">
-                <strong>{formatDateLong(row.date)}</strong>
-                <small>{row.number}</small>
+        <>
+          <HistoryList
+            rows={shown}
+            row={(row) => (
+              <div className="history-row" key={row.id}>
+                <div className="history-date">
+                  <strong>{formatDateLong(row.date)}</strong>
+                  <small>{row.number}</small>
+                </div>
+                <div className="history-meta">{prescriptionMeta(row)}</div>
+                <PrescriptionStatusBadge status={row.status} />
+                <HistoryRowActions
+                  openLabel="Ouvrir l'ordonnance"
+                  openIcon={<FileText size={15} />}
+                  busy={busyId === row.id}
+                  onOpen={() => navigate({ page: "editor", id: row.id })}
+                  onPrint={() => void printOne(row)}
+                  onDuplicate={() => void duplicate(row)}
+                  onDelete={() => void remove(row)}
+                />
               </div>
-              <div className="history-meta">{prescriptionMeta(row)}</div>
-              <PrescriptionStatusBadge status={row.status} />
-              <div className="row-actions">
-                <IconButton label="Ouvrir l'ordonnance" onClick={() => navigate({ page: "editor", id: row.id })}>
-                  <FileText size={15} />
-                </IconButton>
-                <IconButton label="Imprimer" disabled={busyId === row.id} onClick={() => void printOne(row)}>
-                  <Printer size={15} />
-                </IconButton>
-                <IconButton label="Dupliquer" disabled={busyId === row.id} onClick={() => void duplicate(row)}>
-                  <Copy size={15} />
-                </IconButton>
-                <IconButton label="Supprimer" variant="danger" disabled={busyId === row.id} onClick={() => void remove(row)}>
-                  <Trash2 size={15} />
-                </IconButton>
-              </div>
-            </div>
-          ))}
-        </div>
+            )}
+          />
+          <ShowMoreRows next={next} label={nextPrescriptionsLabel} onClick={showMore} />
+        </>
       )}
     </section>
   );

@@ -143,7 +143,7 @@ export function PrescriptionsPage() {
               <td>
                 <PrescriptionStatusBadge status={row.status} />
               </td>
-              <td onClick={(event) => event.stopPropagation()}>
+              <td className="td-actions" onClick={(event) => event.stopPropagation()}>
                 <div className="row-actions">
                   <IconButton label="Ouvrir" size="sm" onClick={() => open(row.id)}>
                     <FileText size={15} />
