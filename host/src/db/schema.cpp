@@ -100,6 +100,21 @@ CREATE TABLE IF NOT EXISTS settings (
   key TEXT PRIMARY KEY,
   value TEXT NOT NULL
 );
+
+-- Per patient that an import of a legacy dump wrote, the values of the fields
+-- that the last import agreed on with the legacy program: what each program
+-- changed since is told by its difference from them.
+CREATE TABLE IF NOT EXISTS import_bases (
+  patient_id INTEGER PRIMARY KEY REFERENCES patients(id) ON DELETE CASCADE,
+  clinical_record TEXT,
+  first_name TEXT,
+  last_name TEXT,
+  birth_date TEXT,
+  sex TEXT,
+  phone TEXT,
+  email TEXT,
+  address TEXT
+);
 )sql";
 
 namespace {

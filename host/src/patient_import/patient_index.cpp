@@ -8,6 +8,7 @@
 #include "lib/text_lines.h"
 #include "patient_import/duplicate_names.h"
 #include "patient_import/import_notes.h"
+#include "patient_import/name_folding.h"
 #include "patient_import/patient_fields.h"
 
 namespace velmora {
@@ -145,7 +146,12 @@ void PatientIndex::add_stored(int64_t id, const std::optional<std::string>& lega
     key_ += '\0';
     if (numbers[0]) key_ += trim_view(*numbers[0]);
     key_ += '\0';
-    people_.push_back(StoredPerson{id, texts_.store(key_)});
+    people_.push_back(StoredPerson{id, texts_.store(key_), identified});
+  }
+  if (!identified && !first_name.empty() && !last_name.empty() && !birth_date.empty()) {
+    unlinked_.push_back(UnlinkedPatient{id, texts_.store(first_name), texts_.store(last_name),
+                                        texts_.store(birth_date),
+                                        folded_names(first_name, last_name)});
   }
   for (const auto& number : numbers) {
     if (!number) continue;
@@ -224,6 +230,8 @@ std::vector<PatientPlacement> PatientIndex::find_existing_patients(
     }
   }
 
+  if (!unlinked_.empty()) link_by_identity(patients, placements, placed);
+
   int64_t new_patients = 0;
   for (size_t i = 0; i < patients.size(); ++i) {
     if (placed[i]) continue;
@@ -231,6 +239,71 @@ std::vector<PatientPlacement> PatientIndex::find_existing_patients(
                                         : PatientPlacement{true, new_patients++};
   }
   return placements;
+}
+
+void PatientIndex::link_by_identity(std::span<const LegacyPatient> patients,
+                                    std::vector<PatientPlacement>& placements,
+                                    std::vector<bool>& placed) {
+  std::stable_sort(unlinked_.begin(), unlinked_.end(),
+                   [](const UnlinkedPatient& a, const UnlinkedPatient& b) {
+                     return a.birth_date < b.birth_date;
+                   });
+  struct Fit {
+    size_t row;
+    const UnlinkedPatient* stored;
+    bool equal;  // the same folded names, else one letter apart
+  };
+  std::vector<Fit> fits;
+  FlatMap<int64_t, int> equal_rows;  // per stored patient, the rows equal to it
+  for (size_t i = 0; i < patients.size(); ++i) {
+    const LegacyPatient& p = patients[i];
+    if (placed[i] || p.first_name.empty() || p.last_name.empty() || p.birth_date.empty()) continue;
+    const auto from = std::lower_bound(
+        unlinked_.begin(), unlinked_.end(), p.birth_date,
+        [](const UnlinkedPatient& u, std::string_view date) { return u.birth_date < date; });
+    const auto to = std::upper_bound(
+        from, unlinked_.end(), p.birth_date,
+        [](std::string_view date, const UnlinkedPatient& u) { return date < u.birth_date; });
+    if (from == to) continue;
+    const std::u32string folded = folded_names(p.first_name, p.last_name);
+    for (auto at = from; at != to; ++at) {
+      if (taken_.find(at->id)) continue;
+      const bool equal = at->folded == folded;
+      if (!equal && !one_letter_apart(at->folded, folded)) continue;
+      fits.push_back(Fit{i, &*at, equal});
+      if (equal) ++*equal_rows.try_emplace(at->id, 0).first;
+    }
+  }
+  // A row joins a patient when it is the only row equal to that patient and
+  // that patient the only one equal to it; every other fit is listed.
+  for (size_t f = 0; f < fits.size();) {
+    size_t end = f;
+    int equal = 0;
+    for (; end < fits.size() && fits[end].row == fits[f].row; ++end) equal += fits[end].equal;
+    const Fit* join = nullptr;
+    if (equal == 1) {
+      for (size_t k = f; k < end; ++k) {
+        if (fits[k].equal && *equal_rows.find(fits[k].stored->id) == 1) join = &fits[k];
+      }
+    }
+    if (join && end - f == 1) {
+      placements[join->row] = PatientPlacement{false, join->stored->id, true};
+      placed[join->row] = true;
+      taken_.try_emplace(join->stored->id, true);
+      linked_.push_back(IdentityPair{join->row, join->stored});
+    } else {
+      for (size_t k = f; k < end; ++k) {
+        review_pairs_.push_back(IdentityPair{fits[k].row, fits[k].stored});
+      }
+    }
+    f = end;
+  }
+}
+
+bool PatientIndex::had_legacy_id(int64_t id) const {
+  const auto it = std::lower_bound(people_.begin(), people_.end(), id,
+                                   [](const StoredPerson& p, int64_t v) { return p.id < v; });
+  return it != people_.end() && it->id == id && it->identified;
 }
 
 std::string_view PatientIndex::notes_of(int64_t id) const {

@@ -11,6 +11,11 @@
 // No key makes a row update a stored patient who is plainly someone else
 // (`same_person`): a legacy id that the legacy program gave to another person
 // is released from the stored patient who held it.
+// A row that no key finds may be a person that the doctor entered in
+// Velmora too: a stored patient without a legacy id, born the same day, whose
+// folded names (name_folding.h) are the row's is that person, unless another
+// row or another such patient is as close; names one letter apart, and such
+// ambiguous pairs, are left apart and listed.
 #pragma once
 
 #include <sqlite3.h>
@@ -36,6 +41,25 @@ struct PatientPlacement {
   // new patients (0, 1, ... in the order of their first rows), which the
   // later rows with its legacy id share.
   int64_t id = 0;
+  // Found by its names and birth date: a patient created in Velmora.
+  bool linked_by_identity = false;
+};
+
+// A stored patient without a legacy id, as the index keeps it for the rows
+// that no key finds.
+struct UnlinkedPatient {
+  int64_t id;
+  std::string_view first_name;
+  std::string_view last_name;
+  std::string_view birth_date;
+  std::u32string folded;
+};
+
+// A row and a stored patient of rule 3 below: joined, or left apart though
+// they may be the same person.
+struct IdentityPair {
+  size_t row;
+  const UnlinkedPatient* stored;
 };
 
 // A stored patient whose legacy id a row of the dump gives to someone else.
@@ -59,7 +83,10 @@ class PatientIndex {
   //    patient's take it first, then those whose names agree, then the
   //    others, each group in dump order and each row the patient with the
   //    smallest id it may take;
-  // 3. any other row is a new patient;
+  // 3. a row with names and a birth date takes, by them, a stored patient
+  //    without a legacy id that no row took (`linked_by_identity`), when
+  //    each is the other's only fit; the close pairs left are `review_pairs`;
+  // 4. any other row is a new patient;
   // and a later row with the legacy id of an earlier one goes where that one
   // goes. Call it once: it uses up the index's candidates.
   std::vector<PatientPlacement> find_existing_patients(std::span<const LegacyPatient> patients);
@@ -67,6 +94,14 @@ class PatientIndex {
   // The stored patients released by `find_existing_patients`, one per legacy
   // id that a dump's row gives to another person, in dump order.
   const std::vector<ReleasedLegacyId>& released() const { return released_list_; }
+
+  // The pairs of rule 3 joined, and those left apart, each in dump order.
+  const std::vector<IdentityPair>& linked() const { return linked_; }
+  const std::vector<IdentityPair>& review_pairs() const { return review_pairs_; }
+
+  // Whether patient `id`, found by a key, held a legacy id when the index was
+  // read.
+  bool had_legacy_id(int64_t id) const;
 
   // The notes stored for patient `id` (empty when it has none, or when they
   // hold no line that a person wrote).
@@ -113,11 +148,17 @@ class PatientIndex {
   struct StoredPerson {
     int64_t id;
     std::string_view identity;
+    bool identified;
   };
+  void link_by_identity(std::span<const LegacyPatient> patients,
+                        std::vector<PatientPlacement>& placements, std::vector<bool>& placed);
   PersonIdentity identity_of(int64_t id) const;
   std::vector<StoredPerson, BigBlockAllocator<StoredPerson>> people_;
   FlatMap<int64_t, bool> released_;
   std::vector<ReleasedLegacyId> released_list_;
+  std::vector<UnlinkedPatient> unlinked_;  // by birth date once matching began
+  std::vector<IdentityPair> linked_;
+  std::vector<IdentityPair> review_pairs_;
   FlatMap<int64_t, std::string_view> notes_by_id_;
   size_t stored_ = 0;  // patients read from the table
   std::string key_;  // scratch for the composite keys
