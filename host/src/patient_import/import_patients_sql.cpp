@@ -142,6 +142,13 @@ BaseParameters base_parameters(const Statement& stmt) {
   return at;
 }
 
+// The greatest patient id ever given (AUTOINCREMENT: never given again).
+int64_t greatest_patient_id(sqlite3* conn) {
+  auto stmt = Statement::prepare(conn, "SELECT seq FROM sqlite_sequence WHERE name = 'patients'");
+  if (!stmt || !stmt->step().value_or(false)) return 0;
+  return stmt->int64(0);
+}
+
 Result<void> run_base(Statement& stmt, const BaseParameters& at, int64_t id,
                       const SyncValues& base) {
   stmt.bind(at.patient_id, id);
@@ -249,6 +256,9 @@ Result<ImportResult> import_patients_sql(DbState& db, std::string sql) {
       });
   if (!written) return std::unexpected(written.error());
 
+  // The bases of the new patients are what was inserted: copied in one
+  // statement once they all are. Ids only grow, so theirs are the greatest.
+  const int64_t stored_before = greatest_patient_id(conn);
   for (size_t i = 0; i < placements.size(); ++i) {
     if (!placements[i].is_new) continue;
     const LegacyPatient& legacy = dump->patients[i];
@@ -263,12 +273,13 @@ Result<ImportResult> import_patients_sql(DbState& db, std::string sql) {
     bind_text(*insert, insert_created_at, created);
     bind_text(*insert, insert_updated_at, legacy.updated_at.empty() ? created : legacy.updated_at);
     if (auto r = run_row(*insert); !r) return std::unexpected(r.error());
-    if (auto r = run_base(*write_base, base_at, sqlite3_last_insert_rowid(conn),
-                          inserted_base(legacy));
-        !r) {
-      return std::unexpected(r.error());
-    }
     ++result.inserted;
+  }
+  if (result.inserted > 0) {
+    auto bases = Statement::prepare(conn, kInsertedBasesSql);
+    if (!bases) return std::unexpected(bases.error());
+    bases->bind(1, stored_before);
+    if (auto r = bases->run(); !r) return std::unexpected(r.error());
   }
   if (auto r = transaction->commit(); !r) return std::unexpected(r.error());
 

@@ -172,22 +172,13 @@ void PatientIndex::add_stored(int64_t id, const std::optional<std::string>& lega
 
 std::vector<PatientPlacement> PatientIndex::find_existing_patients(
     std::span<const LegacyPatient> patients) {
-  constexpr uint32_t kNone = 0xFFFFFFFF;
   std::vector<PatientPlacement> placements(patients.size());
-  // Per row: placed yet, and the earlier row whose legacy id it repeats.
   std::vector<bool> placed(patients.size(), false);
-  std::vector<uint32_t> same_as(patients.size(), kNone);
-  FlatMap<std::string_view, uint32_t> first_row_of_id;
   taken_.reserve(std::min(patients.size(), stored_));
 
   for (size_t i = 0; i < patients.size(); ++i) {
     const LegacyPatient& p = patients[i];
     if (p.legacy_id.empty()) continue;
-    auto [first, added] = first_row_of_id.try_emplace(p.legacy_id, static_cast<uint32_t>(i));
-    if (!added) {
-      same_as[i] = *first;
-      continue;
-    }
     const int64_t* id = by_legacy_id_.find(p.legacy_id);
     if (!id) continue;
     if (same_person(identity_of(*id),
@@ -208,7 +199,7 @@ std::vector<PatientPlacement> PatientIndex::find_existing_patients(
     if (links_.empty()) break;  // no stored patient has a number
     for (size_t i = 0; i < patients.size(); ++i) {
       const LegacyPatient& p = patients[i];
-      if (placed[i] || same_as[i] != kNone || p.clinical_record.empty()) continue;
+      if (placed[i] || p.clinical_record.empty()) continue;
       std::optional<int64_t> id;
       if (agreeing == kAny) {
         id = take(by_number_, p.clinical_record, p, true);
@@ -235,8 +226,7 @@ std::vector<PatientPlacement> PatientIndex::find_existing_patients(
   int64_t new_patients = 0;
   for (size_t i = 0; i < patients.size(); ++i) {
     if (placed[i]) continue;
-    placements[i] = same_as[i] != kNone ? placements[same_as[i]]
-                                        : PatientPlacement{true, new_patients++};
+    placements[i] = PatientPlacement{true, new_patients++};
   }
   return placements;
 }

@@ -38,8 +38,7 @@ namespace velmora {
 struct PatientPlacement {
   bool is_new = false;
   // The stored patient's id; for a new patient, its number among the dump's
-  // new patients (0, 1, ... in the order of their first rows), which the
-  // later rows with its legacy id share.
+  // new patients (0, 1, ... in dump order).
   int64_t id = 0;
   // Found by its names and birth date: a patient created in Velmora.
   bool linked_by_identity = false;
@@ -71,11 +70,11 @@ struct ReleasedLegacyId {
 class PatientIndex {
  public:
   // Where each of `patients` (a whole dump, in dump order) goes:
-  // 1. the first row with a legacy id that a stored patient has goes to that
+  // 1. a row with a legacy id that a stored patient has goes to that
   //    patient when they are the same person; otherwise the id now designates
   //    someone else: the stored patient is released (`released`) and the row
   //    goes on as one with an unknown legacy id;
-  // 2. a first row with an unknown legacy id, or one without a legacy id,
+  // 2. a row with an unknown legacy id, or one without a legacy id,
   //    takes by its clinical record a stored patient that carries the record
   //    or has it as old file number, that no other row took and that is the
   //    same person; a row with a legacy id takes only a patient without one,
@@ -86,9 +85,9 @@ class PatientIndex {
   // 3. a row with names and a birth date takes, by them, a stored patient
   //    without a legacy id that no row took (`linked_by_identity`), when
   //    each is the other's only fit; the close pairs left are `review_pairs`;
-  // 4. any other row is a new patient;
-  // and a later row with the legacy id of an earlier one goes where that one
-  // goes. Call it once: it uses up the index's candidates.
+  // 4. any other row is a new patient.
+  // No two rows may carry one legacy id (drop_repeated_rows). Call it once:
+  // it uses up the index's candidates.
   std::vector<PatientPlacement> find_existing_patients(std::span<const LegacyPatient> patients);
 
   // The stored patients released by `find_existing_patients`, one per legacy

@@ -141,13 +141,10 @@ const std::string kWriteBaseSql =
     ") ON CONFLICT(patient_id) DO UPDATE SET " +
     for_each_field([](const std::string& c) { return c + " = excluded." + c; });
 
-SyncValues inserted_base(const LegacyPatient& row) {
-  SyncValues base;
-  for (size_t f = 0; f < kSyncFieldCount; ++f) base[f] = row.*kSyncFields[f].member;
-  if (base[1].empty()) base[1] = kUnknownFirstName;
-  if (base[2].empty()) base[2] = kUnknownLastName;
-  return base;
-}
+const std::string kInsertedBasesSql =
+    "INSERT INTO import_bases (patient_id, " + for_each_field([](const std::string& c) { return c; }) +
+    ") SELECT id, " + for_each_field([](const std::string& c) { return c; }) +
+    " FROM patients WHERE id > ?1";
 
 Result<void> merge_matched_rows(sqlite3* conn, const LegacyPatients& dump,
                                 const std::vector<PatientPlacement>& placements,

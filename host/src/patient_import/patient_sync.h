@@ -74,8 +74,6 @@ Result<void> merge_matched_rows(sqlite3* conn, const LegacyPatients& dump,
                                 const PatientIndex& index, SyncReport& report,
                                 const std::function<Result<void>(const RowMerge&)>& apply);
 
-// The base that an inserted row leaves: what was inserted.
-SyncValues inserted_base(const LegacyPatient& row);
 
 // Notes on the rows that `PatientIndex` joined to a patient created in
 // Velmora or left apart as a close pair, counted into `report`.
@@ -84,5 +82,8 @@ void report_identity(const LegacyPatients& dump, const PatientIndex& index, bool
 
 // The statement that writes a base, whether the patient has one or not.
 extern const std::string kWriteBaseSql;
+// The statement that gives each patient above id ?1, all inserted by the
+// import, its base: what was inserted.
+extern const std::string kInsertedBasesSql;
 
 }  // namespace velmora
