@@ -54,11 +54,17 @@ struct UnlinkedPatient {
   std::u32string folded;
 };
 
-// A row and a stored patient of rule 3 below: joined, or left apart though
-// they may be the same person.
+// A row and a stored patient that may be one person: joined by rule 3 below,
+// or left apart and listed.
 struct IdentityPair {
   size_t row;
-  const UnlinkedPatient* stored;
+  int64_t id;
+  std::string_view first_name;  // the stored patient's
+  std::string_view last_name;
+  // Apart because the row's legacy id was released from this patient, who
+  // has the row's file number: the legacy program changed several things
+  // of one person at once, or gave the id and the file to someone else.
+  bool same_file = false;
 };
 
 // A stored patient whose legacy id a row of the dump gives to someone else.
@@ -78,7 +84,8 @@ class PatientIndex {
   //    takes by its clinical record a stored patient that carries the record
   //    or has it as old file number, that no other row took and that is the
   //    same person; a row with a legacy id takes only a patient without one,
-  //    or a released one. Rows whose names and birth date agree with such a
+  //    a released one, or, with the same names and birth date, one whose
+  //    legacy id no row has. Rows whose names and birth date agree with such a
   //    patient's take it first, then those whose names agree, then the
   //    others, each group in dump order and each row the patient with the
   //    smallest id it may take;
@@ -94,7 +101,8 @@ class PatientIndex {
   // id that a dump's row gives to another person, in dump order.
   const std::vector<ReleasedLegacyId>& released() const { return released_list_; }
 
-  // The pairs of rule 3 joined, and those left apart, each in dump order.
+  // The pairs of rule 3 joined, and those left apart (and released patients
+  // whose file number a new row carries), each in dump order.
   const std::vector<IdentityPair>& linked() const { return linked_; }
   const std::vector<IdentityPair>& review_pairs() const { return review_pairs_; }
 
@@ -106,11 +114,13 @@ class PatientIndex {
   // hold no line that a person wrote).
   std::string_view notes_of(int64_t id) const;
 
-  // Adds one stored row, as read from the patients table, in id order.
+  // Adds one stored row, as read from the patients table, in id order, with
+  // the identity in its base if it has one.
   void add_stored(int64_t id, const std::optional<std::string>& legacy_id,
                   const std::optional<std::string>& clinical_record,
                   const std::optional<std::string>& notes, std::string_view first_name,
-                  std::string_view last_name, std::string_view birth_date);
+                  std::string_view last_name, std::string_view birth_date,
+                  const PersonIdentity* base = nullptr);
 
  private:
   // The stored patients under one key, as two lists in id order: those
@@ -130,7 +140,7 @@ class PatientIndex {
                  std::string_view last_name);
   void add_key(Lookup& lookup, std::string_view key, int64_t id, bool identified);
   std::optional<int64_t> take(Lookup& lookup, std::string_view key, const LegacyPatient& row,
-                              bool check_identity);
+                              bool check_identity, bool names_and_birth);
 
   TextArena texts_;  // the keys and notes read from the table
   FlatMap<std::string_view, int64_t> by_legacy_id_;
@@ -143,17 +153,28 @@ class PatientIndex {
   std::vector<Link> links_;
   FlatMap<int64_t, bool> taken_;
   // What identifies each stored patient that a key may find, in id order:
-  // first name, last name and birth date, each ended by a zero byte.
+  // first name, last name, birth date and file number, each ended by a zero
+  // byte, then the same four of its base when it has one.
   struct StoredPerson {
     int64_t id;
     std::string_view identity;
-    bool identified;
+    std::string_view legacy_id;  // empty when it has none
   };
   void link_by_identity(std::span<const LegacyPatient> patients,
                         std::vector<PatientPlacement>& placements, std::vector<bool>& placed);
-  PersonIdentity identity_of(int64_t id) const;
+  bool same_person_as(int64_t id, const PersonIdentity& row) const;
+  // The identities kept for patient `id`: as stored, then in its base.
+  int identities_of(int64_t id, PersonIdentity (&out)[2]) const;
+  void list_released_files(std::span<const LegacyPatient> patients,
+                           const std::vector<bool>& placed);
+  void free_ids_left_out(std::span<const LegacyPatient> patients, const std::vector<bool>& placed);
   std::vector<StoredPerson, BigBlockAllocator<StoredPerson>> people_;
+  // Released patients, which a row with a legacy id may take by a number,
+  // and those whose legacy id the dump no longer has, which it may take by
+  // a number, the names and the birth date.
   FlatMap<int64_t, bool> released_;
+  FlatMap<int64_t, bool> orphaned_;
+  int64_t orphans_ = 0;
   std::vector<ReleasedLegacyId> released_list_;
   std::vector<UnlinkedPatient> unlinked_;  // by birth date once matching began
   std::vector<IdentityPair> linked_;

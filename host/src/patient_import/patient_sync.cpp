@@ -224,15 +224,23 @@ void report_identity(const LegacyPatients& dump, const PatientIndex& index, bool
     const LegacyPatient& row = dump[pair.row];
     report.add_note(person_name(row.first_name, row.last_name) +
                     " (ancien logiciel) est rattaché à la fiche " +
-                    person_name(pair.stored->first_name, pair.stored->last_name) +
-                    " créée dans Velmora.");
+                    person_name(pair.first_name, pair.last_name) + " créée dans Velmora.");
   }
   for (const IdentityPair& pair : index.review_pairs()) {
     ++report.to_review;
     const LegacyPatient& row = dump[pair.row];
+    if (pair.same_file) {
+      report.add_note(person_name(row.first_name, row.last_name) +
+                      " (ancien logiciel) a le numéro de dossier " +
+                      std::string(row.clinical_record) + " de " +
+                      person_name(pair.first_name, pair.last_name) +
+                      " (Velmora), mais ni son nom ni sa date de naissance : vérifiez s'il s'agit "
+                      "de la même personne.");
+      continue;
+    }
     std::string sentence = person_name(row.first_name, row.last_name) +
                            " (ancien logiciel) ressemble à " +
-                           person_name(pair.stored->first_name, pair.stored->last_name) +
+                           person_name(pair.first_name, pair.last_name) +
                            " (Velmora), né le même jour : vérifiez s'il s'agit de la même personne.";
     if (!row.clinical_record.empty()) {
       sentence += " Si oui, saisissez le numéro de dossier " + std::string(row.clinical_record) +
