@@ -95,7 +95,7 @@ std::optional<int64_t> PatientIndex::take(Lookup& lookup, std::string_view key,
   std::optional<int64_t> best;
   for (int list = 0; list < 2; ++list) {
     const bool released_only = list == 1 && row_identified;
-    if (released_only && released_list_.empty() && !(names_and_birth && orphans_)) continue;
+    if (released_only && released_list_.empty() && !(names_and_birth && !orphan_ids_.empty())) continue;
     uint32_t& cursor = chain->cursor[list];
     while (cursor != kEndOfChain && taken_.find(links_[cursor].id)) cursor = links_[cursor].next;
     int searched = 0;
@@ -164,32 +164,36 @@ void PatientIndex::free_ids_left_out(std::span<const LegacyPatient> patients,
   }
   for (const StoredPerson& person : people_) {
     if (person.legacy_id.empty() || in_dump.find(person.legacy_id)) continue;
-    if (!released_.find(person.id) && orphaned_.try_emplace(person.id, true).second) ++orphans_;
+    if (!released_.find(person.id) && orphaned_.try_emplace(person.id, true).second) {
+      orphan_ids_.push_back(person.id);
+    }
   }
 }
 
-// A released patient that no row took, whose file number the row with its
-// former legacy id carries, is listed beside that row.
+// A released patient that no row took, whose file number a new row carries,
+// is listed beside that row; so is one whose legacy id left the dump.
 void PatientIndex::list_released_files(std::span<const LegacyPatient> patients,
                                        const std::vector<bool>& placed) {
-  FlatMap<std::string_view, uint32_t> row_of_id;
-  for (const ReleasedLegacyId& r : released_list_) row_of_id.try_emplace(r.legacy_id, 0);
-  for (size_t i = 0; i < patients.size(); ++i) {
-    if (uint32_t* row = row_of_id.find(patients[i].legacy_id)) *row = static_cast<uint32_t>(i);
-  }
-  for (const ReleasedLegacyId& r : released_list_) {
-    const size_t row = *row_of_id.find(r.legacy_id);
-    const LegacyPatient& p = patients[row];
-    if (placed[row] || taken_.find(r.id) || p.clinical_record.empty()) continue;
+  FlatMap<std::string_view, int64_t> by_file;
+  auto add = [&](int64_t id) {
+    if (taken_.find(id)) return;
     PersonIdentity kept[2];
-    const int count = identities_of(r.id, kept);
+    const int count = identities_of(id, kept);
     for (int i = 0; i < count; ++i) {
-      if (trim_view(kept[i].clinical_record) == p.clinical_record) {
-        review_pairs_.push_back(
-            IdentityPair{row, r.id, kept[0].first_name, kept[0].last_name, true});
-        break;
-      }
+      const std::string_view file = trim_view(kept[i].clinical_record);
+      if (!file.empty()) by_file.try_emplace(file, id);
     }
+  };
+  for (const ReleasedLegacyId& r : released_list_) add(r.id);
+  for (int64_t id : orphan_ids_) add(id);
+  for (size_t row = 0; row < patients.size(); ++row) {
+    const LegacyPatient& p = patients[row];
+    if (placed[row] || p.clinical_record.empty()) continue;
+    const int64_t* id = by_file.find(p.clinical_record);
+    if (!id) continue;
+    PersonIdentity kept[2];
+    identities_of(*id, kept);
+    review_pairs_.push_back(IdentityPair{row, *id, kept[0].first_name, kept[0].last_name, true});
   }
 }
 
@@ -303,7 +307,7 @@ std::vector<PatientPlacement> PatientIndex::find_existing_patients(
   }
 
   if (!unlinked_.empty()) link_by_identity(patients, placements, placed);
-  if (!released_list_.empty()) list_released_files(patients, placed);
+  if (!released_list_.empty() || !orphan_ids_.empty()) list_released_files(patients, placed);
 
   int64_t new_patients = 0;
   for (size_t i = 0; i < patients.size(); ++i) {

@@ -61,9 +61,9 @@ struct IdentityPair {
   int64_t id;
   std::string_view first_name;  // the stored patient's
   std::string_view last_name;
-  // Apart because the row's legacy id was released from this patient, who
-  // has the row's file number: the legacy program changed several things
-  // of one person at once, or gave the id and the file to someone else.
+  // Apart though this patient has the row's file number: its legacy id was
+  // released or left the dump, and the legacy program changed several
+  // things of one person at once, or gave the file to someone else.
   bool same_file = false;
 };
 
@@ -174,7 +174,7 @@ class PatientIndex {
   // a number, the names and the birth date.
   FlatMap<int64_t, bool> released_;
   FlatMap<int64_t, bool> orphaned_;
-  int64_t orphans_ = 0;
+  std::vector<int64_t> orphan_ids_;
   std::vector<ReleasedLegacyId> released_list_;
   std::vector<UnlinkedPatient> unlinked_;  // by birth date once matching began
   std::vector<IdentityPair> linked_;

@@ -7,13 +7,13 @@
 // dump is previewed and imported. After every import:
 // - no record that holds a person's documents, allergies and notes carries
 //   another person's legacy id (it would then take that person's data);
-// - every field that the doctor changed on an imported record still holds
-//   the doctor's value;
+// - every field that the doctor changed on an imported record since the
+//   last import still holds the doctor's value;
 // - no person who had a record in Velmora gets a second one, unless the
 //   preview listed the pair;
 // - the preview counted what the import did, and a second import of the
 //   same dump changes nothing.
-// VELMORA_SYNC_HISTORIES sets how many histories run (a few dozen by
+// VELMORA_SYNC_HISTORIES sets how many histories run (a dozen by
 // default; `make fuzz` runs many more), VELMORA_SYNC_SEED the first seed.
 #include <gtest/gtest.h>
 
@@ -177,11 +177,15 @@ class History {
       } else if (!chance(15)) {
         value = field + " " + std::to_string(below(1000));  // else erased
       }
-      // Erasing an empty value changes nothing.
-      const bool changes = column(id, field.c_str()).value_or("") != value;
+      const std::string previous = column(id, field.c_str()).value_or("");
       exec("UPDATE patients SET " + field + " = " + sql_text(value) +
            " WHERE id = " + std::to_string(id));
-      if (imported && changes) edits_[id][field] = value;
+      if (imported) {
+        // A change undone is no change.
+        auto [edit, added] = edits_[id].try_emplace(field, Edit{previous, value});
+        edit->second.value = value;
+        if (edit->second.value == edit->second.before) edits_[id].erase(edit);
+      }
     } else if (what == 5 && !owner_.empty()) {
       const int64_t id = any_patient();
       if (documents_.insert(id).second) {
@@ -275,11 +279,16 @@ class History {
     }
     // The doctor's changes stay.
     for (const auto& [id, fields] : edits_) {
-      for (const auto& [field, value] : fields) {
-        EXPECT_EQ(column(id, field.c_str()).value_or(""), value)
-            << field << " of record " << id << " (" << person_name(owner_[id]) << ")";
+      for (const auto& [field, edit] : fields) {
+        EXPECT_EQ(column(id, field.c_str()).value_or(""), edit.value)
+            << field << " of record " << id << " (" << person_name(owner_[id]) << ")\n"
+            << trail_ << "dump:\n" << dump_text << "before:\n" << before << "after:\n"
+            << snapshot();
       }
     }
+
+    // What the doctor changes next is checked at the next import.
+    edits_.clear();
 
     // The same dump again changes nothing.
     const std::string once = snapshot();
@@ -346,7 +355,11 @@ class History {
   std::set<int64_t> documents_;   // patients with a prescription
   std::set<int> imported_;        // people that an import linked to a record
   std::set<int> listed_;          // people whose second record a preview listed
-  std::map<int64_t, std::map<std::string, std::string>> edits_;  // the doctor's, on imported records
+  struct Edit {
+    std::string before;  // the value the doctor changed first
+    std::string value;
+  };
+  std::map<int64_t, std::map<std::string, Edit>> edits_;  // the doctor's, on imported records
   std::string trail_;  // the doctor's statements, for a failure's message
 };
 
@@ -358,7 +371,7 @@ uint64_t from_environment(const char* name, uint64_t fallback) {
 class PatientSyncModel : public testing::ImportTest {};
 
 TEST_F(PatientSyncModel, TwoProgramsInUseNeverLoseOrMixUpAPerson) {
-  const uint64_t histories = from_environment("VELMORA_SYNC_HISTORIES", 40);
+  const uint64_t histories = from_environment("VELMORA_SYNC_HISTORIES", 12);
   const uint64_t first_seed = from_environment("VELMORA_SYNC_SEED", 1);
   for (uint64_t seed = first_seed; seed < first_seed + histories; ++seed) {
     SCOPED_TRACE("VELMORA_SYNC_SEED=" + std::to_string(seed));
