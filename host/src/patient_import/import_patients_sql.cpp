@@ -29,9 +29,9 @@ std::string for_each_column(Piece piece) {
   return sql;
 }
 
-// A value that the dump has replaces the stored one; an absent one keeps it.
-// The notes are always the rebuilt ones; created_at, insurance and allergies
-// are never touched.
+// A value bound replaces the stored one; NULL keeps it (the merge binds NULL
+// for what it keeps). The notes are always the rebuilt ones; created_at,
+// insurance and allergies are never touched.
 const std::string kUpdateSql =
     "UPDATE patients SET " +
     for_each_column([](const std::string& c) { return c + " = COALESCE(:" + c + ", " + c + ")"; }) +
