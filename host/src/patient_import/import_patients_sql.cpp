@@ -105,26 +105,16 @@ Result<void> run_row(Statement& stmt) {
 }
 
 // Where each of kLegacyPatientColumns stands in kSyncFields (-1: a column that
-// always follows the dump, the legacy id), and where the names stand.
-struct SyncColumns {
-  std::array<int, std::size(kLegacyPatientColumns)> field_of_column{};
-  size_t first_name = 0;
-  size_t last_name = 0;
-};
+// always follows the dump, the legacy id).
+using SyncColumns = std::array<int, std::size(kLegacyPatientColumns)>;
 
 SyncColumns sync_columns() {
   SyncColumns at;
-  for (size_t i = 0; i < std::size(kLegacyPatientColumns); ++i) {
-    at.field_of_column[i] = -1;
+  for (size_t i = 0; i < at.size(); ++i) {
+    at[i] = -1;
     for (size_t f = 0; f < kSyncFieldCount; ++f) {
-      if (kSyncFields[f].member == kLegacyPatientColumns[i].member) {
-        at.field_of_column[i] = static_cast<int>(f);
-      }
+      if (kSyncFields[f].member == kLegacyPatientColumns[i].member) at[i] = static_cast<int>(f);
     }
-  }
-  for (size_t f = 0; f < kSyncFieldCount; ++f) {
-    if (kSyncFields[f].member == &LegacyPatient::first_name) at.first_name = f;
-    if (kSyncFields[f].member == &LegacyPatient::last_name) at.last_name = f;
   }
   return at;
 }
@@ -237,15 +227,15 @@ Result<ImportResult> import_patients_sql(DbState& db, std::string sql) {
           const LegacyPatient& legacy = dump->patients[merge.row];
           // A field that the merge keeps is bound NULL: the stored value stays.
           for (size_t i = 0; i < update_columns.size(); ++i) {
-            const int field = update_merged.field_of_column[i];
+            const int field = update_merged[i];
             const bool take = field < 0 || merge.take[static_cast<size_t>(field)];
             bind_text(*update, update_columns[i],
                       take ? legacy.*kLegacyPatientColumns[i].member : std::string_view());
           }
           bind_text(*update, update_first_name,
-                    merge.take[update_merged.first_name] ? legacy.first_name : std::string_view());
+                    merge.take[kFirstNameField] ? legacy.first_name : std::string_view());
           bind_text(*update, update_last_name,
-                    merge.take[update_merged.last_name] ? legacy.last_name : std::string_view());
+                    merge.take[kLastNameField] ? legacy.last_name : std::string_view());
           bind_text(*update, update_notes, merge.notes);
           bind_text(*update, update_updated_at, legacy.updated_at);
           update->bind(update_id, merge.id);

@@ -211,7 +211,10 @@ Result<void> merge_matched_rows(sqlite3* conn, const LegacyPatients& dump,
         (!legacy.updated_at.empty() && legacy.updated_at != stored.updated_at)) {
       merge.write_patient = true;
     }
-    report_merge(person_name(stored.values[1], stored.values[2]), outcomes, report);
+    if (std::any_of(outcomes.begin(), outcomes.end(),
+                    [](Outcome o) { return o != Outcome::kSame; })) {
+      report_merge(person_name(stored.values[kFirstNameField], stored.values[kLastNameField]), outcomes, report);
+    }
     if (auto r = apply(merge); !r) return r;
   }
   return {};

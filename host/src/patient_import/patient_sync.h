@@ -52,6 +52,10 @@ inline constexpr SyncField kSyncFields[] = {
     {"address", &LegacyPatient::address, "l'adresse", true},
 };
 inline constexpr size_t kSyncFieldCount = std::size(kSyncFields);
+inline constexpr size_t kFirstNameField = 1;
+inline constexpr size_t kLastNameField = 2;
+static_assert(kSyncFields[kFirstNameField].member == &LegacyPatient::first_name);
+static_assert(kSyncFields[kLastNameField].member == &LegacyPatient::last_name);
 using SyncValues = std::array<std::string_view, kSyncFieldCount>;
 
 // What the merge decided for one row that found a stored patient.
