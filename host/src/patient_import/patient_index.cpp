@@ -152,6 +152,7 @@ int PatientIndex::identities_of(int64_t id, PersonIdentity (&out)[2]) const {
 // date. Looked for only when a row with a legacy id is left for the numbers.
 void PatientIndex::free_ids_left_out(std::span<const LegacyPatient> patients,
                                      const std::vector<bool>& placed) {
+  if (by_legacy_id_.empty()) return;
   bool needed = false;
   for (size_t i = 0; i < patients.size() && !needed; ++i) {
     needed = !placed[i] && !patients[i].legacy_id.empty() && !patients[i].clinical_record.empty();
