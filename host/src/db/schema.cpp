@@ -105,7 +105,7 @@ CREATE TABLE IF NOT EXISTS settings (
 -- that the last import agreed on with the legacy program: what each program
 -- changed since is told by its difference from them.
 CREATE TABLE IF NOT EXISTS import_bases (
-  patient_id INTEGER PRIMARY KEY REFERENCES patients(id) ON DELETE CASCADE,
+  patient_id INTEGER PRIMARY KEY,
   clinical_record TEXT,
   first_name TEXT,
   last_name TEXT,
@@ -115,6 +115,10 @@ CREATE TABLE IF NOT EXISTS import_bases (
   email TEXT,
   address TEXT
 );
+CREATE TRIGGER IF NOT EXISTS import_bases_follow_patients AFTER DELETE ON patients
+BEGIN
+  DELETE FROM import_bases WHERE patient_id = old.id;
+END;
 )sql";
 
 namespace {
