@@ -17,11 +17,11 @@ constexpr char32_t kBetweenNames = 0;
 void append_folded(std::string_view name, std::u32string& out) {
   const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(name.data());
   const auto size = static_cast<utf8proc_ssize_t>(name.size());
-  constexpr auto kOptions = static_cast<utf8proc_option_t>(
-      UTF8PROC_DECOMPOSE | UTF8PROC_COMPAT | UTF8PROC_STRIPMARK | UTF8PROC_CASEFOLD);
+  constexpr auto kOptions = static_cast<utf8proc_option_t>(UTF8PROC_DECOMPOSE | UTF8PROC_COMPAT |
+                                                           UTF8PROC_STRIPMARK | UTF8PROC_CASEFOLD);
   std::vector<utf8proc_int32_t> points(name.size() * 2 + 8);
-  utf8proc_ssize_t count = utf8proc_decompose(bytes, size, points.data(),
-                                              static_cast<utf8proc_ssize_t>(points.size()), kOptions);
+  utf8proc_ssize_t count = utf8proc_decompose(
+      bytes, size, points.data(), static_cast<utf8proc_ssize_t>(points.size()), kOptions);
   if (count > static_cast<utf8proc_ssize_t>(points.size())) {
     points.resize(static_cast<size_t>(count));
     count = utf8proc_decompose(bytes, size, points.data(), count, kOptions);

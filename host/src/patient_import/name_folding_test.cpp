@@ -20,7 +20,10 @@ TEST(NameFolding, FoldsWhatTwoDesksWriteApartAndTellsOneLetterApart) {
       {"one letter added", {"Jon", "John"}, {"Roux", "Roux"}, false, true},
       {"one letter added at the end", {"Ann", "Anna"}, {"Roux", "Roux"}, false, true},
       {"two letters apart", {"Marie", "Maria"}, {"Roux", "Rous"}, false, false},
-      {"a name moved from one to the other", {"Jean Paul", "Jean"}, {"Roux", "Paul Roux"}, false,
+      {"a name moved from one to the other",
+       {"Jean Paul", "Jean"},
+       {"Roux", "Paul Roux"},
+       false,
        false},
       {"other people", {"Paul", "Marie"}, {"Roux", "Roux"}, false, false},
   };

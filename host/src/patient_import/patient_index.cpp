@@ -95,7 +95,9 @@ std::optional<int64_t> PatientIndex::take(Lookup& lookup, std::string_view key,
   std::optional<int64_t> best;
   for (int list = 0; list < 2; ++list) {
     const bool released_only = list == 1 && row_identified;
-    if (released_only && released_list_.empty() && !(names_and_birth && !orphan_ids_.empty())) continue;
+    const bool none_to_take =
+        released_list_.empty() && !(names_and_birth && !orphan_ids_.empty());
+    if (released_only && none_to_take) continue;
     uint32_t& cursor = chain->cursor[list];
     while (cursor != kEndOfChain && taken_.find(links_[cursor].id)) cursor = links_[cursor].next;
     int searched = 0;

@@ -116,9 +116,8 @@ void report_merge(const std::string& name, const std::array<Outcome, kSyncFieldC
         break;
       case Outcome::kConflict:
         ++report.conflicts;
-        report.add_note(name + " : " + field.label +
-                        " a changé dans les deux logiciels ; " + (field.feminine ? "celle" : "celui") +
-                        " de Velmora est gardé" + e + ".");
+        report.add_note(name + " : " + field.label + " a changé dans les deux logiciels ; " +
+                        (field.feminine ? "celle" : "celui") + " de Velmora est gardé" + e + ".");
         break;
       case Outcome::kTaken:
         replaced.push_back(&field);
@@ -128,23 +127,24 @@ void report_merge(const std::string& name, const std::array<Outcome, kSyncFieldC
     }
   }
   if (!replaced.empty()) {
-    report.add_note(name + " (fiche importée avant le suivi des corrections) : l'ancien logiciel "
-                    "remplace " + listed(replaced) + ".");
+    report.add_note(name + " (fiche importée avant le suivi des corrections) : " +
+                    "l'ancien logiciel remplace " + listed(replaced) + ".");
   }
 }
 
 }  // namespace
 
 const std::string kWriteBaseSql =
-    "INSERT INTO import_bases (patient_id, " + for_each_field([](const std::string& c) { return c; }) +
-    ") VALUES (:patient_id, " + for_each_field([](const std::string& c) { return ":" + c; }) +
+    "INSERT INTO import_bases (patient_id, " +
+    for_each_field([](const std::string& c) { return c; }) + ") VALUES (:patient_id, " +
+    for_each_field([](const std::string& c) { return ":" + c; }) +
     ") ON CONFLICT(patient_id) DO UPDATE SET " +
     for_each_field([](const std::string& c) { return c + " = excluded." + c; });
 
 const std::string kInsertedBasesSql =
-    "INSERT INTO import_bases (patient_id, " + for_each_field([](const std::string& c) { return c; }) +
-    ") SELECT id, " + for_each_field([](const std::string& c) { return c; }) +
-    " FROM patients WHERE id > ?1";
+    "INSERT INTO import_bases (patient_id, " +
+    for_each_field([](const std::string& c) { return c; }) + ") SELECT id, " +
+    for_each_field([](const std::string& c) { return c; }) + " FROM patients WHERE id > ?1";
 
 Result<void> merge_matched_rows(sqlite3* conn, const LegacyPatients& dump,
                                 const std::vector<PatientPlacement>& placements,
@@ -213,7 +213,8 @@ Result<void> merge_matched_rows(sqlite3* conn, const LegacyPatients& dump,
     }
     if (std::any_of(outcomes.begin(), outcomes.end(),
                     [](Outcome o) { return o != Outcome::kSame; })) {
-      report_merge(person_name(stored.values[kFirstNameField], stored.values[kLastNameField]), outcomes, report);
+      report_merge(person_name(stored.values[kFirstNameField], stored.values[kLastNameField]),
+                   outcomes, report);
     }
     if (auto r = apply(merge); !r) return r;
   }
@@ -241,10 +242,10 @@ void report_identity(const LegacyPatients& dump, const PatientIndex& index, bool
                       "de la même personne.");
       continue;
     }
-    std::string sentence = person_name(row.first_name, row.last_name) +
-                           " (ancien logiciel) ressemble à " +
-                           person_name(pair.first_name, pair.last_name) +
-                           " (Velmora), né le même jour : vérifiez s'il s'agit de la même personne.";
+    std::string sentence =
+        person_name(row.first_name, row.last_name) + " (ancien logiciel) ressemble à " +
+        person_name(pair.first_name, pair.last_name) +
+        " (Velmora), né le même jour : vérifiez s'il s'agit de la même personne.";
     if (!row.clinical_record.empty()) {
       sentence += " Si oui, saisissez le numéro de dossier " + std::string(row.clinical_record) +
                   " dans la fiche Velmora";

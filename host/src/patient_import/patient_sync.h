@@ -60,13 +60,13 @@ using SyncValues = std::array<std::string_view, kSyncFieldCount>;
 
 // What the merge decided for one row that found a stored patient.
 struct RowMerge {
-  int64_t id = 0;            // the stored patient
-  size_t row = 0;            // the row of the dump
+  int64_t id = 0;                            // the stored patient
+  size_t row = 0;                            // the row of the dump
   std::array<bool, kSyncFieldCount> take{};  // the dump's value replaces the stored one
-  std::string_view notes;    // the notes after the import (empty: NULL)
-  bool write_patient = false;  // anything of the patient changes
-  SyncValues base;           // the base after the import
-  bool write_base = false;   // the base changes
+  std::string_view notes;                    // the notes after the import (empty: NULL)
+  bool write_patient = false;                // anything of the patient changes
+  SyncValues base;                           // the base after the import
+  bool write_base = false;                   // the base changes
 };
 
 // Merges every row of `dump` that `placements` sends to a stored patient,
@@ -77,7 +77,6 @@ Result<void> merge_matched_rows(sqlite3* conn, const LegacyPatients& dump,
                                 const std::vector<PatientPlacement>& placements,
                                 const PatientIndex& index, SyncReport& report,
                                 const std::function<Result<void>(const RowMerge&)>& apply);
-
 
 // Notes on the rows that `PatientIndex` joined to a patient created in
 // Velmora or left apart as a close pair, counted into `report`.

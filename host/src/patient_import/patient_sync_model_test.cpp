@@ -106,13 +106,23 @@ class History {
     } else if (what <= 5) {
       LegacyRow& row = legacy_[static_cast<size_t>(below(static_cast<int>(legacy_.size())))];
       switch (below(5)) {
-        case 0: row.phone = "0" + std::to_string(below(1000)); break;
-        case 1: row.address = std::to_string(below(99)) + " rue " + std::to_string(below(9)); break;
-        case 2: row.email = chance(30) ? "" : "p" + std::to_string(below(99)) + "@x.fr"; break;
+        case 0:
+          row.phone = "0" + std::to_string(below(1000));
+          break;
+        case 1:
+          row.address = std::to_string(below(99)) + " rue " + std::to_string(below(9));
+          break;
+        case 2:
+          row.email = chance(30) ? "" : "p" + std::to_string(below(99)) + "@x.fr";
+          break;
         // Only once the person was imported: a person entered apart in the
         // two programs is recognised by the names and birth date alone.
-        case 3: if (imported_.contains(row.person)) row.last = row.last + "-Roux"; break;
-        case 4: if (imported_.contains(row.person)) row.birth = shifted(row.birth, 1 + below(3)); break;
+        case 3:
+          if (imported_.contains(row.person)) row.last = row.last + "-Roux";
+          break;
+        case 4:
+          if (imported_.contains(row.person)) row.birth = shifted(row.birth, 1 + below(3));
+          break;
       }
     } else if (what == 6) {
       legacy_.erase(legacy_.begin() + below(static_cast<int>(legacy_.size())));
@@ -142,20 +152,28 @@ class History {
     const Person& p = persons_[static_cast<size_t>(person)];
     std::string first = p.first, last = p.last;
     switch (below(4)) {
-      case 0: break;
-      case 1: for (char& c : last) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c))); break;
-      case 2: first += first.back(); break;                  // a doubled letter
-      case 3: first.back() = first.back() == 'x' ? 'y' : 'x'; break;  // one letter apart
+      case 0:
+        break;
+      case 1:
+        for (char& c : last) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        break;
+      case 2:
+        first += first.back();
+        break;  // a doubled letter
+      case 3:
+        first.back() = first.back() == 'x' ? 'y' : 'x';
+        break;  // one letter apart
     }
     create_in_velmora(person, first, last, p.birth);
   }
 
   void create_in_velmora(int person, const std::string& first, const std::string& last,
                          const std::string& birth) {
-    exec("INSERT INTO patients (first_name, last_name, birth_date, allergies, notes, created_at, "
-         "updated_at) VALUES (" + sql_text(first) + ", " + sql_text(last) + ", " +
-         sql_text(birth) + ", 'A" + std::to_string(person) + "', 'N" + std::to_string(person) +
-         "', 'c', 'u')");
+    exec(
+        "INSERT INTO patients (first_name, last_name, birth_date, allergies, notes, created_at, "
+        "updated_at) VALUES (" +
+        sql_text(first) + ", " + sql_text(last) + ", " + sql_text(birth) + ", 'A" +
+        std::to_string(person) + "', 'N" + std::to_string(person) + "', 'c', 'u')");
     owner_[sqlite3_last_insert_rowid(conn_)] = person;
   }
 
@@ -189,9 +207,10 @@ class History {
     } else if (what == 5 && !owner_.empty()) {
       const int64_t id = any_patient();
       if (documents_.insert(id).second) {
-        exec("INSERT INTO prescriptions (number, patient_id, date, created_at, updated_at) VALUES "
-             "('ORD-2025-" + std::to_string(id) + "', " + std::to_string(id) +
-             ", '2025-01-01', 'c', 'u')");
+        exec(
+            "INSERT INTO prescriptions (number, patient_id, date, created_at, updated_at) VALUES "
+            "('ORD-2025-" +
+            std::to_string(id) + "', " + std::to_string(id) + ", '2025-01-01', 'c', 'u')");
       }
     } else if (what == 6 && !owner_.empty()) {
       const int64_t id = any_patient();
@@ -215,8 +234,8 @@ class History {
         "pat_birthdate, pat_phone, pat_address, pat_email) VALUES\n";
     bool first = true;
     for (const LegacyRow& r : legacy_) {
-      const std::string tuple = "(" + std::to_string(r.pat_id) + ", " + sql_text(r.chartno) +
-                                ", " + sql_text(r.last) + ", " + sql_text(r.first) + ", " +
+      const std::string tuple = "(" + std::to_string(r.pat_id) + ", " + sql_text(r.chartno) + ", " +
+                                sql_text(r.last) + ", " + sql_text(r.first) + ", " +
                                 sql_text(r.birth) + ", " + sql_text(r.phone) + ", " +
                                 sql_text(r.address) + ", " + sql_text(r.email) + ")";
       for (int copies = chance(10) ? 2 : 1; copies > 0; --copies) {
@@ -267,7 +286,9 @@ class History {
         if (had_one) {
           EXPECT_GT(preview["toReview"].get<int64_t>(), 0)
               << row->first << " " << row->last << " split without a word\n"
-              << trail_ << "dump:\n" << dump_text << "before:\n" << before << "after:\n"
+              << trail_ << "dump:\n"
+              << dump_text << "before:\n"
+              << before << "after:\n"
               << snapshot();
         }
       } else if (row) {
@@ -282,7 +303,9 @@ class History {
       for (const auto& [field, edit] : fields) {
         EXPECT_EQ(column(id, field.c_str()).value_or(""), edit.value)
             << field << " of record " << id << " (" << person_name(owner_[id]) << ")\n"
-            << trail_ << "dump:\n" << dump_text << "before:\n" << before << "after:\n"
+            << trail_ << "dump:\n"
+            << dump_text << "before:\n"
+            << before << "after:\n"
             << snapshot();
       }
     }
@@ -311,23 +334,24 @@ class History {
   }
 
   std::optional<std::string> column(int64_t id, const char* name) {
-    auto stmt = Statement::prepare(
-        conn_, std::string("SELECT ") + name + " FROM patients WHERE id = ?1");
+    auto stmt =
+        Statement::prepare(conn_, std::string("SELECT ") + name + " FROM patients WHERE id = ?1");
     stmt->bind(1, id);
     if (!stmt->step().value_or(false)) return std::nullopt;
     return stmt->optional_text(0);
   }
 
   bool has_base(int64_t id) {
-    auto stmt = Statement::prepare(conn_, "SELECT COUNT(*) FROM import_bases WHERE patient_id = ?1");
+    auto stmt =
+        Statement::prepare(conn_, "SELECT COUNT(*) FROM import_bases WHERE patient_id = ?1");
     stmt->bind(1, id);
     return stmt->step().value_or(false) && stmt->int64(0) > 0;
   }
 
   std::string snapshot() {
     std::string out;
-    for (const char* sql : {"SELECT * FROM patients ORDER BY id",
-                            "SELECT * FROM import_bases ORDER BY patient_id"}) {
+    for (const char* sql :
+         {"SELECT * FROM patients ORDER BY id", "SELECT * FROM import_bases ORDER BY patient_id"}) {
       auto stmt = Statement::prepare(conn_, sql);
       while (stmt->step().value_or(false)) {
         for (int c = 0; c < sqlite3_column_count(stmt->raw()); ++c) {

@@ -40,29 +40,33 @@ class PatientSync : public testing::ImportTest {
 // enters two people that the old program's desk enters again.
 TEST_F(PatientSync, KeepsTheDoctorsCorrectionsAndTakesTheOldProgramsChanges) {
   call_ok(*db_, "import_patients_sql", args_of(read_testdata("two_way_v1.sql")));
-  exec("UPDATE patients SET phone = '01 11 11 11 12', allergies = 'Pénicilline', "
-       "notes = 'Suivi tensionnel' WHERE legacy_id = '1'");
-  exec("UPDATE patients SET email = 'luc.bernard@exemple.fr', "
-       "address = 'Route de Lyon, bât. C (69003)' WHERE legacy_id = '2'");
+  exec(
+      "UPDATE patients SET phone = '01 11 11 11 12', allergies = 'Pénicilline', "
+      "notes = 'Suivi tensionnel' WHERE legacy_id = '1'");
+  exec(
+      "UPDATE patients SET email = 'luc.bernard@exemple.fr', "
+      "address = 'Route de Lyon, bât. C (69003)' WHERE legacy_id = '2'");
   exec("UPDATE patients SET last_name = 'Durand-Moreau' WHERE legacy_id = '3'");
   exec("UPDATE patients SET birth_date = '1990-06-16' WHERE legacy_id = '4'");
-  exec("INSERT INTO patients (first_name, last_name, birth_date, phone, allergies, created_at, "
-       "updated_at) VALUES ('Mohamed', 'Benali', '1975-02-03', '06 12 34 56 78', 'Aspirine', "
-       "'2025-01-10T10:00:00+01:00', '2025-01-10T10:00:00+01:00'), ('Hélène', 'Géraud', "
-       "'1968-08-08', NULL, NULL, '2025-01-11T10:00:00+01:00', '2025-01-11T10:00:00+01:00')");
+  exec(
+      "INSERT INTO patients (first_name, last_name, birth_date, phone, allergies, created_at, "
+      "updated_at) VALUES ('Mohamed', 'Benali', '1975-02-03', '06 12 34 56 78', 'Aspirine', "
+      "'2025-01-10T10:00:00+01:00', '2025-01-10T10:00:00+01:00'), ('Hélène', 'Géraud', "
+      "'1968-08-08', NULL, NULL, '2025-01-11T10:00:00+01:00', '2025-01-11T10:00:00+01:00')");
   const std::string v2 = read_testdata("two_way_v2.sql");
 
   const Json preview = call_ok(*db_, "preview_patients_sql", args_of(v2));
   EXPECT_EQ(preview["newCount"], 0);
   EXPECT_EQ(preview["updateCount"], 6);
-  EXPECT_EQ(sync_of(preview),
-            R"({"keptEdits":3,"conflicts":1,"linkedByIdentity":2,"toReview":0,"notes":[)"
-            R"("Mohammed Benali (ancien logiciel) est rattaché à la fiche Mohamed Benali créée )"
-            R"(dans Velmora.","Helene Geraud (ancien logiciel) est rattaché à la fiche Hélène )"
-            R"(Géraud créée dans Velmora.","Jeanne Martin : le téléphone corrigé dans Velmora est )"
-            R"(gardé.","Luc Bernard : l'adresse a changé dans les deux logiciels ; celle de )"
-            R"(Velmora est gardée.","Claire Durand-Moreau : le nom corrigé dans Velmora est )"
-            R"(gardé.","Élodie Lefèvre : la date de naissance corrigée dans Velmora est gardée."]})");
+  EXPECT_EQ(
+      sync_of(preview),
+      R"({"keptEdits":3,"conflicts":1,"linkedByIdentity":2,"toReview":0,"notes":[)"
+      R"("Mohammed Benali (ancien logiciel) est rattaché à la fiche Mohamed Benali créée )"
+      R"(dans Velmora.","Helene Geraud (ancien logiciel) est rattaché à la fiche Hélène )"
+      R"(Géraud créée dans Velmora.","Jeanne Martin : le téléphone corrigé dans Velmora est )"
+      R"(gardé.","Luc Bernard : l'adresse a changé dans les deux logiciels ; celle de )"
+      R"(Velmora est gardée.","Claire Durand-Moreau : le nom corrigé dans Velmora est )"
+      R"(gardé.","Élodie Lefèvre : la date de naissance corrigée dans Velmora est gardée."]})");
   const Json result = call_ok(*db_, "import_patients_sql", args_of(v2));
   EXPECT_EQ(result["inserted"], 0);
   EXPECT_EQ(result["updated"], 6);
@@ -95,20 +99,24 @@ TEST_F(PatientSync, KeepsTheDoctorsCorrectionsAndTakesTheOldProgramsChanges) {
 TEST_F(PatientSync, RenumberedHomonymsKeepTheirOwnRecords) {
   call_ok(*db_, "import_patients_sql", args_of(read_testdata("homonym_v1.sql")));
   const std::string older = id_of("1");
-  exec("UPDATE patients SET allergies = 'Pénicilline', notes = 'Insuffisance rénale : adapter les "
-       "doses' WHERE id = " + older +
-       "; INSERT INTO prescriptions (number, patient_id, date, created_at, updated_at) VALUES "
-       "('ORD-2025-0001', " + older +
-       ", '2025-03-01', '2025-03-01T10:00:00+01:00', '2025-03-01T10:00:00+01:00')");
+  exec(
+      "UPDATE patients SET allergies = 'Pénicilline', notes = 'Insuffisance rénale : adapter les "
+      "doses' WHERE id = " +
+      older +
+      "; INSERT INTO prescriptions (number, patient_id, date, created_at, updated_at) VALUES "
+      "('ORD-2025-0001', " +
+      older + ", '2025-03-01', '2025-03-01T10:00:00+01:00', '2025-03-01T10:00:00+01:00')");
   call_ok(*db_, "import_patients_sql", args_of(read_testdata("homonym_v2.sql")));
 
   EXPECT_EQ(query("SELECT legacy_id, clinical_record, birth_date, phone, address, allergies FROM "
-                  "patients WHERE id = " + older),
+                  "patients WHERE id = " +
+                  older),
             "2|D-1|1950-03-01|01 50 50 50 50|1 rue des Lilas|Pénicilline\n");
   EXPECT_EQ(query("SELECT notes FROM patients WHERE id = " + older),
             "Insuffisance rénale : adapter les doses\n");
   EXPECT_EQ(query("SELECT legacy_id, clinical_record, birth_date, phone, address, allergies, notes "
-                  "FROM patients WHERE id <> " + older),
+                  "FROM patients WHERE id <> " +
+                  older),
             "1|D-2|1985-09-09|06 85 85 85 85|9 avenue Foch|<null>|<null>\n");
   EXPECT_EQ(query("SELECT patient_id FROM prescriptions"), older + "\n");
 }
@@ -137,14 +145,16 @@ TEST_F(PatientSync, JoinsAPatientCreatedInVelmoraOnlyWhenTheNamesFoldAlike) {
        "(6, 'D-6', 'Dupont', 'Marie', '1968-08-08', NULL, NULL, NULL)", 0, 2},
       {"two equal rows", "('Marie', 'Dupont')",
        "(6, 'D-6', 'Dupont', 'Marie', '1968-08-08', NULL, NULL, NULL), "
-       "(7, 'D-7', 'Dupont', 'Marie', '1968-08-08', NULL, NULL, NULL)", 0, 2},
+       "(7, 'D-7', 'Dupont', 'Marie', '1968-08-08', NULL, NULL, NULL)",
+       0, 2},
   };
   for (const auto& c : cases) {
     exec("DELETE FROM patients");
     std::string people = c.stored;
-    std::string insert = "INSERT INTO patients (first_name, last_name, birth_date, created_at, "
-                         "updated_at) SELECT column1, column2, '1968-08-08', 'c', 'u' FROM (VALUES " +
-                         people + ")";
+    std::string insert =
+        "INSERT INTO patients (first_name, last_name, birth_date, created_at, "
+        "updated_at) SELECT column1, column2, '1968-08-08', 'c', 'u' FROM (VALUES " +
+        people + ")";
     exec(insert);
     const int64_t stored = count_patients();
     const std::string dump = dump_of(c.row);
@@ -165,8 +175,9 @@ TEST_F(PatientSync, JoinsAPatientCreatedInVelmoraOnlyWhenTheNamesFoldAlike) {
 }
 
 TEST_F(PatientSync, AFileNumberEnteredInVelmoraLinksAClosePairForGood) {
-  exec("INSERT INTO patients (first_name, last_name, birth_date, allergies, created_at, "
-       "updated_at) VALUES ('Mohamed', 'Benali', '1975-02-03', 'Aspirine', 'c', 'u')");
+  exec(
+      "INSERT INTO patients (first_name, last_name, birth_date, allergies, created_at, "
+      "updated_at) VALUES ('Mohamed', 'Benali', '1975-02-03', 'Aspirine', 'c', 'u')");
   const std::string dump =
       dump_of("(5, 'D-005', 'Benali', 'Mohammad', '1975-02-03', NULL, NULL, '06 12')");
   const Json preview = call_ok(*db_, "preview_patients_sql", args_of(dump));
@@ -186,9 +197,10 @@ TEST_F(PatientSync, AFileNumberEnteredInVelmoraLinksAClosePairForGood) {
             "5|D-005|Mohamed|06 12|Aspirine\n");
 
   // After importing, as the result says: the added record deleted.
-  exec("DELETE FROM patients; INSERT INTO patients (first_name, last_name, birth_date, "
-       "allergies, created_at, updated_at) VALUES ('Mohamed', 'Benali', '1975-02-03', "
-       "'Aspirine', 'c', 'u')");
+  exec(
+      "DELETE FROM patients; INSERT INTO patients (first_name, last_name, birth_date, "
+      "allergies, created_at, updated_at) VALUES ('Mohamed', 'Benali', '1975-02-03', "
+      "'Aspirine', 'c', 'u')");
   const Json apart = call_ok(*db_, "import_patients_sql", args_of(dump));
   EXPECT_EQ(apart["inserted"], 1);
   EXPECT_NE(apart["notes"][0].get<std::string>().find("et supprimez la fiche ajoutée"),
