@@ -266,11 +266,20 @@ class History {
 
     std::map<int, const LegacyRow*> row_of_id;
     for (const LegacyRow& r : legacy_) row_of_id[r.pat_id] = &r;
-    auto stmt = Statement::prepare(conn_, "SELECT id, legacy_id FROM patients ORDER BY id");
+    auto stmt = Statement::prepare(
+        conn_, "SELECT id, legacy_id, allergies, notes FROM patients ORDER BY id");
     ASSERT_TRUE(stmt);
     while (stmt->step().value_or(false)) {
       const int64_t id = stmt->int64(0);
       const std::optional<std::string> legacy_id = stmt->optional_text(1);
+      // The doctor wrote each record's allergies and notes for its person.
+      if (const std::optional<std::string> allergies = stmt->optional_text(2)) {
+        ASSERT_TRUE(owner_.contains(id));
+        const std::string mark = std::to_string(owner_[id]);
+        EXPECT_EQ(*allergies, "A" + mark) << "record " << id;
+        EXPECT_EQ(stmt->optional_text(3).value_or("").substr(0, mark.size() + 1), "N" + mark)
+            << "record " << id;
+      }
       const LegacyRow* row = legacy_id ? row_of_id[std::stoi(*legacy_id)] : nullptr;
       const auto known = owner_.find(id);
       if (known == owner_.end()) {
