@@ -26,7 +26,7 @@ export PATH := $(NODE_HOME)/bin:$(PATH)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 
-.PHONY: all run test bench fuzz package deps apt locale-fr node npm ui host host-test test-host test-ui test-tools test-e2e clean
+.PHONY: all run test bench fuzz fuzz-sync package deps apt locale-fr node npm ui host host-test test-host test-ui test-tools test-e2e clean
 
 all: host
 
@@ -141,7 +141,7 @@ FUZZ_SECONDS ?= 300
 FUZZ_HARNESSES ?= dump_reader import_twice json_arguments auth_record text_readers
 FUZZ_PACKAGES := clang-16 libclang-rt-16-dev
 
-fuzz: apt
+fuzz: apt fuzz-sync
 	@$(call apt_install,$(FUZZ_PACKAGES))
 	cmake -S host/fuzz -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_COMPILER=clang++-16
@@ -157,6 +157,12 @@ fuzz: apt
 	    -print_final_stats=1 -artifact_prefix=finding-$$h- corpus/$$h $$seeds || failed="$$failed $$h"; \
 	done; \
 	if [ -n "$$failed" ]; then echo "findings (build/fuzz/finding-*) from:$$failed"; exit 1; fi
+
+# The import's model-based test of two programs in use, for many more random
+# histories than `make test` runs.
+SYNC_HISTORIES ?= 2000
+fuzz-sync: host-test
+	cd $(TEST_DIR) && VELMORA_SYNC_HISTORIES=$(SYNC_HISTORIES) ./velmora_patient_import_tests --gtest_filter='PatientSyncModel.*'
 
 clean:
 	rm -rf build dist

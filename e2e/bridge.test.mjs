@@ -15,30 +15,47 @@ import { clickButton, protectWithPin, rendered } from "./screen.mjs";
 
 const MAKE_DUMP = join(dirname(process.env.VELMORA_BINARY ?? "."), "make_dump");
 
-// A dump of just under `mib` MiB (a file the page sends is 100 MiB at most)
-// built in the page, one row per INSERT, kept as
-// window.bigDump (its text) and window.bigDumpBlob; answers its row count.
-function makeDumpInPage(app, mib) {
-  return app.execute(
-    `const row = "INSERT INTO public.e2_pat (pat_id, pat_lastname, pat_firstname, pat_birthdate) VALUES (1, 'Trabelsi', 'Amel', '1980-05-03');\\n";
-     const rows = Math.floor((arguments[0] * 1048576) / row.length);
-     window.bigDump = row.repeat(rows);
-     window.bigDumpBlob = new Blob([window.bigDump]);
-     return rows;`,
-    mib,
-  );
+// The text of a dump of just under `mib` MiB built in the page, one row per
+// INSERT, each row a patient of its own: a page script that sets
+// window[name] to it and answers its row count.
+const DUMP_IN_PAGE = `
+  const [mib, name] = arguments;
+  const rows = [];
+  let size = 0;
+  for (let id = 1; ; ++id) {
+    const row = "INSERT INTO public.e2_pat (pat_id, pat_lastname, pat_firstname, pat_birthdate) VALUES (" + id +
+      ", 'Trabelsi', 'Amel', '1980-05-03');\\n";
+    if (size + row.length > mib * 1048576) break;
+    rows.push(row);
+    size += row.length;
+  }
+  window[name] = rows.join("");
+  return rows.length;`;
+
+// A dump of just under `mib` MiB (a file the page sends is 100 MiB at most),
+// kept as window.bigDump (its text) and window.bigDumpBlob; answers its row
+// count.
+async function makeDumpInPage(app, mib) {
+  const rows = await app.execute(DUMP_IN_PAGE, mib, "bigDump");
+  await app.execute("window.bigDumpBlob = new Blob([window.bigDump]);");
+  return rows;
 }
 
 function previewOf(rows) {
-  // Every row has the same legacy id: the first is new, the others update it.
+  // Every row a new patient, all of one name and birth date.
   return {
     total: rows,
-    newCount: 1,
-    updateCount: rows - 1,
+    newCount: rows,
+    updateCount: 0,
     duplicateNames: rows - 1,
     incompleteNames: 0,
     invalidDates: 0,
     reusedLegacyIds: 0,
+    keptEdits: 0,
+    conflicts: 0,
+    linkedByIdentity: 0,
+    toReview: 0,
+    notes: [],
   };
 }
 
@@ -68,11 +85,7 @@ describe("the command bridge", () => {
 
   test("a file sent as the body gives the answer of its text sent as an argument", async () => {
     // Arguments are held to 16 MiB: the text sent as one is a smaller dump.
-    const smallRows = await app.execute(
-      `const row = "INSERT INTO public.e2_pat (pat_id, pat_lastname, pat_firstname, pat_birthdate) VALUES (1, 'Trabelsi', 'Amel', '1980-05-03');\\n";
-       window.smallDump = row.repeat(Math.floor((15 * 1048576) / row.length));
-       return window.smallDump.split("\\n").length - 1;`,
-    );
+    const smallRows = await app.execute(DUMP_IN_PAGE, 15, "smallDump");
     const asArgument = await app.evaluate('return window.velmoraBridge.invoke("preview_patients_sql", { sql: window.smallDump });');
     assert.deepEqual(asArgument, { ok: true, value: previewOf(smallRows) });
     assert.deepEqual(

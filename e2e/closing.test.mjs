@@ -169,7 +169,8 @@ describe("a start that fails", () => {
 
       const text = shown[2];
       assert.equal(text.split("\n")[0], "Velmora n'a pas pu démarrer.");
-      assert.match(text.split("\n")[1], /^Migration de la base impossible : La base de données est endommagée/);
+      // Whichever step reads the damaged page first says so.
+      assert.match(text.split("\n")[1], /^(?:[^:]+ : )?La base de données est endommagée/);
       assert.ok(text.endsWith("Vos données ont été laissées telles quelles."), text);
       assert.deepEqual({ db: sha256(readFileSync(db)), wal: sha256(readFileSync(`${db}-wal`)) }, before);
     } finally {

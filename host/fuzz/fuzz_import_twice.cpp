@@ -173,6 +173,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(preview->total == first->total, "total differs");
   check(preview->new_count == first->inserted, "the preview's new count is not the import's");
   check(preview->update_count == first->updated, "the preview's update count is not the import's");
+  check(preview->sync.kept_edits == first->sync.kept_edits &&
+            preview->sync.conflicts == first->sync.conflicts &&
+            preview->sync.linked_by_identity == first->sync.linked_by_identity &&
+            preview->sync.to_review == first->sync.to_review,
+        "the preview's sync counts are not the import's");
   const std::string once = all_patients(db.conn);
   auto second = import_patients_sql(db, dump);
   check(second.has_value(), "the second import fails");

@@ -112,6 +112,25 @@ CREATE TABLE IF NOT EXISTS document_counters (
   prefix TEXT PRIMARY KEY,
   counter INTEGER NOT NULL
 );
+
+-- Per patient that an import of a legacy dump wrote, the values of the fields
+-- that the last import agreed on with the legacy program: what each program
+-- changed since is told by its difference from them.
+CREATE TABLE IF NOT EXISTS import_bases (
+  patient_id INTEGER PRIMARY KEY,
+  clinical_record TEXT,
+  first_name TEXT,
+  last_name TEXT,
+  birth_date TEXT,
+  sex TEXT,
+  phone TEXT,
+  email TEXT,
+  address TEXT
+);
+CREATE TRIGGER IF NOT EXISTS import_bases_follow_patients AFTER DELETE ON patients
+BEGIN
+  DELETE FROM import_bases WHERE patient_id = old.id;
+END;
 )sql";
 
 namespace {

@@ -95,9 +95,14 @@ const std::map<std::string, std::set<std::string>> kFirstLayout = {
     {"settings", {"key", "value"}},
 };
 
-// Tables that a later layout added whole: the schema batch creates them in
-// any file that lacks them.
-const std::set<std::string> kAddedTables = {"document_counters"};
+// Tables that a later layout added whole, with their columns: the schema's
+// CREATE TABLE IF NOT EXISTS makes them in an older file as in a new one.
+const std::map<std::string, std::set<std::string>> kLaterTables = {
+    {"document_counters", {"prefix", "counter"}},
+    {"import_bases",
+     {"patient_id", "clinical_record", "first_name", "last_name", "birth_date", "sex", "phone",
+      "email", "address"}},
+};
 
 TEST(Migrations, EveryColumnIsInTheFirstLayoutOrAddedByAStep) {
   TempDir tmp;
@@ -110,7 +115,10 @@ TEST(Migrations, EveryColumnIsInTheFirstLayoutOrAddedByAStep) {
   std::set<std::pair<std::string, std::string>> added_seen;
   while (tables->step().value_or(false)) {
     const std::string table = tables->text(0), column = tables->text(1);
-    if (kAddedTables.contains(table)) continue;
+    if (const auto later = kLaterTables.find(table); later != kLaterTables.end()) {
+      EXPECT_TRUE(later->second.contains(column)) << table << "." << column;
+      continue;
+    }
     const auto first = kFirstLayout.find(table);
     ASSERT_NE(first, kFirstLayout.end()) << table << " is missing from the first layout";
     if (first->second.contains(column)) continue;

@@ -61,6 +61,8 @@ class FlatMap {
     return {&slots_[i].value, true};
   }
 
+  bool empty() const { return size_ == 0; }
+
   // Room for `entries` more entries without growing.
   void reserve(size_t entries) {
     const size_t wanted = (size_ + entries) * 4 / 3 + 64;

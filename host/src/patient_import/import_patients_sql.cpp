@@ -14,6 +14,8 @@
 #include "patient_import/patient_fields.h"
 #include "patient_import/patient_identity.h"
 #include "patient_import/patient_index.h"
+#include "patient_import/patient_sync.h"
+#include "patient_import/repeated_rows.h"
 
 namespace velmora {
 namespace {
@@ -28,9 +30,9 @@ std::string for_each_column(Piece piece) {
   return sql;
 }
 
-// A value that the dump has replaces the stored one; an absent one keeps it.
-// The notes are always the rebuilt ones; created_at, insurance and allergies
-// are never touched.
+// A value bound replaces the stored one; NULL keeps it (the merge binds NULL
+// for what it keeps). The notes are always the rebuilt ones; created_at,
+// insurance and allergies are never touched.
 const std::string kUpdateSql =
     "UPDATE patients SET " +
     for_each_column([](const std::string& c) { return c + " = COALESCE(:" + c + ", " + c + ")"; }) +
@@ -105,6 +107,48 @@ Result<void> run_row(Statement& stmt) {
   return written;
 }
 
+// Where each of kLegacyPatientColumns stands in kSyncFields (-1: a column that
+// always follows the dump, the legacy id).
+using SyncColumns = std::array<int, std::size(kLegacyPatientColumns)>;
+
+SyncColumns sync_columns() {
+  SyncColumns at;
+  for (size_t i = 0; i < at.size(); ++i) {
+    at[i] = -1;
+    for (size_t f = 0; f < kSyncFieldCount; ++f) {
+      if (kSyncFields[f].member == kLegacyPatientColumns[i].member) at[i] = static_cast<int>(f);
+    }
+  }
+  return at;
+}
+
+struct BaseParameters {
+  int patient_id;
+  std::array<int, kSyncFieldCount> fields;
+};
+
+BaseParameters base_parameters(const Statement& stmt) {
+  BaseParameters at{stmt.parameter(":patient_id"), {}};
+  for (size_t f = 0; f < kSyncFieldCount; ++f) {
+    at.fields[f] = stmt.parameter((std::string(":") + kSyncFields[f].column).c_str());
+  }
+  return at;
+}
+
+// The greatest patient id ever given (AUTOINCREMENT: never given again).
+int64_t greatest_patient_id(sqlite3* conn) {
+  auto stmt = Statement::prepare(conn, "SELECT seq FROM sqlite_sequence WHERE name = 'patients'");
+  if (!stmt || !stmt->step().value_or(false)) return 0;
+  return stmt->int64(0);
+}
+
+Result<void> run_base(Statement& stmt, const BaseParameters& at, int64_t id,
+                      const SyncValues& base) {
+  stmt.bind(at.patient_id, id);
+  for (size_t f = 0; f < kSyncFieldCount; ++f) bind_text(stmt, at.fields[f], base[f]);
+  return run_row(stmt);
+}
+
 // The connection's page cache, set larger for as long as it lives.
 class LargerPageCache {
  public:
@@ -131,6 +175,7 @@ Result<ImportResult> import_patients_sql(DbState& db, std::string sql) {
   sqlite3* conn = lock.conn();
   auto dump = parse_patient_dump(sql);
   if (!dump) return std::unexpected(dump.error());
+  if (auto r = drop_repeated_rows(dump->patients); !r) return std::unexpected(r.error());
   // Counted before the index is built, so the two never take memory at once.
   const int64_t duplicate_names = count_duplicate_names(dump->patients);
   auto index = load_patient_index(conn);
@@ -146,8 +191,11 @@ Result<ImportResult> import_patients_sql(DbState& db, std::string sql) {
   if (!update) return std::unexpected(update.error());
   auto insert = Statement::prepare(conn, kInsertSql);
   if (!insert) return std::unexpected(insert.error());
+  auto write_base = Statement::prepare(conn, kWriteBaseSql);
+  if (!write_base) return std::unexpected(write_base.error());
   // Every parameter looked up once, not at every row.
   const ColumnParameters update_columns = column_parameters(*update);
+  const SyncColumns update_merged = sync_columns();
   const int update_first_name = update->parameter(":first_name");
   const int update_last_name = update->parameter(":last_name");
   const int update_notes = update->parameter(":notes");
@@ -159,6 +207,7 @@ Result<ImportResult> import_patients_sql(DbState& db, std::string sql) {
   const int insert_notes = insert->parameter(":notes");
   const int insert_created_at = insert->parameter(":created_at");
   const int insert_updated_at = insert->parameter(":updated_at");
+  const BaseParameters base_at = base_parameters(*write_base);
 
   const std::vector<PatientPlacement> placements = index->find_existing_patients(dump->patients);
   // Before any row takes a released legacy id.
@@ -171,53 +220,59 @@ Result<ImportResult> import_patients_sql(DbState& db, std::string sql) {
       if (auto r = release->run(); !r) return std::unexpected(r.error());
     }
   }
-  std::vector<int64_t> inserted_ids;  // by the number of the new patient
   ImportResult result;
-  std::string rebuilt;
+  report_identity(dump->patients, *index, false, result.sync);
+  auto written = merge_matched_rows(
+      conn, dump->patients, placements, *index, result.sync,
+      [&](const RowMerge& merge) -> Result<void> {
+        ++result.updated;
+        if (merge.write_patient) {
+          const LegacyPatient& legacy = dump->patients[merge.row];
+          // A field that the merge keeps is bound NULL: the stored value stays.
+          for (size_t i = 0; i < update_columns.size(); ++i) {
+            const int field = update_merged[i];
+            const bool take = field < 0 || merge.take[static_cast<size_t>(field)];
+            bind_text(*update, update_columns[i],
+                      take ? legacy.*kLegacyPatientColumns[i].member : std::string_view());
+          }
+          bind_text(*update, update_first_name,
+                    merge.take[kFirstNameField] ? legacy.first_name : std::string_view());
+          bind_text(*update, update_last_name,
+                    merge.take[kLastNameField] ? legacy.last_name : std::string_view());
+          bind_text(*update, update_notes, merge.notes);
+          bind_text(*update, update_updated_at, legacy.updated_at);
+          update->bind(update_id, merge.id);
+          if (auto r = run_row(*update); !r) return r;
+        }
+        if (!merge.write_base) return {};
+        return run_base(*write_base, base_at, merge.id, merge.base);
+      });
+  if (!written) return std::unexpected(written.error());
+
+  // The bases of the new patients are what was inserted: copied in one
+  // statement once they all are. Ids only grow, so theirs are the greatest.
+  const int64_t stored_before = greatest_patient_id(conn);
   for (size_t i = 0; i < placements.size(); ++i) {
+    if (!placements[i].is_new) continue;
     const LegacyPatient& legacy = dump->patients[i];
-    const PatientPlacement& placement = placements[i];
-    std::optional<int64_t> existing;
-    if (!placement.is_new) {
-      existing = placement.id;
-    } else if (placement.id < static_cast<int64_t>(inserted_ids.size())) {
-      existing = inserted_ids[static_cast<size_t>(placement.id)];
-    }
-    const std::string_view stored_notes =
-        existing ? index->notes_of(*existing) : std::string_view();
-    // With no manual line to keep, the new notes are the generated ones as
-    // they stand (the reader never gives them blank ends).
-    std::string_view notes = trim_view(legacy.notes);
-    if (!stored_notes.empty()) {
-      rebuilt = rebuilt_notes(stored_notes, legacy.notes);
-      notes = rebuilt;
-    }
-    if (existing) {
-      const int64_t id = *existing;
-      bind_common(*update, update_columns, legacy);
-      bind_text(*update, update_first_name, legacy.first_name);
-      bind_text(*update, update_last_name, legacy.last_name);
-      bind_text(*update, update_notes, notes);
-      bind_text(*update, update_updated_at, legacy.updated_at);
-      update->bind(update_id, id);
-      if (auto r = run_row(*update); !r) return std::unexpected(r.error());
-      ++result.updated;
-    } else {
-      bind_common(*insert, insert_columns, legacy);
-      bind_text(*insert, insert_first_name,
-                legacy.first_name.empty() ? kUnknownFirstName : legacy.first_name);
-      bind_text(*insert, insert_last_name,
-                legacy.last_name.empty() ? kUnknownLastName : legacy.last_name);
-      bind_text(*insert, insert_notes, notes);
-      const std::string_view created =
-          legacy.created_at.empty() ? std::string_view(now) : legacy.created_at;
-      bind_text(*insert, insert_created_at, created);
-      bind_text(*insert, insert_updated_at,
-                legacy.updated_at.empty() ? created : legacy.updated_at);
-      if (auto r = run_row(*insert); !r) return std::unexpected(r.error());
-      inserted_ids.push_back(sqlite3_last_insert_rowid(conn));
-      ++result.inserted;
-    }
+    bind_common(*insert, insert_columns, legacy);
+    bind_text(*insert, insert_first_name,
+              legacy.first_name.empty() ? kUnknownFirstName : legacy.first_name);
+    bind_text(*insert, insert_last_name,
+              legacy.last_name.empty() ? kUnknownLastName : legacy.last_name);
+    bind_text(*insert, insert_notes, trim_view(legacy.notes));
+    const std::string_view created =
+        legacy.created_at.empty() ? std::string_view(now) : legacy.created_at;
+    bind_text(*insert, insert_created_at, created);
+    bind_text(*insert, insert_updated_at, legacy.updated_at.empty() ? created : legacy.updated_at);
+    if (auto r = run_row(*insert); !r) return std::unexpected(r.error());
+    ++result.inserted;
+  }
+  if (result.inserted > 0) {
+    auto bases = Statement::prepare(conn, kInsertedBasesSql);
+    if (!bases) return std::unexpected(bases.error());
+    bases->bind(1, stored_before);
+    if (auto r = bases->run(); !r) return std::unexpected(r.error());
   }
   if (auto r = transaction->commit(); !r) return std::unexpected(r.error());
 

@@ -11,9 +11,10 @@
 namespace velmora {
 
 // Reads `sql` (a whole legacy dump), makes a backup named "velmora-import-...",
-// then updates every matched stored patient and inserts every other one, all
-// or nothing. A refused dump or a failed index reading makes no backup; a
-// failed write rolls every write back and leaves the backup.
+// then merges every matched stored patient with its row (patient_sync.h) and
+// inserts every other one, recording each one's base, all or nothing. A
+// refused dump or a failed index reading makes no backup; a failed write
+// rolls every write back and leaves the backup.
 Result<ImportResult> import_patients_sql(DbState& db, std::string sql);
 
 }  // namespace velmora

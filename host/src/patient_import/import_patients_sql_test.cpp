@@ -15,6 +15,7 @@ using testing::args_of;
 using testing::call;
 using testing::call_ok;
 using testing::dump_of;
+using testing::read_testdata;
 using testing::three_new_two_known;
 
 class ImportPatientsSql : public testing::ImportTest {};
@@ -73,24 +74,41 @@ TEST_F(ImportPatientsSql, InsertedPatientsGetTheDumpsValuesOrDefaults) {
   EXPECT_EQ(column_of(unnamed, "updated_at"), "2025-03-03T09:05:07+01:00");
 }
 
-TEST_F(ImportPatientsSql, ARepeatedLegacyIdUpdatesThePatientItsFirstRowInserted) {
-  const std::string dump = dump_of(
-      "(8, 'R8', 'Mejri', 'Olfa', NULL, '1 2', NULL, NULL),\n"
-      "(8, NULL, 'Mejri', 'Olfa', '1990-01-02', NULL, NULL, '71 2')");
-  const Json result = call_ok(*db_, "import_patients_sql", args_of(dump));
+// A legacy table without a key: a row copied twice is one patient; two people
+// under one id can't be told apart, and the file is refused before anything
+// is written.
+TEST_F(ImportPatientsSql, ReadsARepeatedRowOnceAndRefusesTwoPeopleUnderOneId) {
+  const std::string twice = dump_of(
+      "(8, 'R8', 'Mejri', 'Olfa', '1990-01-02', '1 2', NULL, '71 2'),\n"
+      "(8, 'R8', 'Mejri', 'Olfa', '1990-01-02', '1 2', NULL, '71 2')");
+  const Json preview = call_ok(*db_, "preview_patients_sql", args_of(twice));
+  EXPECT_EQ(preview["total"], 1);
+  EXPECT_EQ(preview["newCount"], 1);
+  const Json result = call_ok(*db_, "import_patients_sql", args_of(twice));
+  EXPECT_EQ(result["total"], 1);
   EXPECT_EQ(result["inserted"], 1);
-  EXPECT_EQ(result["updated"], 1);
-  ASSERT_EQ(count_patients(), 1);
-  const int64_t id = first_patient_id();
-  EXPECT_EQ(column_of(id, "clinical_record"), "R8");
-  EXPECT_EQ(column_of(id, "birth_date"), "1990-01-02");
-  EXPECT_EQ(column_of(id, "notes"), "<null>");
-
-  // Importing the same dump again finds the patient by its legacy id.
-  const Json again = call_ok(*db_, "import_patients_sql", args_of(dump));
-  EXPECT_EQ(again["inserted"], 0);
-  EXPECT_EQ(again["updated"], 2);
+  EXPECT_EQ(result["updated"], 0);
+  EXPECT_EQ(patients_with("legacy_id, clinical_record, first_name, birth_date, phone"),
+            "8|R8|Olfa|1990-01-02|71 2\n");
+  const Json again = call_ok(*db_, "import_patients_sql", args_of(twice));
+  EXPECT_EQ(again["updated"], 1);
   EXPECT_EQ(count_patients(), 1);
+
+  ASSERT_TRUE(exec_batch(db_->conn, "DELETE FROM patients"));
+  std::filesystem::remove_all(db_->backup_dir);
+  const std::string two_people = dump_of(
+      "(7, 'R7', 'Roux', 'Paul', '1950-01-01', NULL, NULL, '01 01'),\n"
+      "(7, 'R7', 'Roux', 'Marie', '1952-02-02', NULL, NULL, '02 02'),\n"
+      "(7, 'R7', 'Roux', 'Marie', '1952-02-02', NULL, NULL, '02 02')");
+  for (const char* command : {"preview_patients_sql", "import_patients_sql"}) {
+    const Answer answer = call(*db_, command, args_of(two_people));
+    ASSERT_FALSE(answer) << command;
+    EXPECT_EQ(answer.error(),
+              "Le dump contient deux patients différents sous l'identifiant 7 (Paul Roux, Marie "
+              "Roux) : corrigez l'ancien logiciel avant d'importer.");
+  }
+  EXPECT_EQ(count_patients(), 0);
+  EXPECT_EQ(backup_files(), 0);
 }
 
 TEST_F(ImportPatientsSql, AFailingRowRollsEveryWriteBackAndKeepsTheBackup) {
@@ -169,16 +187,15 @@ TEST_F(ImportPatientsSql, ReimportingTheSameDumpChangesNothing) {
       {"generated lines of values that span lines",
        dump_of("(1, 'C1', 'Trabelsi', 'Amel', NULL, '1\n2', NULL, NULL),\n"
                "(2, 'C2', 'Gharbi', 'Sami', NULL, E'45\\r\\nans', NULL, NULL)")},
-      // Patient 7 comes under the record R after a patient inserted later:
-      // the rows without a legacy id must find the same patient again.
+      // Patient 7's row, repeated, shares the record R with rows without a
+      // legacy id: each must find the same patient again.
       {"rows without a legacy id sharing a clinical record with one that has it",
-       dump_of("(7, 'X', 'Trabelsi', 'Amel', NULL, NULL, NULL, NULL),\n"
+       dump_of("(7, 'R', 'Trabelsi', 'Amel', NULL, NULL, NULL, NULL),\n"
                "(NULL, 'R', 'Gharbi', 'Sami', NULL, NULL, NULL, '71 1'),\n"
                "(7, 'R', 'Trabelsi', 'Amel', NULL, NULL, NULL, NULL),\n"
                "(NULL, 'R', 'Gharbi', 'Sami', NULL, NULL, NULL, '71 1')")},
-      {"a patient with a legacy id that gains a row's clinical record later in the dump",
-       dump_of("(3, NULL, 'Trabelsi', 'Amel', NULL, NULL, NULL, NULL),\n"
-               "(NULL, 'A', 'Gharbi', 'Sami', NULL, NULL, NULL, NULL),\n"
+      {"a row without a legacy id before the patient whose clinical record it shares",
+       dump_of("(NULL, 'A', 'Gharbi', 'Sami', NULL, NULL, NULL, NULL),\n"
                "(3, 'A', 'Trabelsi', 'Amel', NULL, NULL, NULL, NULL)")},
   };
   for (const Case& c : cases) {
@@ -192,16 +209,10 @@ TEST_F(ImportPatientsSql, ReimportingTheSameDumpChangesNothing) {
   }
 }
 
-std::string read_fixture(const char* name) {
-  std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "testdata" / name,
-                   std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The real pg_dump output, imported once and then again in its other form.
 TEST_F(ImportPatientsSql, ImportsARealPgDumpAndFindsItsPatientsAgain) {
   const Json first = call_ok(*db_, "import_patients_sql",
-                             args_of(read_fixture("e2_pat_column_inserts.sql")));
+                             args_of(read_testdata("e2_pat_column_inserts.sql")));
   EXPECT_EQ(first["inserted"], 4);
   EXPECT_EQ(first["updated"], 0);
   EXPECT_EQ(first["incompleteNames"], 1);
@@ -212,7 +223,7 @@ TEST_F(ImportPatientsSql, ImportsARealPgDumpAndFindsItsPatientsAgain) {
   EXPECT_EQ(column_of(obrien + 2, "first_name"), "Prénom inconnu");
 
   const Json again = call_ok(*db_, "import_patients_sql",
-                             args_of(read_fixture("e2_pat_rows_per_insert.sql")));
+                             args_of(read_testdata("e2_pat_rows_per_insert.sql")));
   EXPECT_EQ(again["inserted"], 0);
   EXPECT_EQ(again["updated"], 4);
   EXPECT_EQ(count_patients(), 4);
@@ -225,7 +236,7 @@ TEST_F(ImportPatientsSql, ImportsARealPgDumpAndFindsItsPatientsAgain) {
 // note for O'Brien; it also renamed Thi Nguyen (Tran). O'Brien keeps all
 // that is his, Hugo is a new patient, and the preview says so first.
 TEST_F(ImportPatientsSql, AReusedLegacyIdLeavesThePatientWhoHeldItAsHeWas) {
-  call_ok(*db_, "import_patients_sql", args_of(read_fixture("reimport_v1.sql")));
+  call_ok(*db_, "import_patients_sql", args_of(read_testdata("reimport_v1.sql")));
   const std::string obrien_id = query("SELECT id FROM patients WHERE legacy_id = '4'");
   ASSERT_FALSE(obrien_id.empty());
   const int64_t obrien = std::stoll(obrien_id);
@@ -237,7 +248,7 @@ TEST_F(ImportPatientsSql, AReusedLegacyIdLeavesThePatientWhoHeldItAsHeWas) {
        "('ORD-2025-0001', " + std::to_string(obrien) +
        ", '2025-03-01', '2025-03-01T10:00:00+01:00', '2025-03-01T10:00:00+01:00')")
           .c_str()));
-  const std::string v2 = read_fixture("reimport_v2.sql");
+  const std::string v2 = read_testdata("reimport_v2.sql");
 
   const Json preview = call_ok(*db_, "preview_patients_sql", args_of(v2));
   EXPECT_EQ(preview["newCount"], 1);
@@ -272,10 +283,10 @@ TEST_F(ImportPatientsSql, AReusedLegacyIdLeavesThePatientWhoHeldItAsHeWas) {
 // numbers stayed. Each patient with a file number is found by it and keeps
 // their own names; Anne Petit, who has none, is added again.
 TEST_F(ImportPatientsSql, ARenumberedLegacyProgramKeepsEveryoneTheirOwnRecord) {
-  call_ok(*db_, "import_patients_sql", args_of(read_fixture("reimport_v1.sql")));
+  call_ok(*db_, "import_patients_sql", args_of(read_testdata("reimport_v1.sql")));
   const std::string before =
       query("SELECT id, clinical_record, first_name, last_name, birth_date FROM patients ORDER BY id");
-  const std::string renumbered = read_fixture("reimport_v1_renumbered.sql");
+  const std::string renumbered = read_testdata("reimport_v1_renumbered.sql");
 
   const Json preview = call_ok(*db_, "preview_patients_sql", args_of(renumbered));
   EXPECT_EQ(preview["reusedLegacyIds"], 7);
@@ -385,7 +396,7 @@ TEST_F(ImportPatientsSql, ImportsEachRealPgDumpOrSaysWhatItIs) {
   for (const auto& c : cases) {
     ASSERT_TRUE(exec_batch(db_->conn, "DELETE FROM patients"));
     std::filesystem::remove_all(db_->backup_dir);
-    const std::string dump = read_fixture(c.file);
+    const std::string dump = read_testdata(c.file);
     ASSERT_FALSE(dump.empty()) << c.file;
     if (!c.columns) {
       for (const char* command : {"preview_patients_sql", "import_patients_sql"}) {

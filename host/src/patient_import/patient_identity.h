@@ -3,13 +3,16 @@
 //
 // The legacy program reuses the id of a deleted patient, and a reinstalled one
 // numbers its patients anew, so a key alone may point at someone else. The
-// names, the birth date and the file number decide: a renamed patient (a new
-// last name, the same birth date) and a corrected birth date (the same names)
-// are one person; a key whose row has other names and another birth date, or
-// other names and another file number, is another person. The one
-// rule serves every match of the import, so the preview and the import agree.
+// names, the birth date and the file number decide, by one table of cases
+// (patient_identity.cpp): a renamed patient (a new last name, the same birth
+// date) and a corrected birth date (the same names) are one person; a birth
+// date and a file number that both differ are another person whatever the
+// names, and so is a key whose row has other names and another birth date or
+// another file number. The one rule serves every match of the import, so the
+// preview and the import agree.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace velmora {
@@ -28,10 +31,16 @@ struct PersonIdentity {
   std::string_view clinical_record;
 };
 
-// False when what is known of the two plainly tells two people apart: the
-// birth dates or the file numbers differ and a name differs too, or no birth
-// date can be compared and every name that can is different. True otherwise,
-// also when nothing can be compared.
+// False when what is known of the two plainly tells two people apart; true
+// otherwise, also when nothing can be compared.
 bool same_person(const PersonIdentity& stored, const PersonIdentity& row);
+
+}  // namespace velmora
+
+namespace velmora {
+
+// A person's name as the import's messages write it: "Paul Roux", with the
+// stored placeholder for a missing name.
+std::string person_name(std::string_view first_name, std::string_view last_name);
 
 }  // namespace velmora

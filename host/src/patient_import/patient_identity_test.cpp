@@ -46,6 +46,12 @@ TEST(SamePerson, TellsAReusedKeyFromTheSamePersonChanged) {
        {"Thi", "Tran", "1975-03-30", "D-003"}, true},
       {"another file number, another person", {"Seán", "O'Brien", "", "D-004"},
        {"Hugo", "Petit", "", "D-104"}, false},
+      {"homonyms renumbered: another birth date and another file number",
+       {"Marie", "Dupont", "1950-03-01", "D-1"}, {"Marie", "Dupont", "1985-09-09", "D-2"}, false},
+      {"a corrected birth date, the same file number", {"Marie", "Dupont", "1950-03-01", "D-1"},
+       {"Marie", "Dupont", "1950-03-10", "D-1"}, true},
+      {"a mended file number, the same birth date", {"Marie", "Dupont", "1950-03-01", "D-1"},
+       {"Marie", "Dupont", "1950-03-01", "D-01"}, true},
   };
   for (const auto& c : cases) EXPECT_EQ(same_person(c.stored, c.row), c.same) << c.what;
 }

@@ -120,7 +120,7 @@ TEST(FindExistingPatients, MatchesOneRowByLegacyIdThenRecordThenOldFileNumber) {
 // Family files: the members of one family share a clinical record, and only
 // some have a legacy id. Each row must keep a patient of its own, at the first
 // import and at every one after it.
-TEST(FindExistingPatients, PlacesTwoRowsOnOnePatientOnlyForOneLegacyId) {
+TEST(FindExistingPatients, GivesEachRowOfAFamilyFileItsOwnPatient) {
   const std::vector<Stored> family = {
       {1, "101", "F-1", std::nullopt, "Jean", "Dupont"},
       {2, std::nullopt, "F-1", std::nullopt, "Lucas", "Dupont"},
@@ -145,16 +145,14 @@ TEST(FindExistingPatients, PlacesTwoRowsOnOnePatientOnlyForOneLegacyId) {
        "#4 #2 #5 #3 #1"},
       {"a row without legacy id never joins an earlier row's new patient", {},
        {{"L8", "C8"}, {"", "C8"}}, "+0 +1"},
-      {"rows with one legacy id share their patient", {}, {{"L8", "C8"}, {"L8", ""}, {"", "C8"}},
-       "+0 +0 +1"},
       {"a stored patient alone with the number is updated",
        {{1, std::nullopt, "D-5000", std::nullopt, "Lucas", "Dupont"}}, {{"", "D-5000"}}, "#1"},
       {"once the patients of a number are taken, a row is new",
        {{1, std::nullopt, "A", std::nullopt}}, {{"", "A"}, {"", "A"}}, "#1 +0"},
       {"a patient found later by its legacy id is not taken by number",
        {{1, "101", "F-1", std::nullopt}}, {lucas, jean}, "+0 #1"},
-      {"an unknown legacy id takes a patient without one; its later rows follow",
-       {{1, std::nullopt, "C8", std::nullopt}}, {{"L9", "C8"}, {"L9", ""}}, "#1 #1"},
+      {"an unknown legacy id takes a patient without one",
+       {{1, std::nullopt, "C8", std::nullopt}}, {{"L9", "C8"}}, "#1"},
       {"names that agree come first, whatever the order of the rows",
        {{1, std::nullopt, "A", std::nullopt, "Amel", "Trabelsi"},
         {2, std::nullopt, "A", std::nullopt, "Sami", "Gharbi"}},
@@ -235,8 +233,6 @@ TEST(FindExistingPatients, UpdatesAStoredPatientOnlyWithTheSamePerson) {
       {"an id given to another person, whose number holds someone else",
        {obrien, {9, std::nullopt, "D-104", std::nullopt, "Marc", "Roux", "1999-09-09"}}, {hugo},
        "+0", "#4:4"},
-      {"the later rows of a reused id follow the first", {obrien}, {hugo, {"4", "", "Hugo", "Petit"}},
-       "+0 +0", "#4:4"},
       {"every id renumbered, the file numbers kept", before_reinstall, after_reinstall,
        "#1 #2 +0", "#2:2 #3:3 #1:1"},
       {"renamed after a marriage",

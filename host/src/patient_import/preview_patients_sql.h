@@ -10,8 +10,10 @@
 namespace velmora {
 
 // Reads `sql` (a whole legacy dump) and counts the patients that would be
-// inserted and those that would update a stored patient. Writes nothing; fails
-// with the reader's message or the database's error text.
+// inserted and those that would update a stored patient, with what the
+// synchronisation would keep, join and list (patient_sync.h), as the import
+// would count them. Writes nothing; fails with the reader's message (or, for
+// two people under one legacy id, its own) or the database's error text.
 Result<ImportPreview> preview_patients_sql(DbState& db, std::string sql);
 
 }  // namespace velmora

@@ -22,20 +22,22 @@ TEST_F(PreviewPatientsSql, CountsWithoutWriting) {
   const Json preview = call_ok(*db_, "preview_patients_sql", args_of(three_new_two_known()));
   EXPECT_EQ(to_compact_text(preview),
             R"({"total":5,"newCount":3,"updateCount":2,"duplicateNames":1,)"
-            R"("incompleteNames":1,"invalidDates":1,"reusedLegacyIds":0})");
+            R"("incompleteNames":1,"invalidDates":1,"reusedLegacyIds":0,"keptEdits":0,"conflicts":0,)"
+            R"("linkedByIdentity":0,"toReview":0,"notes":[]})");
   EXPECT_EQ(count_patients(), before);
   EXPECT_EQ(backup_files(), 0);
 }
 
-TEST_F(PreviewPatientsSql, CountsARepeatedLegacyIdAsAnUpdateAndASharedRecordAsNew) {
+TEST_F(PreviewPatientsSql, ReadsARepeatedRowOnceAndCountsASharedRecordAsNew) {
   const Json preview = call_ok(
       *db_, "preview_patients_sql",
       args_of(dump_of("(8, NULL, 'A', 'B', NULL, NULL, NULL, NULL),\n"
                       "(8, NULL, 'A', 'B', NULL, NULL, NULL, NULL),\n"
                       "(9, 'R9', 'C', 'D', NULL, NULL, NULL, NULL),\n"
                       "(NULL, 'R9', 'E', 'F', NULL, NULL, NULL, NULL)")));
+  EXPECT_EQ(preview["total"], 3);
   EXPECT_EQ(preview["newCount"], 3);
-  EXPECT_EQ(preview["updateCount"], 1);
+  EXPECT_EQ(preview["updateCount"], 0);
 }
 
 }  // namespace

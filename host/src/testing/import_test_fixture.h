@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +28,14 @@ inline constexpr const char* kColumns =
 inline std::string dump_of(const std::string& tuples) {
   return std::string("SET client_encoding = 'UTF8';\nINSERT INTO public.e2_pat (") + kColumns +
          ") VALUES\n" + tuples + ";\n";
+}
+
+// A file of the import's test data (patient_import/testdata), whole.
+inline std::string read_testdata(const char* name) {
+  std::ifstream in(std::filesystem::path(__FILE__).parent_path().parent_path() /
+                       "patient_import" / "testdata" / name,
+                   std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The arguments of either import command for `dump`.
