@@ -225,6 +225,7 @@ Result<ImportResult> import_patients_sql(DbState& db, std::string sql) {
     if (legacy.invalid_birth_date) ++result.invalid_dates;
   }
   result.backup_path = std::move(*backup);
+  if (!dump->reading_note.empty()) result.notes.emplace_back(dump->reading_note);
   return result;
 }
 

@@ -11,6 +11,7 @@ void to_json(Json& j, const ImportPreview& p) {
   j["incompleteNames"] = p.incomplete_names;
   j["invalidDates"] = p.invalid_dates;
   j["reusedLegacyIds"] = p.reused_legacy_ids;
+  j["notes"] = p.notes;
 }
 
 void to_json(Json& j, const ImportResult& r) {
@@ -22,6 +23,7 @@ void to_json(Json& j, const ImportResult& r) {
   j["incompleteNames"] = r.incomplete_names;
   j["invalidDates"] = r.invalid_dates;
   j["backupPath"] = r.backup_path;
+  j["notes"] = r.notes;
 }
 
 }  // namespace velmora

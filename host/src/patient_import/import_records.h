@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "lib/json.h"
 
@@ -19,6 +20,8 @@ struct ImportPreview {
   // Rows whose legacy id a stored patient holds who is someone else: they
   // leave that patient as it is.
   int64_t reused_legacy_ids = 0;
+  // At most 20 French sentences on what the import will do, for the dialog.
+  std::vector<std::string> notes;
 };
 
 struct ImportResult {
@@ -29,6 +32,8 @@ struct ImportResult {
   int64_t incomplete_names = 0;
   int64_t invalid_dates = 0;
   std::string backup_path;
+  // As in `ImportPreview`: what the import did.
+  std::vector<std::string> notes;
 };
 
 void to_json(Json& j, const ImportPreview& p);

@@ -31,6 +31,7 @@ Result<ImportPreview> preview_patients_sql(DbState& db, std::string sql) {
   preview.reused_legacy_ids = static_cast<int64_t>(index->released().size());
   preview.total = static_cast<int64_t>(dump->patients.size());
   preview.duplicate_names = duplicate_names;
+  if (!dump->reading_note.empty()) preview.notes.emplace_back(dump->reading_note);
   return preview;
 }
 

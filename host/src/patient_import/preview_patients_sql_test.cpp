@@ -22,7 +22,7 @@ TEST_F(PreviewPatientsSql, CountsWithoutWriting) {
   const Json preview = call_ok(*db_, "preview_patients_sql", args_of(three_new_two_known()));
   EXPECT_EQ(to_compact_text(preview),
             R"({"total":5,"newCount":3,"updateCount":2,"duplicateNames":1,)"
-            R"("incompleteNames":1,"invalidDates":1,"reusedLegacyIds":0})");
+            R"("incompleteNames":1,"invalidDates":1,"reusedLegacyIds":0,"notes":[]})");
   EXPECT_EQ(count_patients(), before);
   EXPECT_EQ(backup_files(), 0);
 }
