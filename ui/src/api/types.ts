@@ -241,6 +241,11 @@ export interface ImportPreview {
   invalidDates: number;
   /** Rows whose legacy id a stored patient holds who is someone else. */
   reusedLegacyIds: number;
+  keptEdits: number;
+  conflicts: number;
+  linkedByIdentity: number;
+  toReview: number;
+  notes: string[];
 }
 
 export interface ImportResult {
@@ -251,4 +256,9 @@ export interface ImportResult {
   incompleteNames: number;
   invalidDates: number;
   backupPath: string;
+  keptEdits: number;
+  conflicts: number;
+  linkedByIdentity: number;
+  toReview: number;
+  notes: string[];
 }
