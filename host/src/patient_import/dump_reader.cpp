@@ -794,7 +794,8 @@ Result<PatientDump> Reader::run() {
       continue;
     }
     if (!text_is_utf8_ && converted_from_ == DumpEncoding::utf8) return fail(kNotUtf8);
-    if (patients_table_ && *patients_database_ == database_ && !same_table(*patients_table_, *table)) {
+    if (patients_table_ && table->written != patients_table_->written &&
+        *patients_database_ == database_ && !same_table(*patients_table_, *table)) {
       return fail(two_patient_tables(patients_table_->written, table->written));
     }
     p_ = name + table->written.size();
