@@ -59,6 +59,7 @@ describe("the legacy files the import dialog meets", () => {
     await pick("e2_pat_sql_ascii.sql");
     await app.waitForElement(".import-sync-notes");
     assert.ok((await app.bodyText()).includes(note));
+    if (process.env.VELMORA_SCREENSHOTS) await app.screenshot(join(process.env.VELMORA_SCREENSHOTS, "encoding-note-preview.png"));
     await clickButton(app, "Importer les patients", ".modal button");
     await app.waitForText("Import terminé");
     assert.ok((await app.bodyText()).includes(note));
