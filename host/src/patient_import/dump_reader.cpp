@@ -786,7 +786,14 @@ Result<PatientDump> Reader::run() {
     const char* name = p_;
     // Any other table, including one whose name only begins like the
     // patients' table (e2_pathology), is passed over.
-    const std::optional<TableName> table = read_table_name(name, end_);
+    // Most statements name the table as the first one read did: that name,
+    // and nothing that goes on with it, stands here.
+    const size_t known = patients_table_ ? patients_table_->written.size() : 0;
+    const bool as_before = known > 0 && static_cast<size_t>(end_ - name) > known &&
+                           std::memcmp(name, patients_table_->written.data(), known) == 0 &&
+                           !continues_identifier(name[known]) && name[known] != '.' &&
+                           name[known] != '"';
+    const std::optional<TableName> table = as_before ? patients_table_ : read_table_name(name, end_);
     if (!table || !table->is_patients || !table->in_public) {
       note_other_form(name, false);
       p_ = statement;
