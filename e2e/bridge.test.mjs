@@ -39,6 +39,7 @@ function previewOf(rows) {
     incompleteNames: 0,
     invalidDates: 0,
     reusedLegacyIds: 0,
+    notes: [],
   };
 }
 

@@ -86,7 +86,7 @@ describe("the legacy files the import dialog meets", () => {
         "Le fichier est le sommaire (toc.dat) d'un dump pg_dump au format répertoire (-Fd), et non un dump SQL en texte." + RESTORE,
       ],
       [
-        "e2_pat_column_inserts.sql.gz",
+        "e2_pat_upper_quoted.sql.gz",
         "Le fichier est compressé (gzip). Décompressez-le (par exemple avec gunzip), puis choisissez le fichier .sql obtenu.",
       ],
     ];

@@ -424,7 +424,7 @@ TEST(ParsePatientDump, SaysWhatAFileThatIsNoTextIs) {
       {"bin_custom_Fc_minute34.sql", kCustomArchive},
       {"directory_format/toc.dat", kDirectoryToc},
       {"e2_pat_tar_Ft_head.tar", kTarArchive},
-      {"e2_pat_column_inserts.sql.gz", kCompressed},
+      {"e2_pat_upper_quoted.sql.gz", kCompressed},
   };
   for (const auto& c : cases) {
     const std::string bytes = read_fixture(c.file);
