@@ -31,11 +31,15 @@ WallTime wall_now() {
   if (fixed_clock()) return *fixed_clock();
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
-  tm local{};
-  time_t secs = ts.tv_sec;
-  localtime_r(&secs, &local);
   return WallTime{static_cast<int64_t>(ts.tv_sec), static_cast<uint32_t>(ts.tv_nsec),
-                  static_cast<int32_t>(local.tm_gmtoff)};
+                  local_offset_at(ts.tv_sec)};
+}
+
+int32_t local_offset_at(int64_t unix_seconds) {
+  tm local{};
+  const time_t secs = static_cast<time_t>(unix_seconds);
+  if (!localtime_r(&secs, &local)) return 0;
+  return static_cast<int32_t>(local.tm_gmtoff);
 }
 
 void set_test_clock(std::optional<WallTime> fixed) { fixed_clock() = fixed; }

@@ -33,6 +33,10 @@ WallTime wall_now();
 // Replaces the system clock until called again with std::nullopt.
 void set_test_clock(std::optional<WallTime> fixed);
 
+// Local time minus UTC at `unix_seconds`, in the process's time zone (TZ, or
+// the system's zone): the zone's rules of that date, summer time included.
+int32_t local_offset_at(int64_t unix_seconds);
+
 // The local (offset applied) and UTC calendar readings of a time.
 CivilTime local_civil(const WallTime& t);
 CivilTime utc_civil(const WallTime& t);

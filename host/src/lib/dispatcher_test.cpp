@@ -69,7 +69,9 @@ TEST_F(DispatchWithBody, AnswersWhatTheFilesTextAnswers) {
       "preview_patients_sql", "{}",
       "INSERT INTO e2_pat (pat_lastname, pat_firstname) VALUES ('Ga\xEFl', 'B');");
   ASSERT_FALSE(latin1);
-  EXPECT_EQ(latin1.error(), "Le dump n'est pas en UTF-8. Refaites-le en UTF-8 (pg_dump -E UTF8).");
+  EXPECT_EQ(latin1.error(),
+            "Le dump n'est pas en UTF-8 et n'annonce pas d'autre encodage. Refaites-le avec "
+            "pg_dump --column-inserts, sans option -E, et importez le fichier tel quel.");
 }
 
 TEST_F(DispatchWithBody, TheBodyFillsTheArgumentWhateverTheArgumentsHold) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "db/helpers.h"
 #include "lib/ascii_text.h"
 #include "lib/utf8_decode.h"
+#include "patient_import/dump_encoding.h"
 #include "patient_import/patient_fields.h"
 
 namespace velmora {
@@ -35,22 +37,44 @@ constexpr const char* kBadEscape = "échappement SQL invalide";
 constexpr const char* kBadValueSeparator = "séparateur inattendu dans un tuple VALUES";
 constexpr const char* kBadTupleSeparator = "séparateur inattendu après un tuple VALUES.";
 // A dump read as UTF-8 while written in another encoding would import names
-// with their accented letters silently replaced: it must be made again.
+// with their accented letters silently replaced: it must be made again. Each
+// advice works: pg_dump without -E writes the database's own encoding and
+// says so, which is read for UTF8, WIN1252, LATIN1, LATIN9 and SQL_ASCII;
+// -E UTF8 converts any other real encoding, but fails on a SQL_ASCII
+// database holding other bytes than UTF-8.
 constexpr const char* kNotUtf8 =
-    "Le dump n'est pas en UTF-8. Refaites-le en UTF-8 (pg_dump -E UTF8).";
+    "Le dump n'est pas en UTF-8 et n'annonce pas d'autre encodage. Refaites-le avec pg_dump "
+    "--column-inserts, sans option -E, et importez le fichier tel quel.";
+constexpr const char* kNeitherUtf8NorWindows1252 =
+    "Le dump n'indique pas d'encodage et son texte n'est ni en UTF-8 ni en Windows-1252 : "
+    "convertissez-le en UTF-8 (par exemple avec iconv) avant de l'importer.";
+constexpr const char* kSeveralEncodings =
+    "Le fichier contient des parties dans plusieurs encodages. Faites le dump de la seule base "
+    "du cabinet avec pg_dump --column-inserts.";
+constexpr const char* kReadAsWindows1252 =
+    "Le dump n'indique pas d'encodage : il a été lu en Windows-1252.";
 
 // What pg_dump writes in other forms than the one read, and how to dump again.
 constexpr const char* kRedumpAdvice = " Refaites le dump avec pg_dump --column-inserts.";
-constexpr const char* kNotPlainText =
-    "Le fichier n'est pas un dump SQL en texte : c'est une archive pg_dump (-Fc ou -Ft) ou un "
-    "fichier compressé.";
+// pg_dump's other forms, which only pg_restore reads, and a compressed file.
+constexpr const char* kCustomArchive =
+    "Le fichier est une archive pg_dump au format personnalisé (-Fc), et non un dump SQL en texte.";
+constexpr const char* kDirectoryToc =
+    "Le fichier est le sommaire (toc.dat) d'un dump pg_dump au format répertoire (-Fd), et non "
+    "un dump SQL en texte.";
+constexpr const char* kTarArchive =
+    "Le fichier est une archive pg_dump au format tar (-Ft), et non un dump SQL en texte.";
+constexpr const char* kRestoreAdvice =
+    " Restaurez ce dump dans une base PostgreSQL avec pg_restore, puis refaites-le avec pg_dump "
+    "--column-inserts.";
+constexpr const char* kCompressed =
+    "Le fichier est compressé (gzip). Décompressez-le (par exemple avec gunzip), puis choisissez "
+    "le fichier .sql obtenu.";
 constexpr const char* kCopyForm =
     "Les patients du dump sont au format COPY (la forme par défaut de pg_dump), que "
     "l'import ne lit pas.";
 constexpr const char* kNoColumnNames =
     "Les INSERT du dump ne nomment pas leurs colonnes (pg_dump --inserts).";
-constexpr const char* kQuotedNames =
-    "Les noms de tables du dump sont entre guillemets (pg_dump --quote-all-identifiers).";
 constexpr const char* kIncomplete =
     "Le dump est incomplet : il s'arrête avant la fin écrite par pg_dump. "
     "Refaites le dump, ou copiez à nouveau le fichier en entier.";
@@ -71,6 +95,53 @@ std::string several_databases(std::string_view first, std::string_view second) {
          std::string(first) + ", " + std::string(second) +
          ") : c'est une sauvegarde pg_dumpall de tout le serveur. Faites le dump de la seule base "
          "du cabinet avec pg_dump --column-inserts -d NOM (NOM : le nom de cette base).";
+}
+
+// An encoding name as a message shows it: the letters, digits, "-" and "_"
+// of the declared value, in upper case.
+std::string shown_encoding(std::string_view value) {
+  std::string name;
+  for (const char c : value) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+        c == '_') {
+      name += c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    }
+  }
+  return name;
+}
+
+std::string other_encoding(std::string_view value) {
+  return "Le dump est en " + shown_encoding(value) +
+         ", un encodage que l'import ne lit pas. Refaites-le avec pg_dump --column-inserts -E "
+         "UTF8 (sans option -E si la base est en SQL_ASCII).";
+}
+
+// A text that declares a one-byte encoding but holds UTF-8 beyond ASCII was
+// decoded once already (the `sql` argument, a file converted after pg_dump):
+// converting it again would change every accented letter.
+std::string already_decoded(std::string_view value) {
+  return "Le dump annonce l'encodage " + shown_encoding(value) +
+         " mais son texte est déjà en UTF-8. Refaites-le avec pg_dump "
+         "--column-inserts, sans option -E, et importez le fichier tel quel.";
+}
+
+std::string not_as_declared(DumpEncoding encoding, std::string_view value) {
+  if (encoding == DumpEncoding::sql_ascii) return kNeitherUtf8NorWindows1252;
+  return "Le texte du dump n'est pas en " + shown_encoding(value) +
+         " comme il l'annonce. Refaites-le avec pg_dump --column-inserts -E UTF8.";
+}
+
+std::string two_patient_tables(std::string_view first, std::string_view second) {
+  return "Le dump contient deux tables de patients (" + std::string(first) + " et " +
+         std::string(second) +
+         ") : gardez-en une seule dans l'ancien logiciel avant de refaire le dump.";
+}
+
+bool has_non_ascii(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  }
+  return false;
 }
 
 std::string other_schema(std::string_view table) {
@@ -166,11 +237,21 @@ bool has_ef_byte(std::string_view raw) {
   return std::memchr(raw.data(), 0xEF, raw.size()) != nullptr;
 }
 
-// pg_dump's archive forms (custom, tar) and gzip'd files: their first bytes
-// say so, whatever the rest holds.
-bool is_binary_archive(std::string_view dump) {
-  if (dump.starts_with("PGDMP") || dump.starts_with("\x1F\x8B")) return true;
-  return dump.size() >= 262 && dump.substr(257, 5) == "ustar";
+// What a file that is no text says it is, by its first bytes, whatever the
+// rest holds: pg_dump's archives (custom; the table of contents of a
+// directory dump, whose header names another format; tar) and gzip'd files.
+// Empty for any other file.
+std::string binary_file_refusal(std::string_view dump) {
+  if (dump.starts_with("PGDMP")) {
+    constexpr size_t kFormatByte = 10;  // after the version and the integer sizes
+    const bool custom = dump.size() > kFormatByte && dump[kFormatByte] == 1;
+    return std::string(custom ? kCustomArchive : kDirectoryToc) + kRestoreAdvice;
+  }
+  if (dump.starts_with("\x1F\x8B")) return kCompressed;
+  if (dump.size() >= 262 && dump.substr(257, 5) == "ustar") {
+    return std::string(kTarArchive) + kRestoreAdvice;
+  }
+  return {};
 }
 
 // The line of `text` that starts at `from` (without its line feed, nor a
@@ -296,10 +377,20 @@ bool take_word(const char*& p, const char* end, std::string_view lower_word) {
 // double quotes.
 struct TableName {
   std::string_view written;  // the whole name as it stands
-  bool is_patients = false;  // the table is e2_pat
+  std::string_view table;    // its last part, without quotes
+  bool table_quoted = false;
+  bool is_patients = false;  // the table is e2_pat, "E2_PAT" or another case of it
   bool in_public = false;    // no schema, or public
-  bool quoted = false;       // a part stands in double quotes
 };
+
+// PostgreSQL folds a bare name to lower case and keeps a quoted one as it
+// stands: e2_pat and "E2_PAT" are two tables.
+bool same_table(const TableName& a, const TableName& b) {
+  auto folded = [](const TableName& t) {
+    return t.table_quoted ? std::string(t.table) : ascii_lowered(t.table);
+  };
+  return folded(a) == folded(b);
+}
 
 // Reads one part of a name at `p`: its text (quotes off) and whether quoted.
 bool read_name_part(const char*& p, const char* end, std::string_view& part, bool& quoted) {
@@ -337,9 +428,12 @@ std::optional<TableName> read_table_name(const char* p, const char* end) {
   };
   TableName name;
   name.written = std::string_view(start, static_cast<size_t>(p - start));
-  name.quoted = first_quoted || second_quoted;
-  name.is_patients = has_schema ? names(second, second_quoted, "e2_pat")
-                                : names(first, first_quoted, "e2_pat");
+  name.table = has_schema ? second : first;
+  name.table_quoted = has_schema ? second_quoted : first_quoted;
+  // The old program's table was created in upper case in double quotes by
+  // some installations, and pg_dump --quote-all-identifiers quotes every
+  // name: either is its patients' table.
+  name.is_patients = equals_ignoring_ascii_case(name.table, "e2_pat");
   name.in_public = !has_schema || names(first, first_quoted, "public");
   return name;
 }
@@ -368,18 +462,24 @@ std::string_view column_name(std::string_view piece) {
 
 class Reader {
  public:
-  explicit Reader(std::string_view dump)
+  // `converted_from`: the encoding that `dump` was converted from, or utf8
+  // for a text read as it is.
+  explicit Reader(std::string_view dump, DumpEncoding converted_from = DumpEncoding::utf8)
       : dump_(dump), p_(dump.data()), end_(dump.data() + dump.size()),
-        mapper_(dump, result_.storage) {}
+        mapper_(dump, result_.storage), converted_from_(converted_from) {}
 
   Result<PatientDump> run();
+
+  // The encoding to convert the text from and read it again, once a reading
+  // stopped for that.
+  std::optional<DumpEncoding> conversion() const { return convert_from_; }
 
  private:
   void skip_between_statements();
   void pass_over_statement(bool starts_with_copy);
   void pass_over_copy_data();
   std::string set_value(const char* q) const;
-  Result<void> check_encoding(const char* q) const;
+  Result<void> check_encoding(const char* q);
   void note_other_form(const char* name, bool copy);
   std::string no_patient_message() const;
   void skip_overriding();
@@ -405,8 +505,13 @@ class Reader {
   // What the text holds of the patients' table in forms not read, to say
   // why no patient was found.
   bool saw_copy_ = false;
-  bool saw_quoted_ = false;
   std::string_view table_elsewhere_;
+  // The table whose rows were read first.
+  std::optional<TableName> patients_table_;
+
+  DumpEncoding converted_from_;
+  bool text_is_utf8_ = true;
+  std::optional<DumpEncoding> convert_from_;
 
   // The database that the last \connect moved to (pg_dumpall, pg_dump
   // --create), and the one whose patients were read.
@@ -563,13 +668,38 @@ std::string Reader::set_value(const char* q) const {
 }
 
 // pg_dump names the dump's encoding near its top (`q` is just after
-// "set client_encoding"); any other than UTF-8 means the text is in another
-// encoding, even where its bytes happen to read as UTF-8.
-Result<void> Reader::check_encoding(const char* q) const {
-  std::string name = set_value(q);
-  std::erase_if(name, [](char c) { return c == '-' || c == '_'; });
-  if (name.empty() || name == "utf8" || name == "unicode") return {};
-  return fail(kNotUtf8);
+// "set client_encoding"). A file in Windows-1252, Latin-1 or Latin-9 stops
+// the reading, to be converted and read again; so does a SQL_ASCII one whose
+// bytes are not UTF-8, read as Windows-1252, what the old Windows program
+// wrote. Any other encoding is refused.
+Result<void> Reader::check_encoding(const char* q) {
+  const std::string value = set_value(q);
+  const DumpEncoding declared = dump_encoding_named(value);
+  if (converted_from_ != DumpEncoding::utf8) {
+    if (declared == converted_from_) return {};
+    return fail(kSeveralEncodings);
+  }
+  switch (declared) {
+    case DumpEncoding::utf8:
+      if (!text_is_utf8_) return fail(kNotUtf8);
+      return {};
+    case DumpEncoding::windows1252:
+    case DumpEncoding::latin1:
+    case DumpEncoding::latin9:
+      if (text_is_utf8_) {
+        if (has_non_ascii(dump_)) return fail(already_decoded(value));
+        return {};  // ASCII reads the same in every one of them
+      }
+      convert_from_ = declared;
+      return fail(not_as_declared(declared, value));
+    case DumpEncoding::sql_ascii:
+      if (text_is_utf8_) return {};
+      convert_from_ = declared;
+      return fail(not_as_declared(declared, value));
+    case DumpEncoding::other:
+      break;
+  }
+  return fail(other_encoding(value));
 }
 
 // Remembers a statement on the patients' table in a form that is not read
@@ -581,20 +711,17 @@ void Reader::note_other_form(const char* name, bool copy) {
     if (table_elsewhere_.empty()) table_elsewhere_ = table->written;
   } else if (copy) {
     saw_copy_ = true;
-  } else if (table->quoted) {
-    saw_quoted_ = true;
   }
 }
 
 std::string Reader::no_patient_message() const {
   if (saw_copy_) return with_advice(kCopyForm);
-  if (saw_quoted_) return with_advice(kQuotedNames);
   if (!table_elsewhere_.empty()) return other_schema(table_elsewhere_);
   return kNoPatient;
 }
 
 Result<PatientDump> Reader::run() {
-  if (is_binary_archive(dump_)) return fail(with_advice(kNotPlainText));
+  if (std::string refusal = binary_file_refusal(dump_); !refusal.empty()) return fail(refusal);
   while (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;
   if (end_ - p_ < 11) return fail(kNoPatient);
   // A file cut short (a copy that stopped, a full disk) may end just after a
@@ -609,8 +736,9 @@ Result<PatientDump> Reader::run() {
   const size_t first_feed = text.find('\n');
   crlf_lines_ =
       first_feed != std::string_view::npos && first_feed > 0 && text[first_feed - 1] == '\r';
-  // The file's bytes as they are: another encoding shows as malformed UTF-8.
-  if (!is_well_formed_utf8(text)) return fail(kNotUtf8);
+  // The file's bytes as they are: another encoding shows as malformed UTF-8,
+  // which the dump's SET client_encoding then accounts for, or not.
+  text_is_utf8_ = is_well_formed_utf8(text);
   // Room for the patients up front: pg_dump's rows take 190 bytes and more,
   // and growing a vector of half a million records would copy them all again.
   result_.patients.reserve(dump_.size() / 160);
@@ -656,26 +784,40 @@ Result<PatientDump> Reader::run() {
     p_ += 11;
     skip_space();
     const char* name = p_;
-    if (starts_with_ci(p_, end_, "public.")) p_ += 7;
     // Any other table, including one whose name only begins like the
     // patients' table (e2_pathology), is passed over.
-    if (!starts_with_ci(p_, end_, "e2_pat") || (p_ + 6 < end_ && continues_identifier(p_[6]))) {
+    // Most statements name the table as the first one read did: that name,
+    // and nothing that goes on with it, stands here.
+    const size_t known = patients_table_ ? patients_table_->written.size() : 0;
+    const bool as_before = known > 0 && static_cast<size_t>(end_ - name) > known &&
+                           std::memcmp(name, patients_table_->written.data(), known) == 0 &&
+                           !continues_identifier(name[known]) && name[known] != '.' &&
+                           name[known] != '"';
+    const std::optional<TableName> table = as_before ? patients_table_ : read_table_name(name, end_);
+    if (!table || !table->is_patients || !table->in_public) {
       note_other_form(name, false);
       p_ = statement;
       pass_over_statement(false);
       continue;
     }
-    p_ += 6;
+    if (!text_is_utf8_ && converted_from_ == DumpEncoding::utf8) return fail(kNotUtf8);
+    if (patients_table_ && table->written != patients_table_->written &&
+        *patients_database_ == database_ && !same_table(*patients_table_, *table)) {
+      return fail(two_patient_tables(patients_table_->written, table->written));
+    }
+    p_ = name + table->written.size();
     const size_t rows_before = result_.patients.size();
     if (auto r = read_statement(); !r) return std::unexpected(r.error());
     if (result_.patients.size() > rows_before) {
       if (!patients_database_) {
         patients_database_ = database_;
+        patients_table_ = table;
       } else if (*patients_database_ != database_) {
         return fail(several_databases(*patients_database_, database_));
       }
     }
   }
+  if (!text_is_utf8_ && converted_from_ == DumpEncoding::utf8) return fail(kNotUtf8);
   if (result_.patients.empty()) return fail(no_patient_message());
   return std::move(result_);
 }
@@ -923,7 +1065,20 @@ Result<void> Reader::read_string(bool escapes, int slot) {
 
 Result<PatientDump> parse_patient_dump(std::string_view dump) {
   Reader reader(dump);
-  return reader.run();
+  Result<PatientDump> read = reader.run();
+  const std::optional<DumpEncoding> from = reader.conversion();
+  if (!from) return read;
+  // The whole file is converted, then read again from its first byte: the
+  // encoding's line stands near the top, so little was read before.
+  const DumpEncoding bytes_in = *from == DumpEncoding::sql_ascii ? DumpEncoding::windows1252 : *from;
+  auto text = std::make_unique<std::string>();
+  if (!append_as_utf8(dump, bytes_in, *text)) return read;
+  Reader again(*text, *from);
+  Result<PatientDump> converted = again.run();
+  if (!converted) return converted;
+  converted->converted_text = std::move(text);
+  if (*from == DumpEncoding::sql_ascii) converted->reading_note = kReadAsWindows1252;
+  return converted;
 }
 
 }  // namespace velmora

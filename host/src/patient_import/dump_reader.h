@@ -10,11 +10,16 @@
 // The reading is one forward pass over the text and keeps only the values of
 // the current tuple besides the patients read so far. The first structural
 // fault stops it with one French message, shown to the user as it stands; no
-// partial list is ever given. A file that is not UTF-8, a pg_dump archive, a
-// dump of pg_dump or pg_dumpall cut short, a pg_dumpall file that holds the
-// patients of more than one database, or one whose patients stand in a form
-// not read is refused with a message that says what it is and how to dump
-// again.
+// partial list is ever given. A file in Windows-1252, Latin-1 or Latin-9, as
+// its SET client_encoding declares, is converted to UTF-8 and read; a SQL_ASCII
+// one whose bytes are not UTF-8 is read as Windows-1252, and the result says
+// so. A text in another encoding (or declaring one of those while already
+// UTF-8 beyond ASCII, a text decoded once), a pg_dump archive or a compressed
+// file, a dump of pg_dump or pg_dumpall cut short, a pg_dumpall file that
+// holds the patients of more than one database, or one whose patients stand
+// in a form not read is refused with a message that says what it is and what
+// to do. The patients' table is public.e2_pat, its name bare or quoted in any
+// case ("E2_PAT").
 #pragma once
 
 #include <string_view>
@@ -25,7 +30,8 @@
 namespace velmora {
 
 // The patients of `dump`, in dump order and never none, or the message of the
-// first fault. The result's texts point into `dump`, which must outlive it.
+// first fault. The result's texts point into `dump`, which must outlive it, or
+// into the result's own UTF-8 copy of a file in another encoding.
 Result<PatientDump> parse_patient_dump(std::string_view dump);
 
 }  // namespace velmora

@@ -15,18 +15,30 @@ namespace {
 
 const std::string kNoPatient =
     "Aucun patient trouvé. Le fichier doit être un dump pg_dump contenant la table e2_pat.";
-const std::string kNotUtf8 = "Le dump n'est pas en UTF-8. Refaites-le en UTF-8 (pg_dump -E UTF8).";
+const std::string kNotUtf8 =
+    "Le dump n'est pas en UTF-8 et n'annonce pas d'autre encodage. Refaites-le avec pg_dump "
+    "--column-inserts, sans option -E, et importez le fichier tel quel.";
 const std::string kAdvice = " Refaites le dump avec pg_dump --column-inserts.";
 const std::string kCopyForm =
     "Les patients du dump sont au format COPY (la forme par défaut de pg_dump), que l'import ne "
     "lit pas." + kAdvice;
 const std::string kNoColumnNames =
     "Les INSERT du dump ne nomment pas leurs colonnes (pg_dump --inserts)." + kAdvice;
-const std::string kQuotedNames =
-    "Les noms de tables du dump sont entre guillemets (pg_dump --quote-all-identifiers)." + kAdvice;
-const std::string kNotPlainText =
-    "Le fichier n'est pas un dump SQL en texte : c'est une archive pg_dump (-Fc ou -Ft) ou un "
-    "fichier compressé." + kAdvice;
+const std::string kRestoreAdvice =
+    " Restaurez ce dump dans une base PostgreSQL avec pg_restore, puis refaites-le avec pg_dump "
+    "--column-inserts.";
+const std::string kCustomArchive =
+    "Le fichier est une archive pg_dump au format personnalisé (-Fc), et non un dump SQL en "
+    "texte." + kRestoreAdvice;
+const std::string kDirectoryToc =
+    "Le fichier est le sommaire (toc.dat) d'un dump pg_dump au format répertoire (-Fd), et non un "
+    "dump SQL en texte." + kRestoreAdvice;
+const std::string kTarArchive =
+    "Le fichier est une archive pg_dump au format tar (-Ft), et non un dump SQL en texte." +
+    kRestoreAdvice;
+const std::string kCompressed =
+    "Le fichier est compressé (gzip). Décompressez-le (par exemple avec gunzip), puis choisissez "
+    "le fichier .sql obtenu.";
 const std::string kIncomplete =
     "Le dump est incomplet : il s'arrête avant la fin écrite par pg_dump. Refaites le dump, ou "
     "copiez à nouveau le fichier en entier.";
@@ -66,8 +78,16 @@ TEST(ParsePatientDump, ReadsOrRefusesStatementsAsWritten) {
        "A|B|C"},
       {"two spaces between INSERT and INTO are passed over",
        "INSERT  INTO e2_pat (pat_lastname) VALUES (1);\n" + ok, "Amel"},
-      {"a quoted table name is passed over",
-       "INSERT INTO public.\"e2_pat\" (x) VALUES (1);\n" + ok, "Amel"},
+      {"a quoted table name is read",
+       "INSERT INTO public.\"e2_pat\" (pat_lastname, pat_firstname) VALUES ('T', 'Amel');", "Amel"},
+      {"a table created in upper case in quotes is read",
+       "INSERT INTO public.\"E2_PAT\" (pat_lastname, pat_firstname) VALUES ('T', 'Amel');", "Amel"},
+      {"two tables that differ by quoting are two tables",
+       "INSERT INTO \"E2_PAT\" (pat_lastname, pat_firstname) VALUES ('T', 'A');\n" + ok,
+       "Le dump contient deux tables de patients (\"E2_PAT\" et public.e2_pat) : gardez-en une "
+       "seule dans l'ancien logiciel avant de refaire le dump."},
+      {"one table written bare and quoted in lower case",
+       "INSERT INTO \"e2_pat\" (pat_lastname, pat_firstname) VALUES ('T', 'A');\n" + ok, "A|Amel"},
       {"another schema is passed over", "INSERT INTO old.e2_pat (x) VALUES (1);\n" + ok, "Amel"},
       {"a table whose name begins like the patients' table is passed over",
        "INSERT INTO public.e2_patient (pat_id) VALUES (1);\n"
@@ -87,10 +107,12 @@ TEST(ParsePatientDump, ReadsOrRefusesStatementsAsWritten) {
        "COPY public.e2_pat (pat_lastname, pat_firstname) FROM stdin;\nT\tA\n\\.\n", kCopyForm},
       {"COPY blocks of another table say nothing",
        "COPY public.e2_visit (note) FROM stdin;\nx\n\\.\n", kNoPatient},
-      {"quoted names only", "INSERT INTO \"public\".\"e2_pat\" (pat_lastname) VALUES ('T');",
-       kQuotedNames},
-      {"a quoted table name only", "INSERT INTO public.\"e2_pat\" (pat_lastname) VALUES ('T');",
-       kQuotedNames},
+      {"every name quoted (pg_dump --quote-all-identifiers)",
+       "INSERT INTO \"public\".\"e2_pat\" (\"pat_lastname\", \"pat_firstname\") VALUES ('T', 'A');",
+       "A"},
+      {"a quoted schema in another case is another schema",
+       "INSERT INTO \"Public\".e2_pat (pat_lastname) VALUES ('T');",
+       "Le dump contient la table \"Public\".e2_pat, mais seule la table public.e2_pat est lue."},
       {"the patients' table in another schema only",
        "INSERT INTO e2.e2_pat (pat_lastname) VALUES ('T');",
        "Le dump contient la table e2.e2_pat, mais seule la table public.e2_pat est lue."},
@@ -143,8 +165,20 @@ TEST(ParsePatientDump, ReadsOrRefusesStatementsAsWritten) {
       {"the last statement without its semicolon",
        "INSERT INTO e2_pat (pat_lastname, pat_firstname) VALUES ('T', 'A')\n",
        "séparateur inattendu après un tuple VALUES."},
-      {"a declared encoding other than UTF-8",
-       "SET client_encoding = 'LATIN1';\n" + ok, kNotUtf8},
+      {"a one-byte encoding declared over text that is ASCII",
+       "SET client_encoding = 'LATIN1';\n" + ok, "Amel"},
+      {"a one-byte encoding declared over text already in UTF-8",
+       "SET client_encoding = 'WIN1252';\n" + names_insert("('T', 'Zoé')"),
+       "Le dump annonce l'encodage WIN1252 mais son texte est déjà en UTF-8. Refaites-le avec "
+       "pg_dump --column-inserts, sans option -E, et importez le fichier tel quel."},
+      {"an encoding that is not read",
+       "SET client_encoding = 'LATIN2';\n" + ok,
+       "Le dump est en LATIN2, un encodage que l'import ne lit pas. Refaites-le avec pg_dump "
+       "--column-inserts -E UTF8 (sans option -E si la base est en SQL_ASCII)."},
+      {"SQL_ASCII over UTF-8 text", "SET client_encoding = 'SQL_ASCII';\n" + names_insert("('T', 'Zoé')"),
+       "Zoé"},
+      {"UTF-8 declared over other bytes",
+       "SET client_encoding = 'UTF8';\n" + names_insert("('T', 'Ga\xEFl')"), kNotUtf8},
       {"UTF-8 declared in another spelling", "SET client_encoding TO 'utf-8';\n" + ok, "Amel"},
       {"a replacement character is a character",
        names_insert("('T', 'Ben \xEF\xBF\xBD" "li')"), "Ben \xEF\xBF\xBD" "li"},
@@ -182,9 +216,10 @@ TEST(ParsePatientDump, ReadsOrRefusesStatementsAsWritten) {
        "SET standard_conforming_strings = off;\n" + names_insert("('T', 'C:\\\\x O''N')") +
            "SET standard_conforming_strings TO 'on';\n" + names_insert("('T', 'C:\\\\x')"),
        "C:\\x O'N|C:\\\\x"},
-      {"a custom archive", "PGDMP\x01\x0e\x00\x04\x08\x01\x01\x01" + ok, kNotPlainText},
-      {"a gzip file", "\x1F\x8B\x08\x00" + ok, kNotPlainText},
-      {"a tar archive", std::string(257, '\0') + "ustar\x00" + "00" + ok, kNotPlainText},
+      {"a custom archive", std::string("PGDMP\x01\x0e\x00\x04\x08\x01\x01", 12) + ok,
+       kCustomArchive},
+      {"a gzip file", "\x1F\x8B\x08\x00" + ok, kCompressed},
+      {"a tar archive", std::string(257, '\0') + "ustar\x00" + "00" + ok, kTarArchive},
       {"pg_dump's title and closing line",
        "--\n-- PostgreSQL database dump\n--\n\n" + ok +
            "\n--\n-- PostgreSQL database dump complete\n--\n\n\\unrestrict K\n\n",
@@ -377,6 +412,38 @@ TEST(ParsePatientDump, ReadsRealPgDumps) {
   }
 }
 
+// What pg_dump 15 wrote in its other forms, and a plain dump put through gzip:
+// each is named, with what to do.
+TEST(ParsePatientDump, SaysWhatAFileThatIsNoTextIs) {
+  const struct {
+    const char* file;
+    const std::string& expected;
+  } cases[] = {
+      {"e2_pat_custom.dump", kCustomArchive},
+      // The first KiB of a -Fc archive whose header holds the byte 0x22 (").
+      {"bin_custom_Fc_minute34.sql", kCustomArchive},
+      {"directory_format/toc.dat", kDirectoryToc},
+      {"e2_pat_tar_Ft_head.tar", kTarArchive},
+      {"e2_pat_upper_quoted.sql.gz", kCompressed},
+  };
+  for (const auto& c : cases) {
+    const std::string bytes = read_fixture(c.file);
+    ASSERT_FALSE(bytes.empty()) << c.file;
+    auto read = parse_patient_dump(bytes);
+    ASSERT_FALSE(read) << c.file;
+    EXPECT_EQ(read.error().message, c.expected) << c.file;
+  }
+}
+
+// A table that the old program created as "E2_PAT": pg_dump quotes its name.
+TEST(ParsePatientDump, ReadsATableCreatedInUpperCase) {
+  auto read = parse_patient_dump(read_fixture("e2_pat_upper_quoted.sql"));
+  ASSERT_TRUE(read) << read.error().message;
+  ASSERT_EQ(read->patients.size(), 2u);
+  EXPECT_EQ(read->patients[0].clinical_record, "U-1");
+  EXPECT_EQ(read->patients[1].first_name, "Luc");
+}
+
 // pg_dumpall writes every database of a server, each after a \connect line.
 TEST(ParsePatientDump, RefusesPatientsOfSeveralDatabases) {
   const struct {
@@ -473,11 +540,62 @@ TEST(ParsePatientDump, ReadsALineBreakOfACrLfFileAsALineFeed) {
   }
 }
 
-// pg_dump of a LATIN1 database without -E UTF8 declares it and writes its bytes.
-TEST(ParsePatientDump, RefusesADumpInAnotherEncoding) {
-  auto read = parse_patient_dump(read_fixture("e2_pat_latin1.sql"));
-  ASSERT_FALSE(read);
-  EXPECT_EQ(read.error().message, kNotUtf8);
+// pg_dump of a database in a one-byte encoding, without -E, declares it and
+// writes its bytes; a SQL_ASCII database declares none and holds what the old
+// Windows program stored. Each is read as the text it stands for.
+TEST(ParsePatientDump, ReadsADumpInTheEncodingItDeclares) {
+  const std::string note = "Le dump n'indique pas d'encodage : il a été lu en Windows-1252.";
+  const struct {
+    const char* file;
+    std::string last_names;
+    std::string address;  // of the first patient
+    std::string reading_note;
+  } cases[] = {
+      {"e2_pat_latin1.sql", "Lefèvre", "", ""},
+      {"e2_pat_latin9.sql", "Lefèvre|Œuvray", "Prix : 5 €", ""},
+      {"e2_pat_win1252.sql", "Lefèvre|Œuvray|Naïm", "Rue du Château – bât. B", ""},
+      {"e2_pat_sql_ascii.sql", "Lefèvre|Œuvray|Naïm", "Rue du Château – bât. B", note},
+  };
+  for (const auto& c : cases) {
+    auto read = parse_patient_dump(read_fixture(c.file));
+    ASSERT_TRUE(read) << c.file << ": " << read.error().message;
+    std::string last_names;
+    for (const LegacyPatient& p : read->patients) {
+      last_names += (last_names.empty() ? "" : "|") + std::string(p.last_name);
+    }
+    EXPECT_EQ(last_names, c.last_names) << c.file;
+    EXPECT_EQ(read->patients[0].address, c.address) << c.file;
+    EXPECT_EQ(read->reading_note, c.reading_note) << c.file;
+  }
+}
+
+TEST(ParsePatientDump, RefusesBytesThatNoDeclaredEncodingAccountsFor) {
+  const std::string row = names_insert("('Ga\x81l', 'B')");
+  const struct {
+    const char* what;
+    std::string dump;
+    std::string expected;
+  } cases[] = {
+      {"SQL_ASCII holding a byte that Windows-1252 leaves undefined",
+       "SET client_encoding = 'SQL_ASCII';\n" + row,
+       "Le dump n'indique pas d'encodage et son texte n'est ni en UTF-8 ni en Windows-1252 : "
+       "convertissez-le en UTF-8 (par exemple avec iconv) avant de l'importer."},
+      {"WIN1252 holding such a byte", "SET client_encoding = 'WIN1252';\n" + row,
+       "Le texte du dump n'est pas en WIN1252 comme il l'annonce. Refaites-le avec pg_dump "
+       "--column-inserts -E UTF8."},
+      {"a second part in another encoding",
+       "SET client_encoding = 'LATIN1';\n" + names_insert("('Ga\xEFl', 'B')") +
+           "SET client_encoding = 'UTF8';\n" + names_insert("('T', 'A')"),
+       "Le fichier contient des parties dans plusieurs encodages. Faites le dump de la seule base "
+       "du cabinet avec pg_dump --column-inserts."},
+      {"no declaration before the patients", names_insert("('Ga\xEFl', 'B')") +
+           "SET client_encoding = 'LATIN1';\n", kNotUtf8},
+  };
+  for (const auto& c : cases) {
+    auto read = parse_patient_dump(c.dump);
+    ASSERT_FALSE(read) << c.what;
+    EXPECT_EQ(read.error().message, c.expected) << c.what;
+  }
 }
 
 // Generated dumps hold every kind of value in every mix: each of their rows

@@ -221,6 +221,8 @@ Result<ImportResult> import_patients_sql(DbState& db, std::string sql) {
     }
   }
   ImportResult result;
+  // How the file was read comes first, as in the preview.
+  if (!dump->reading_note.empty()) result.sync.add_note(std::string(dump->reading_note));
   report_identity(dump->patients, *index, false, result.sync);
   auto written = merge_matched_rows(
       conn, dump->patients, placements, *index, result.sync,

@@ -357,17 +357,19 @@ TEST_F(ImportPatientsSql, ImportsEachRealPgDumpOrSaysWhatItIs) {
        "ne lit pas." + kAdvice},
       {"small_inserts.sql", nullptr,
        "Les INSERT du dump ne nomment pas leurs colonnes (pg_dump --inserts)." + kAdvice},
-      {"small_quote_all.sql", nullptr,
-       "Les noms de tables du dump sont entre guillemets (pg_dump --quote-all-identifiers)." +
-           kAdvice},
+      {"small_quote_all.sql", "clinical_record, first_name, last_name",
+       "L-1|Hélène|Lefèvre\nL-2|François|Garçon\nL-3|Zoé|Naïm\n"},
       {"schema_e2.sql", nullptr,
        "Le dump contient la table e2.e2_pat, mais seule la table public.e2_pat est lue."},
       // The first KiB of a -Fc archive whose header holds the byte 0x22 (").
       {"bin_custom_Fc_minute34.sql", nullptr,
-       "Le fichier n'est pas un dump SQL en texte : c'est une archive pg_dump (-Fc ou -Ft) ou un "
-       "fichier compressé." + kAdvice},
+       "Le fichier est une archive pg_dump au format personnalisé (-Fc), et non un dump SQL en "
+       "texte. Restaurez ce dump dans une base PostgreSQL avec pg_restore, puis refaites-le avec "
+       "pg_dump --column-inserts."},
+      // Sent as text, a file in another encoding was decoded already.
       {"e2_pat_latin1.sql", nullptr,
-       "Le dump n'est pas en UTF-8. Refaites-le en UTF-8 (pg_dump -E UTF8)."},
+       "Le dump annonce l'encodage LATIN1 mais son texte est déjà en UTF-8. Refaites-le avec "
+       "pg_dump --column-inserts, sans option -E, et importez le fichier tel quel."},
       // pg_dumpall: the practice's database and a training copy, both with
       // the patients' table; and a server with one such database.
       {"dumpall_ci.sql", nullptr,

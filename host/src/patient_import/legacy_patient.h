@@ -7,6 +7,8 @@
 // `PatientDump` is valid only while the dump text it was read from lives.
 #pragma once
 
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -79,6 +81,11 @@ using LegacyPatients = std::vector<LegacyPatient, BigBlockAllocator<LegacyPatien
 struct PatientDump {
   LegacyPatients patients;
   TextArena storage;
+  // The file converted to UTF-8, when it was in another encoding: the texts
+  // point into it.
+  std::unique_ptr<const std::string> converted_text;
+  // A sentence for the preview on how the file was read, or empty.
+  std::string_view reading_note;
 };
 
 }  // namespace velmora

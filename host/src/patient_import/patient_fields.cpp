@@ -135,6 +135,47 @@ size_t invisible_suffix(std::string_view text) {
   return 0;
 }
 
+// A date and time as PostgreSQL writes a timestamp or timestamptz value.
+struct DumpDateTime {
+  int year, month, day, hour, minute, second;
+  bool has_offset = false;
+  int offset = 0;  // seconds east of UTC
+
+  int64_t unix_seconds() const {
+    return days_from_civil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - offset;
+  }
+};
+
+// `cleaned` read whole as "YYYY-MM-DD HH:MM:SS" or "YYYY-MM-DDTHH:MM:SS", with
+// a fraction of a second (dropped) and then an offset from UTC, both optional.
+bool read_date_time(std::string_view cleaned, DumpDateTime& t) {
+  size_t i = 0;
+  int& year = t.year;
+  int& month = t.month;
+  int& day = t.day;
+  int& hour = t.hour;
+  int& minute = t.minute;
+  int& second = t.second;
+  if (!read_date(cleaned, i, year, month, day)) return false;
+  if (i >= cleaned.size() || (cleaned[i] != ' ' && cleaned[i] != 'T')) return false;
+  ++i;
+  if (!read_number(cleaned, i, 1, 2, hour) || hour > 23) return false;
+  if (i >= cleaned.size() || cleaned[i++] != ':') return false;
+  if (!read_number(cleaned, i, 1, 2, minute) || minute > 59) return false;
+  if (i >= cleaned.size() || cleaned[i++] != ':') return false;
+  if (!read_number(cleaned, i, 1, 2, second) || second > 59) return false;
+  // A fraction of a second, as now() fills a timestamp column: the whole
+  // seconds are kept.
+  if (i < cleaned.size() && cleaned[i] == '.') {
+    const size_t digits_at = ++i;
+    while (i < cleaned.size() && cleaned[i] >= '0' && cleaned[i] <= '9') ++i;
+    if (i == digits_at) return false;
+  }
+  t.has_offset = i < cleaned.size();
+  if (t.has_offset && (!read_utc_offset(cleaned, i, t.offset) || i != cleaned.size())) return false;
+  return true;
+}
+
 }  // namespace
 
 std::string_view legacy_column_name(LegacyColumn column) { return kColumnNames[column].name; }
@@ -162,31 +203,15 @@ std::string_view clean_field(DumpValue value, std::string& scratch) {
 }
 
 bool legacy_datetime(std::string_view cleaned, std::string& out) {
-  size_t i = 0;
-  int year, month, day, hour, minute, second;
-  if (!read_date(cleaned, i, year, month, day)) return false;
-  if (i >= cleaned.size() || (cleaned[i] != ' ' && cleaned[i] != 'T')) return false;
-  ++i;
-  if (!read_number(cleaned, i, 1, 2, hour) || hour > 23) return false;
-  if (i >= cleaned.size() || cleaned[i++] != ':') return false;
-  if (!read_number(cleaned, i, 1, 2, minute) || minute > 59) return false;
-  if (i >= cleaned.size() || cleaned[i++] != ':') return false;
-  if (!read_number(cleaned, i, 1, 2, second) || second > 59) return false;
-  // A fraction of a second, as now() fills a timestamp column: the whole
-  // seconds are kept.
-  if (i < cleaned.size() && cleaned[i] == '.') {
-    const size_t digits_at = ++i;
-    while (i < cleaned.size() && cleaned[i] >= '0' && cleaned[i] <= '9') ++i;
-    if (i == digits_at) return false;
-  }
+  DumpDateTime t;
+  if (!read_date_time(cleaned, t)) return false;
+  int year = t.year, month = t.month, day = t.day, hour = t.hour, minute = t.minute,
+      second = t.second;
   // A timestamptz value carries the server's offset: the same instant is
   // written at the fixed offset below.
-  if (i < cleaned.size()) {
-    int offset = 0;
-    if (!read_utc_offset(cleaned, i, offset) || i != cleaned.size()) return false;
+  if (t.has_offset) {
     constexpr int kWrittenOffset = 3600;
-    int64_t seconds = days_from_civil(year, month, day) * 86400 + hour * 3600 + minute * 60 +
-                      second - offset + kWrittenOffset;
+    int64_t seconds = t.unix_seconds() + kWrittenOffset;
     const int64_t days = seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
     seconds -= days * 86400;
     const CivilTime civil = civil_from_days(days);
@@ -218,6 +243,20 @@ bool legacy_birth_date(std::string_view cleaned, std::string& out) {
   const size_t size = cleaned.size();
   if (size > 3 && cleaned[size - 3] == ' ' && equals_ignoring_ascii_case(cleaned.substr(size - 2), "bc")) {
     return false;
+  }
+  // A timestamptz column dumped under another zone than the one the date was
+  // entered in writes a birth at local midnight as the evening before
+  // ("1980-05-02 23:00:00+00"): the day is the one of that instant here. At
+  // midnight in its own offset, the value is the day as it was entered.
+  if (DumpDateTime t; read_date_time(cleaned, t) && t.has_offset &&
+                      (t.hour != 0 || t.minute != 0 || t.second != 0)) {
+    const int64_t seconds = t.unix_seconds();
+    const int64_t local = seconds + local_offset_at(seconds);
+    const CivilTime civil = civil_from_days(local >= 0 ? local / 86400 : (local - 86399) / 86400);
+    if (civil.year < 1 || civil.year > 9999) return false;
+    out.clear();
+    append_date(out, static_cast<int>(civil.year), civil.month, civil.day);
+    return true;
   }
   const std::string_view part = cleaned.substr(0, cleaned.find_first_of("T "));
   size_t i = 0;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "patient_import/dump_reader.h"
+#include "testing/zone_for_test.h"
 
 namespace velmora {
 namespace {
@@ -186,6 +187,38 @@ TEST(PatientFields, FlagsUnreadableBirthDatesAndMissingNames) {
     EXPECT_EQ(p.invalid_birth_date, c.invalid_birth_date) << c.values;
     EXPECT_EQ(p.incomplete_name, c.incomplete_name) << c.values;
     EXPECT_EQ(shown(p.notes), c.notes) << c.values;
+  }
+}
+
+// A birth date in a timestamptz column is an instant: dumped under UTC, a
+// birth at midnight in Paris reads as the evening before, and the day is the
+// one of that instant in the zone the program runs in.
+TEST(PatientFields, TakesTheLocalDayOfABirthDateWithAnOffset) {
+  const struct {
+    const char* zone;
+    const char* value;
+    const char* expected;
+  } cases[] = {
+      {"Europe/Paris", "'1980-05-02 23:00:00+00'", "1980-05-03"},
+      {"Europe/Paris", "'1980-05-02 22:00:00+00'", "1980-05-03"},  // summer time
+      {"Europe/Paris", "'1961-01-14 23:00:00+00'", "1961-01-15"},
+      {"Europe/Paris", "'1980-05-03 00:00:00+02'", "1980-05-03"},
+      {"Europe/Paris", "'1980-05-02T23:00:00.5+00:00'", "1980-05-03"},
+      {"UTC", "'1980-05-02 23:00:00+00'", "1980-05-02"},
+      // Midnight in the dump's own zone is the day that was entered.
+      {"UTC", "'1980-05-03 00:00:00+02'", "1980-05-03"},
+      {"Asia/Tokyo", "'1975-01-01 00:00:00+01'", "1975-01-01"},
+      {"America/Montreal", "'1980-05-03 02:00:00+00'", "1980-05-02"},
+      // Without an offset the clock time is no instant: its day stands.
+      {"Europe/Paris", "'1980-05-02 23:00:00'", "1980-05-02"},
+      {"Europe/Paris", "'1980-05-02'", "1980-05-02"},
+  };
+  for (const auto& c : cases) {
+    const testing::ZoneForTest zone(c.zone);
+    auto read = parse_patient_dump(row_with("pat_birthdate", c.value));
+    ASSERT_TRUE(read) << c.value;
+    EXPECT_EQ(read->patients[0].birth_date, c.expected) << c.zone << " " << c.value;
+    EXPECT_FALSE(read->patients[0].invalid_birth_date) << c.value;
   }
 }
 

@@ -19,6 +19,8 @@ Result<ImportPreview> preview_patients_sql(DbState& db, std::string sql) {
   if (!index) return std::unexpected(index.error());
 
   ImportPreview preview;
+  // How the file was read comes first: it bears on every row.
+  if (!dump->reading_note.empty()) preview.sync.add_note(std::string(dump->reading_note));
   const std::vector<PatientPlacement> placements = index->find_existing_patients(dump->patients);
   for (size_t i = 0; i < placements.size(); ++i) {
     if (placements[i].is_new) {

@@ -243,6 +243,11 @@ export interface ImportPreview {
   invalidDates: number;
   /** Rows whose legacy id a stored patient holds who is someone else. */
   reusedLegacyIds: number;
+  keptEdits: number;
+  conflicts: number;
+  linkedByIdentity: number;
+  toReview: number;
+  notes: string[];
 }
 
 export interface ImportResult {
@@ -253,4 +258,9 @@ export interface ImportResult {
   incompleteNames: number;
   invalidDates: number;
   backupPath: string;
+  keptEdits: number;
+  conflicts: number;
+  linkedByIdentity: number;
+  toReview: number;
+  notes: string[];
 }

@@ -17,6 +17,11 @@ function preview(overrides: Partial<ImportPreview> = {}): ImportPreview {
     incompleteNames: 1,
     invalidDates: 0,
     reusedLegacyIds: 0,
+    keptEdits: 0,
+    conflicts: 0,
+    linkedByIdentity: 0,
+    toReview: 0,
+    notes: [],
     ...overrides,
   };
 }
@@ -29,6 +34,11 @@ const RESULT: ImportResult = {
   incompleteNames: 1,
   invalidDates: 0,
   backupPath: "/data/backups/velmora-import-20260316-090507.db",
+  keptEdits: 0,
+  conflicts: 0,
+  linkedByIdentity: 0,
+  toReview: 0,
+  notes: [],
 };
 
 async function flush() {
@@ -86,6 +96,7 @@ describe("ImportDialog", () => {
       "0dates invalides",
     ]);
     expect(dialog().querySelector(".import-note")).toBeNull();
+    expect(dialog().querySelector(".import-sync")).toBeNull();
 
     fireEvent.click(importButton());
     await flush();
@@ -189,6 +200,55 @@ describe("ImportDialog", () => {
         "ajoutées comme nouveaux patients (ou rapprochées par leur numéro de dossier) et les fiches qui " +
         "portaient ces identifiants gardent leurs données.",
     ]);
+  });
+
+  it("should list the re-import's counts and sentences under the counts, in the preview and in the result", async () => {
+    const encoding = "Le dump n'indique pas d'encodage : il a été lu en Windows-1252.";
+    const kept = "Jeanne Martin : le téléphone corrigé dans Velmora est gardé.";
+    const pair =
+      "Mohammed Benali (ancien logiciel) ressemble à Mohamed Benali (Velmora), né le même jour : vérifiez s'il s'agit de la même personne.";
+    open({
+      preview_patients_sql: () =>
+        preview({ keptEdits: 4, conflicts: 1, linkedByIdentity: 2, toReview: 1, notes: [encoding, kept, pair] }),
+      import_patients_sql: () => ({ ...RESULT, keptEdits: 4, conflicts: 1, linkedByIdentity: 2, toReview: 1, notes: [encoding, kept] }),
+    });
+    pick(new File([DUMP], "dump.sql"));
+    await flush();
+    const shown = () => ({
+      counts: [...dialog().querySelectorAll(".import-sync > .import-note")].map((n) => n.textContent),
+      notes: [...dialog().querySelectorAll(".import-sync-notes li")].map((n) => n.textContent),
+    });
+    const counts = [
+      "4 correction(s) faite(s) dans Velmora gardée(s)",
+      "1 conflit(s) : valeur modifiée des deux côtés, celle de Velmora est gardée",
+      "2 fiche(s) rapprochée(s) d'une fiche créée dans Velmora",
+      "1 paire(s) de fiches aux noms proches à vérifier",
+    ];
+    expect(shown()).toEqual({ counts, notes: [encoding, kept, pair] });
+    // Under the statistics, before the warning.
+    const order = [...dialog().querySelectorAll(".import-stats, .import-sync, .alert")].map((e) => e.className);
+    expect(order[0]).toContain("import-stats");
+    expect(order[1]).toContain("import-sync");
+
+    fireEvent.click(importButton());
+    await flush();
+    expect(within(dialog()).getByText("Import terminé")).toBeTruthy();
+    expect(shown()).toEqual({ counts, notes: [encoding, kept] });
+  });
+
+  it("should send a pg_dump archive or a compressed dump to the host and show what it says of it", async () => {
+    const message =
+      "Le fichier est compressé (gzip). Décompressez-le (par exemple avec gunzip), puis choisissez le fichier .sql obtenu.";
+    const { bridge } = open({
+      preview_patients_sql: () => {
+        throw message;
+      },
+    });
+    pick(new File([new Uint8Array([0x1f, 0x8b, 8, 0])], "patients.sql.gz"));
+    await flush();
+    expect(bridge.callsOf("preview_patients_sql")).toHaveLength(1);
+    expect(within(dialog()).getByText(message)).toBeTruthy();
+    expect(importButton().disabled).toBe(true);
   });
 
   it("should ignore every way of closing while the import runs", async () => {

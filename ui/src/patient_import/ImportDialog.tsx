@@ -13,7 +13,9 @@ import { Alert } from "../ui/Alert";
 import { Button } from "../ui/Button";
 import { Modal } from "../ui/Modal";
 import { Spinner } from "../ui/Spinner";
+import { ImportSyncSummary } from "./ImportSyncSummary";
 import {
+  DUMP_ACCEPT,
   checkDumpFile,
   dumpSizeText,
   fileUnreadableText,
@@ -167,7 +169,7 @@ export function SqlImportDialog({ onClose, onImported }: ImportDialogProps) {
           <input
             ref={fileInput}
             type="file"
-            accept=".sql,application/sql,text/plain"
+            accept={DUMP_ACCEPT}
             hidden
             data-testid="dump-file"
             onChange={(e) => {
@@ -216,6 +218,7 @@ export function SqlImportDialog({ onClose, onImported }: ImportDialogProps) {
                 </div>
               ))}
             </div>
+            <ImportSyncSummary sync={preview} />
             <Alert tone="warning" title="Avant de confirmer">
               {MATCHING_TEXT}
             </Alert>
@@ -235,6 +238,7 @@ export function SqlImportDialog({ onClose, onImported }: ImportDialogProps) {
             <Alert tone="success" title="Import terminé">
               {importResultText(result)}
             </Alert>
+            <ImportSyncSummary sync={result} />
             <div className="backup-path">
               <DatabaseBackup size={15} />
               <span className="mono">{result.backupPath}</span>
