@@ -18,8 +18,8 @@ void append_ascii_lower(std::string_view text, std::string& out) {
 
 // The two ligatures that case folding keeps, as French spells them out.
 void append_spelled_out(std::string_view folded, std::string& out) {
-  constexpr std::string_view kOe = "\xC5\x93";  // œ
-  constexpr std::string_view kAe = "\xC3\xA6";  // æ
+  constexpr std::string_view kOe = "œ";
+  constexpr std::string_view kAe = "æ";
   for (size_t i = 0; i < folded.size();) {
     const std::string_view rest = folded.substr(i);
     if (rest.starts_with(kOe)) {
