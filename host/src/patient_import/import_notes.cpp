@@ -11,16 +11,9 @@ namespace {
 // Beginnings of the lines that this and earlier imports wrote; the colon is
 // the last character compared.
 constexpr std::string_view kGeneratedBeginnings[] = {
-    kOldFileMarker,
-    "N° sécurité sociale :",
-    "Téléphone mobile :",
-    "Téléphone fixe :",
-    "Âge indiqué dans l'ancien logiciel :",
+    kOldFileMarker, kSocialNumberLabel, kMobileLabel, kLandlineLabel, kAgeLabel,
 };
-constexpr std::string_view kGeneratedLines[] = {
-    "Prénom manquant dans l'ancien logiciel.",
-    "Nom manquant dans l'ancien logiciel.",
-};
+constexpr std::string_view kGeneratedLines[] = {kNoFirstNameLine, kNoLastNameLine};
 
 bool is_generated(std::string_view line) {
   const std::string_view trimmed = trim_view(line);

@@ -8,6 +8,18 @@
 
 namespace velmora {
 
+// The lines that imports write into a patient's notes: a label, a space and
+// the old program's value, or a whole sentence. Stored: the notes of every
+// imported patient hold them, and the next import recognises its own lines by
+// them, so a changed text would leave the old lines standing as the doctor's.
+inline constexpr std::string_view kAgeLabel = "Âge indiqué dans l'ancien logiciel :";
+inline constexpr std::string_view kSocialNumberLabel = "N° sécurité sociale :";
+inline constexpr std::string_view kMobileLabel = "Téléphone mobile :";
+// Written by earlier versions only; still recognised.
+inline constexpr std::string_view kLandlineLabel = "Téléphone fixe :";
+inline constexpr std::string_view kNoFirstNameLine = "Prénom manquant dans l'ancien logiciel.";
+inline constexpr std::string_view kNoLastNameLine = "Nom manquant dans l'ancien logiciel.";
+
 // The lines of `notes` (split at each line feed, a carriage return before it
 // dropped) that are not generated lines, each as it stands, blank ones included.
 std::vector<std::string_view> manual_note_lines(std::string_view notes);

@@ -7,6 +7,7 @@
 #include "lib/ascii_text.h"
 #include "lib/clock.h"
 #include "lib/nfc_text.h"
+#include "patient_import/import_notes.h"
 
 namespace velmora {
 namespace {
@@ -48,11 +49,6 @@ static_assert(names_follow_the_enum(), "every legacy column needs its name, in t
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-constexpr std::string_view kAgeLine = "Âge indiqué dans l'ancien logiciel : ";
-constexpr std::string_view kSocialLine = "N° sécurité sociale : ";
-constexpr std::string_view kMobileLine = "Téléphone mobile : ";
-constexpr std::string_view kNoFirstNameLine = "Prénom manquant dans l'ancien logiciel.";
-constexpr std::string_view kNoLastNameLine = "Nom manquant dans l'ancien logiciel.";
 
 // Digits read from `s` at `i`: between 1 and `max_digits` of them.
 bool read_number(std::string_view s, size_t& i, int min_digits, int max_digits, int& value) {
@@ -341,9 +337,10 @@ void PatientMapper::map(const std::array<DumpValue, kLegacyColumnCount>& values,
   notes_.clear();
   // A generated line never spans lines: a line break inside the value would
   // start a line that the next import takes for one the doctor wrote.
-  auto add_line = [this](std::string_view a, std::string_view value = {}) {
+  auto add_line = [this](std::string_view label, std::string_view value = {}) {
     if (!notes_.empty()) notes_ += '\n';
-    notes_ += a;
+    notes_ += label;
+    if (!value.empty()) notes_ += ' ';
     for (size_t i = 0; i < value.size(); ++i) {
       const char c = value[i];
       if (c == '\r' && i + 1 < value.size() && value[i + 1] == '\n') continue;
@@ -357,9 +354,9 @@ void PatientMapper::map(const std::array<DumpValue, kLegacyColumnCount>& values,
     for (size_t i = 0; i + 1 < social.size() && !has_an; ++i) {
       has_an = ascii_lower(social[i]) == 'a' && ascii_lower(social[i + 1]) == 'n';
     }
-    add_line(has_an ? kAgeLine : kSocialLine, social);
+    add_line(has_an ? kAgeLabel : kSocialNumberLabel, social);
   }
-  if (!phone.empty() && !mobile.empty() && phone != mobile) add_line(kMobileLine, mobile);
+  if (!phone.empty() && !mobile.empty() && phone != mobile) add_line(kMobileLabel, mobile);
   if (p.first_name.empty()) add_line(kNoFirstNameLine);
   if (p.last_name.empty()) add_line(kNoLastNameLine);
   p.notes = storage_.store(notes_);
