@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "db/database.h"
-#include "db/helpers.h"
+#include "db/text_rules.h"
 #include "db/statement.h"
 #include "lib/dispatcher.h"
 #include "medications/medication_commands.h"

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "db/database.h"
-#include "db/helpers.h"
+#include "db/text_rules.h"
 #include "db/statement.h"
 #include "patient_import/import_patients_sql.h"
 #include "patient_import/preview_patients_sql.h"

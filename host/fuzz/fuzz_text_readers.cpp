@@ -10,7 +10,7 @@
 #include "fuzz_check.h"
 #include "auth/utc_timestamp.h"
 #include "certificates/rest_period.h"
-#include "db/helpers.h"
+#include "db/text_rules.h"
 #include "lib/clock.h"
 #include "patient_import/patient_fields.h"
 

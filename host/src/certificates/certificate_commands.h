@@ -11,7 +11,7 @@
 #include "certificates/certificate_input.h"
 #include "db/db_state.h"
 #include "db/list_page.h"
-#include "db/records.h"
+#include "db/patient_record.h"
 #include "lib/command_error.h"
 #include "lib/json.h"
 

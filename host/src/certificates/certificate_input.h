@@ -8,7 +8,7 @@
 #include <string>
 
 #include "lib/json.h"
-#include "lib/record_fields.h"
+#include "lib/field_table.h"
 
 namespace velmora {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "db/helpers.h"
+#include "db/text_rules.h"
 #include "db/search_keys.h"
 #include "db/statement.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "db/composed_texts.h"
-#include "db/helpers.h"
+#include "db/text_rules.h"
 #include "db/search_keys.h"
 #include "db/statement.h"
 #include "lib/text_lines.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "db/helpers.h"
+#include "db/text_rules.h"
 #include "db/statement.h"
 #include "lib/search_fold.h"
 

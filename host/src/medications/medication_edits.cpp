@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "db/by_id.h"
-#include "db/helpers.h"
-#include "db/row_fields.h"
+#include "db/text_rules.h"
+#include "db/field_table_sql.h"
 #include "db/search_keys.h"
 #include "db/statement.h"
-#include "lib/record_fields.h"
+#include "lib/field_table.h"
 #include "medications/medication_commands.h"
 
 namespace velmora {

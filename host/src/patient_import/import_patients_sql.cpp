@@ -5,7 +5,7 @@
 #include <string>
 
 #include "db/backup.h"
-#include "db/helpers.h"
+#include "db/text_rules.h"
 #include "db/search_keys.h"
 #include "db/statement.h"
 #include "patient_import/dump_reader.h"

@@ -1,8 +1,8 @@
 #include <cstdlib>
 
-#include "db/helpers.h"
+#include "db/text_rules.h"
 #include "db/list_page.h"
-#include "db/records.h"
+#include "db/patient_record.h"
 #include "db/search_keys.h"
 #include "patients/list_patients_recent.h"
 #include "patients/patient_commands.h"

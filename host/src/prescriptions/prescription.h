@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "db/db_state.h"
-#include "db/records.h"
+#include "db/patient_record.h"
 #include "db/statement.h"
 #include "lib/command_error.h"
 #include "lib/json.h"
-#include "lib/record_fields.h"
+#include "lib/field_table.h"
 #include "prescriptions/prescription_input.h"
 
 namespace velmora {

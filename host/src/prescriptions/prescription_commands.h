@@ -9,7 +9,7 @@
 
 #include "db/db_state.h"
 #include "db/list_page.h"
-#include "db/records.h"
+#include "db/patient_record.h"
 #include "lib/command_error.h"
 #include "lib/json.h"
 #include "prescriptions/prescription.h"

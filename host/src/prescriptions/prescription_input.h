@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "lib/json.h"
-#include "lib/record_fields.h"
+#include "lib/field_table.h"
 
 namespace velmora {
 

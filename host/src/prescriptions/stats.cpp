@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "db/helpers.h"
+#include "db/text_rules.h"
 #include "db/statement.h"
 
 namespace velmora {

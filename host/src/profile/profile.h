@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "lib/json.h"
-#include "lib/record_fields.h"
+#include "lib/field_table.h"
 
 namespace velmora {
 

@@ -14,7 +14,7 @@
 #include <type_traits>
 
 #include "lib/clock.h"
-#include "lib/record_fields.h"
+#include "lib/field_table.h"
 #include "lib/white_space.h"
 
 namespace velmora {

@@ -1,4 +1,4 @@
-#include "db/records.h"
+#include "db/patient_record.h"
 
 #include <gtest/gtest.h>
 

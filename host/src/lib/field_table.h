@@ -1,7 +1,7 @@
 // A record's fields, described once: each field's JSON key, its SQL column and
 // the member that holds it. The record's JSON writer, its input reader, its row
 // reader and the column lists of its statements are all built from that one
-// table (row_fields.h holds the database half), so a field added to a record is
+// table (db/field_table_sql.h holds the database half), so a field added to a record is
 // one line of its table and nothing else has to be kept in step.
 //
 // A table lists the fields in the record's key order: writers emit them in that
@@ -18,7 +18,7 @@
 #include <variant>
 
 #include "lib/json.h"
-#include "lib/record_reader.h"
+#include "lib/json_record_reader.h"
 
 namespace velmora {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "db/list_page.h"
-#include "db/records.h"
+#include "db/patient_record.h"
 #include "db/statement.h"
 #include "lib/command_error.h"
 #include "lib/json.h"

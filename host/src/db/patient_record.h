@@ -13,11 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "db/row_fields.h"
+#include "db/field_table_sql.h"
 #include "db/statement.h"
 #include "lib/command_error.h"
 #include "lib/json.h"
-#include "lib/record_fields.h"
+#include "lib/field_table.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "db/row_columns.h"
+#include "db/row_reader.h"
 
 #include <sqlite3.h>
 

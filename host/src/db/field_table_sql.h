@@ -1,4 +1,4 @@
-// The database half of a record's field table (lib/record_fields.h): reading a
+// The database half of a record's field table (lib/field_table.h): reading a
 // row into the record by column name, the column and parameter lists of the
 // statements that read and write it, and binding its fields by name.
 //
@@ -13,10 +13,10 @@
 #include <type_traits>
 #include <variant>
 
-#include "db/row_columns.h"
+#include "db/row_reader.h"
 #include "db/statement.h"
 #include "lib/command_error.h"
-#include "lib/record_fields.h"
+#include "lib/field_table.h"
 
 namespace velmora {
 

@@ -2,8 +2,8 @@
 
 #include "db/by_id.h"
 #include "db/document_search.h"
-#include "db/helpers.h"
-#include "db/row_fields.h"
+#include "db/text_rules.h"
+#include "db/field_table_sql.h"
 #include "db/statement.h"
 
 namespace velmora {

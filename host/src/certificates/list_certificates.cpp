@@ -2,7 +2,7 @@
 
 #include "db/by_id.h"
 #include "db/document_search.h"
-#include "db/helpers.h"
+#include "db/text_rules.h"
 #include "db/statement.h"
 
 namespace velmora {

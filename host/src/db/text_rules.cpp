@@ -1,4 +1,4 @@
-#include "db/helpers.h"
+#include "db/text_rules.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "patients/patient_records.h"
+#include "patients/patient_list_item.h"
 
 namespace velmora {
 
