@@ -26,6 +26,7 @@
 
 #include "db/database.h"
 #include "db/text_rules.h"
+#include "lib/clock.h"
 #include "db/statement.h"
 #include "lib/dispatcher.h"
 #include "medications/medication_commands.h"

@@ -15,8 +15,8 @@
 #include "db/patient_record.h"
 #include "db/statement.h"
 #include "lib/command_error.h"
-#include "lib/json.h"
 #include "lib/field_table.h"
+#include "lib/json.h"
 
 namespace velmora {
 

@@ -4,6 +4,7 @@
 #include "db/field_table_sql.h"
 #include "db/search_keys.h"
 #include "db/statement.h"
+#include "db/timestamps.h"
 
 namespace velmora {
 namespace {

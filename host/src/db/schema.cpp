@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "db/composed_texts.h"
-#include "db/text_rules.h"
 #include "db/search_keys.h"
 #include "db/statement.h"
+#include "db/text_rules.h"
 #include "lib/text_lines.h"
 
 namespace velmora {

@@ -10,6 +10,7 @@
 #include "db/db_state.h"
 #include "db/patient_record.h"
 #include "lib/command_error.h"
+#include "patients/patient_detail.h"
 #include "patients/patient_input.h"
 #include "patients/patient_list_item.h"
 

@@ -21,11 +21,4 @@ void to_json(Json& j, const PatientListItem& item) {
   j["lastVisit"] = optional_json(item.last_visit);
 }
 
-void to_json(Json& j, const PatientDetail& detail) {
-  j = Json::object();
-  j["patient"] = detail.patient;
-  write_summaries(j, "prescriptions", detail.prescriptions);
-  write_summaries(j, "certificates", detail.certificates);
-}
-
 }  // namespace velmora

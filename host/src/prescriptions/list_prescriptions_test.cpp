@@ -10,22 +10,8 @@ namespace {
 using testing::call;
 using testing::call_ok;
 
-class PrescriptionQueriesTest : public testing::DocumentTest {
+class ListPrescriptionsTest : public testing::DocumentTest {
  protected:
-  // A prescription written straight into the table, with `lines` lines.
-  int64_t add_prescription(int64_t patient, const std::string& number, const std::string& date,
-                           const std::string& status = "final", int lines = 0) {
-    exec("INSERT INTO prescriptions (number, patient_id, date, status, created_at, updated_at) "
-         "VALUES ('" + number + "', " + std::to_string(patient) + ", '" + date + "', '" + status +
-         "', 'c', 'u')");
-    const int64_t id = scalar("SELECT MAX(id) FROM prescriptions");
-    for (int i = 0; i < lines; ++i) {
-      exec("INSERT INTO prescription_items (prescription_id, medication_name, sort_order) VALUES (" +
-           std::to_string(id) + ", 'M" + std::to_string(i) + "', " + std::to_string(i) + ")");
-    }
-    return id;
-  }
-
   // The page's numbers; without a limit or an offset, the total must count
   // them all.
   std::vector<std::string> listed_numbers(const std::string& args) {
@@ -39,7 +25,7 @@ class PrescriptionQueriesTest : public testing::DocumentTest {
   }
 };
 
-TEST_F(PrescriptionQueriesTest, ListsNewestFirstWithSearchAndStatus) {
+TEST_F(ListPrescriptionsTest, ListsNewestFirstWithSearchAndStatus) {
   const int64_t amira = add_patient("Amira", "Ben Salah", "+216 22 333 444");
   const int64_t eloise = add_patient("Éloïse", "Zed_Un", std::nullopt);
   add_prescription(amira, "ORD-2026-0001", "2026-03-01", "final", 2);
@@ -107,7 +93,7 @@ TEST_F(PrescriptionQueriesTest, ListsNewestFirstWithSearchAndStatus) {
   EXPECT_EQ(keys, (std::vector<std::string>{"items", "total"}));
 }
 
-TEST_F(PrescriptionQueriesTest, PagesHoldTwentyByDefaultAndAtMostAHundred) {
+TEST_F(ListPrescriptionsTest, PagesHoldTwentyByDefaultAndAtMostAHundred) {
   const int64_t patient = add_patient("Amira", "Ben Salah");
   exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 130) "
        "INSERT INTO prescriptions (number, patient_id, date, created_at, updated_at) "
@@ -123,81 +109,6 @@ TEST_F(PrescriptionQueriesTest, PagesHoldTwentyByDefaultAndAtMostAHundred) {
     EXPECT_EQ(page["items"].size(), c.rows) << c.args;
     EXPECT_EQ(page["total"], 130) << c.args;
   }
-}
-
-TEST_F(PrescriptionQueriesTest, GetAnswersTheDetailOrTheReasonItCant) {
-  const int64_t patient = add_patient("Amira", "Ben Salah");
-  const int64_t bare = add_prescription(patient, "ORD-2026-0001", "2026-03-01");
-  Json detail = call_ok(*db_, "get_prescription", R"({"id": )" + std::to_string(bare) + "}");
-  EXPECT_EQ(detail["prescription"]["number"], "ORD-2026-0001");
-  EXPECT_EQ(detail["items"], Json::array());
-  EXPECT_EQ(detail["patient"]["firstName"], "Amira");
-
-  EXPECT_EQ(refusal("get_prescription", R"({"id": 999})"), "Ordonnance introuvable.");
-  EXPECT_EQ(refusal("get_prescription", R"({"id": "1"})"),
-            "invalid argument `id` of command `get_prescription`: invalid type: a string, "
-            "expected a 64-bit integer");
-
-  // A patient row that went missing behind the database's back.
-  exec("PRAGMA foreign_keys = OFF; DELETE FROM patients; PRAGMA foreign_keys = ON;");
-  EXPECT_EQ(refusal("get_prescription", R"({"id": )" + std::to_string(bare) + "}"),
-            "Patient introuvable.");
-}
-
-TEST_F(PrescriptionQueriesTest, DuplicatesLastYearsFinalAsTodaysDraft) {
-  const int64_t patient = add_patient("Amira", "Ben Salah");
-  exec("INSERT INTO prescriptions (number, patient_id, date, diagnosis, notes, status, "
-       "doctor_snapshot, created_at, updated_at) VALUES ('ORD-2025-0042', " +
-       std::to_string(patient) + ", '2025-11-20', 'Angine', 'Repos', 'final', '{\"a\":1}', "
-       "'2025-11-20T09:00:00+01:00', '2025-11-20T09:00:00+01:00')");
-  const int64_t source = scalar("SELECT id FROM prescriptions");
-  exec("INSERT INTO prescription_items (prescription_id, medication_id, medication_name, dci, "
-       "posology, sort_order) VALUES (" + std::to_string(source) + ", 12, 'Second', 'D2', "
-       "'2 cp', 1), (" + std::to_string(source) + ", NULL, 'First', NULL, '1 cp', 0)");
-  add_prescription(patient, "ORD-2026-0007", "2026-02-01");
-  const std::string by_id = R"({"id": )" + std::to_string(source) + "}";
-  Json before = call_ok(*db_, "get_prescription", by_id);
-
-  Json copy = call_ok(*db_, "duplicate_prescription", by_id);
-  const Json& p = copy["prescription"];
-  EXPECT_NE(p["id"], source);
-  EXPECT_EQ(p["number"], "ORD-2026-0008");
-  EXPECT_EQ(p["status"], "draft");
-  EXPECT_EQ(p["date"], "2026-03-14");
-  EXPECT_EQ(p["diagnosis"], "Angine");
-  EXPECT_EQ(p["notes"], "Repos");
-  EXPECT_EQ(p["doctorSnapshot"], "{\"a\":1}");
-  EXPECT_EQ(p["createdAt"], p["updatedAt"]);
-  ASSERT_EQ(copy["items"].size(), 2u);
-  for (size_t i = 0; i < 2; ++i) {
-    Json line = copy["items"][i];
-    Json original = before["items"][i];
-    EXPECT_NE(line["id"], original["id"]);
-    line.erase("id");
-    original.erase("id");
-    EXPECT_EQ(line, original);
-  }
-  EXPECT_EQ(call_ok(*db_, "get_prescription", by_id), before);
-
-  EXPECT_EQ(refusal("duplicate_prescription", R"({"id": 999})"), "Ordonnance introuvable.");
-}
-
-TEST_F(PrescriptionQueriesTest, DeleteTakesTheLinesAndFreesTheGreatestNumber) {
-  const int64_t patient = add_patient("Amira", "Ben Salah");
-  add_prescription(patient, "ORD-2026-0001", "2026-03-01", "final", 1);
-  const int64_t last = add_prescription(patient, "ORD-2026-0002", "2026-03-02", "final", 3);
-  EXPECT_EQ(call(*db_, "delete_prescription", R"({"id": )" + std::to_string(last) + "}"),
-            Answer("null"));
-  EXPECT_EQ(scalar("SELECT COUNT(*) FROM prescription_items WHERE prescription_id = " +
-                   std::to_string(last)),
-            0);
-  EXPECT_EQ(scalar("SELECT COUNT(*) FROM prescription_items"), 1);
-  EXPECT_EQ(call(*db_, "delete_prescription", R"({"id": 999})"), Answer("null"));
-
-  Json again = call_ok(*db_, "save_prescription",
-                       R"({"input": {"patientId": )" + std::to_string(patient) +
-                           R"(, "date": "2026-03-14", "status": "draft", "items": []}})");
-  EXPECT_EQ(again["prescription"]["number"], "ORD-2026-0002");
 }
 
 }  // namespace

@@ -55,16 +55,6 @@ void to_json(Json& j, const PrescriptionDetail& detail) {
   j["items"] = std::move(items);
 }
 
-void to_json(Json& j, const Stats& stats) {
-  j = Json::object();
-  j["patientCount"] = stats.patient_count;
-  j["prescriptionCount"] = stats.prescription_count;
-  j["certificateCount"] = stats.certificate_count;
-  j["todayCount"] = stats.today_count;
-  j["medicationCount"] = stats.medication_count;
-  write_summaries(j, "recent", stats.recent);
-}
-
 Result<std::optional<Prescription>> query_prescription(const DbLock& lock, int64_t id) {
   return read_by_id<Prescription>(lock.conn(), kSelectPrescription, id);
 }

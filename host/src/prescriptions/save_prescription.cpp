@@ -2,6 +2,7 @@
 #include "db/text_rules.h"
 #include "db/field_table_sql.h"
 #include "db/statement.h"
+#include "db/timestamps.h"
 #include "prescriptions/prescription_commands.h"
 
 namespace velmora {
