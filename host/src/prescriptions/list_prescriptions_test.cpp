@@ -12,16 +12,8 @@ using testing::call_ok;
 
 class ListPrescriptionsTest : public testing::DocumentTest {
  protected:
-  // The page's numbers; without a limit or an offset, the total must count
-  // them all.
   std::vector<std::string> listed_numbers(const std::string& args) {
-    Json page = call_ok(*db_, "list_prescriptions", args);
-    std::vector<std::string> numbers;
-    for (const Json& item : page["items"]) numbers.push_back(item["number"]);
-    if (args.find("limit") == std::string::npos && args.find("offset") == std::string::npos) {
-      EXPECT_EQ(page["total"], numbers.size()) << args;
-    }
-    return numbers;
+    return listed_document_numbers("list_prescriptions", args);
   }
 };
 

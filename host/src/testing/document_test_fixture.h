@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "db/db_state.h"
 #include "db/statement.h"
@@ -62,6 +63,18 @@ class DocumentTest : public ::testing::Test {
          kind + "', '" + date + "', " + reason_text + ", 'c', 'u', search_key(" + reason_text +
          "))");
     return scalar("SELECT MAX(id) FROM certificates");
+  }
+
+  // The numbers on the page that the list command answers; without a limit
+  // or an offset, the total must count them all.
+  std::vector<std::string> listed_document_numbers(const char* command, const std::string& args) {
+    Json page = call_ok(*db_, command, args);
+    std::vector<std::string> numbers;
+    for (const Json& item : page["items"]) numbers.push_back(item["number"]);
+    if (args.find("limit") == std::string::npos && args.find("offset") == std::string::npos) {
+      EXPECT_EQ(page["total"], numbers.size()) << args;
+    }
+    return numbers;
   }
 
   void exec(const std::string& sql) {
