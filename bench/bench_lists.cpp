@@ -25,7 +25,8 @@
 #include <vector>
 
 #include "db/database.h"
-#include "db/helpers.h"
+#include "db/text_rules.h"
+#include "lib/clock.h"
 #include "db/statement.h"
 #include "lib/dispatcher.h"
 #include "medications/medication_commands.h"

@@ -15,8 +15,8 @@
 #include <string_view>
 
 #include "db/database.h"
-#include "db/helpers.h"
 #include "db/statement.h"
+#include "db/text_rules.h"
 #include "patient_import/import_patients_sql.h"
 #include "patient_import/preview_patients_sql.h"
 

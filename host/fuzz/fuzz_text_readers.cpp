@@ -7,10 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_check.h"
 #include "auth/utc_timestamp.h"
 #include "certificates/rest_period.h"
-#include "db/helpers.h"
+#include "db/text_rules.h"
+#include "db/timestamps.h"
+#include "fuzz_check.h"
 #include "lib/clock.h"
 #include "patient_import/patient_fields.h"
 

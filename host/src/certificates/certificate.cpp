@@ -2,7 +2,7 @@
 
 #include "db/by_id.h"
 #include "db/document_number.h"
-#include "db/row_fields.h"
+#include "db/field_table_sql.h"
 #include "db/search_keys.h"
 
 namespace velmora {

@@ -12,11 +12,11 @@
 #include <string_view>
 
 #include "db/db_state.h"
-#include "db/records.h"
+#include "db/patient_record.h"
 #include "db/statement.h"
 #include "lib/command_error.h"
+#include "lib/field_table.h"
 #include "lib/json.h"
-#include "lib/record_fields.h"
 
 namespace velmora {
 

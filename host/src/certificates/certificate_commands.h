@@ -10,8 +10,8 @@
 #include "certificates/certificate.h"
 #include "certificates/certificate_input.h"
 #include "db/db_state.h"
+#include "db/document_summaries.h"
 #include "db/list_page.h"
-#include "db/records.h"
 #include "lib/command_error.h"
 #include "lib/json.h"
 

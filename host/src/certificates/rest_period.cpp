@@ -1,6 +1,6 @@
 #include "certificates/rest_period.h"
 
-#include "db/helpers.h"
+#include "db/text_rules.h"
 #include "lib/clock.h"
 
 namespace velmora {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "db/helpers.h"
+#include "db/text_rules.h"
 
 namespace velmora {
 namespace {

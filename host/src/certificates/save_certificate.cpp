@@ -1,9 +1,10 @@
 #include "certificates/certificate_commands.h"
 #include "certificates/rest_period.h"
-#include "db/helpers.h"
-#include "db/row_fields.h"
+#include "db/text_rules.h"
+#include "db/field_table_sql.h"
 #include "db/search_keys.h"
 #include "db/statement.h"
+#include "db/timestamps.h"
 
 namespace velmora {
 namespace {

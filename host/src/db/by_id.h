@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "db/records.h"
+#include "db/row_reader.h"
 #include "db/statement.h"
 #include "lib/command_error.h"
 

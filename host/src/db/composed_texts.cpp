@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "db/helpers.h"
 #include "db/search_keys.h"
 #include "db/statement.h"
+#include "db/text_rules.h"
 
 namespace velmora {
 namespace {

@@ -32,7 +32,7 @@ struct DocumentList {
   const char* alias;          // as the summary query names it: "r"
   const char* own_word;       // a word ?W in the document's own texts
   const char* filter_column;  // "status"
-  const char* summary_query;  // db/records.h
+  const char* summary_query;  // db/document_summaries.h
 };
 
 // How a search's page is read: every document, the matches sorted (the

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "db/db_state.h"
-#include "db/records.h"
+#include "db/row_reader.h"
 #include "db/statement.h"
 #include "lib/command_error.h"
 #include "lib/json.h"

@@ -12,13 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "db/helpers.h"
-#include "db/records.h"
+#include "db/document_summaries.h"
+#include "db/patient_record.h"
 #include "db/search_keys.h"
 #include "db/statement.h"
+#include "db/text_rules.h"
 #include "lib/search_fold.h"
 #include "medications/medication.h"
-#include "patients/patient_records.h"
+#include "patients/patient_list_item.h"
 #include "testing/test_support.h"
 
 namespace velmora {

@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "db/composed_texts.h"
-#include "db/helpers.h"
 #include "db/search_keys.h"
 #include "db/statement.h"
+#include "db/text_rules.h"
 #include "lib/text_lines.h"
 
 namespace velmora {
 
+// The tables as the first layout made them: every later column is a line of
+// kAddedColumns, which run_migrations adds to a new file as to an older one.
 const char* const kSchemaBatch = R"sql(
 PRAGMA foreign_keys = ON;
 
@@ -20,7 +22,6 @@ CREATE TABLE IF NOT EXISTS patients (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   first_name TEXT NOT NULL,
   last_name TEXT NOT NULL,
-  clinical_record TEXT,
   birth_date TEXT,
   sex TEXT,
   phone TEXT,
@@ -30,12 +31,7 @@ CREATE TABLE IF NOT EXISTS patients (
   allergies TEXT,
   notes TEXT,
   created_at TEXT NOT NULL,
-  updated_at TEXT NOT NULL,
-  legacy_id TEXT,
-  first_name_key TEXT,
-  last_name_key TEXT,
-  phone_key TEXT,
-  clinical_record_key TEXT
+  updated_at TEXT NOT NULL
 );
 
 CREATE TABLE IF NOT EXISTS medications (
@@ -48,10 +44,7 @@ CREATE TABLE IF NOT EXISTS medications (
   ref_price REAL NOT NULL DEFAULT 0,
   ap TEXT NOT NULL DEFAULT '',
   is_custom INTEGER NOT NULL DEFAULT 0,
-  created_at TEXT NOT NULL,
-  code_key TEXT,
-  name_key TEXT,
-  dci_key TEXT
+  created_at TEXT NOT NULL
 );
 CREATE INDEX IF NOT EXISTS idx_medications_name ON medications(name);
 CREATE INDEX IF NOT EXISTS idx_medications_dci ON medications(dci);
@@ -98,8 +91,7 @@ CREATE TABLE IF NOT EXISTS certificates (
   notes TEXT,
   doctor_snapshot TEXT,
   created_at TEXT NOT NULL,
-  updated_at TEXT NOT NULL,
-  reason_key TEXT
+  updated_at TEXT NOT NULL
 );
 CREATE INDEX IF NOT EXISTS idx_certificates_patient_date ON certificates(patient_id, date, kind);
 

@@ -25,17 +25,18 @@ inline constexpr int64_t kSchemaVersion = 2;
 // The file's stamp (PRAGMA user_version); reads, never writes.
 Result<int64_t> stored_schema_version(sqlite3* conn);
 
-// A column that a later layout added to a table of the first one. A file
-// written before it lacks it, and the migrations add it at the end of the
-// table, where it holds NULL in the rows already there.
+// A column that a later layout added to a table of the first one. The
+// migrations add it at the end of the table, in a new file as in one written
+// before it (where it holds NULL in the rows already there).
 struct AddedColumn {
   std::string_view table;
   std::string_view column;
   std::string_view type;
 };
 
-// Every column added since the first layout, in the order they came: each
-// column of kSchemaBatch is either in the first layout or here.
+// Every column added since the first layout, in the order they came. A new
+// column is one line here: kSchemaBatch's tables stay the first layout, so a
+// new file and a migrated one hold the same columns in the same order.
 inline constexpr AddedColumn kAddedColumns[] = {
     {"patients", "legacy_id", "TEXT"},
     {"patients", "clinical_record", "TEXT"},
@@ -54,12 +55,14 @@ inline constexpr AddedColumn kAddedColumns[] = {
 // migrations move it out of the notes, and the import recognises it.
 inline constexpr std::string_view kOldFileMarker = "Ancien dossier :";
 
-// Foreign keys on, then the tables, each followed by its indexes.
+// Foreign keys on, then the tables of the first layout (and the tables added
+// whole since), each followed by its indexes on the first layout's columns;
+// indexes on added columns come with the migrations, after the columns.
 extern const char* const kSchemaBatch;
 
-// Adds each of kAddedColumns that a table lacks, moves
-// "Ancien dossier :" file numbers out of the notes, then creates the patients'
-// indexes. Fails with the database's text of the first statement that failed;
+// Adds each of kAddedColumns that a table lacks (every one, in a new file),
+// moves "Ancien dossier :" file numbers out of the notes, then creates the
+// patients' indexes. Fails with the database's text of the first statement that failed;
 // what was done before stays done. A file in which several patients share a
 // legacy id gets its other indexes, keeps every row as it is, and fails with
 // a French message naming the shared ids. Last, a file stamped below

@@ -133,6 +133,29 @@ TEST(Migrations, EveryColumnIsInTheFirstLayoutOrAddedByAStep) {
   EXPECT_EQ(added_seen.size(), std::size(kAddedColumns));
 }
 
+// Every table's columns in order, with their declarations, as "table: column
+// type notnull default pk" lines.
+std::vector<std::string> every_column(sqlite3* conn) {
+  std::vector<std::string> lines;
+  auto s = Statement::prepare(
+      conn,
+      "SELECT m.name || ': ' || p.name || ' ' || p.type || ' ' || p.\"notnull\" || ' ' || "
+      "IFNULL(p.dflt_value, '-') || ' ' || p.pk FROM sqlite_master m, pragma_table_info(m.name) p "
+      "WHERE m.type = 'table' ORDER BY m.name, p.cid");
+  while (s && s->step().value_or(false)) lines.push_back(s->text(0));
+  return lines;
+}
+
+TEST(Migrations, ANewFileHoldsTheColumnsOfAMigratedOneInTheSameOrder) {
+  TempDir fresh, older;
+  write_older_database(older.path(), "");
+  auto created = testing::open_test_database(fresh.path());
+  auto migrated = testing::open_test_database(older.path());
+  const std::vector<std::string> columns = every_column(created->conn);
+  EXPECT_FALSE(columns.empty());
+  EXPECT_EQ(columns, every_column(migrated->conn));
+}
+
 TEST(Migrations, FileNumbersMoveOutOfTheNotes) {
   struct Case {
     const char* what;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "db/helpers.h"
 #include "db/statement.h"
+#include "db/text_rules.h"
 #include "lib/search_fold.h"
 
 namespace velmora {

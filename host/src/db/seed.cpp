@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <type_traits>
 
-#include "db/row_fields.h"
+#include "db/field_table_sql.h"
 #include "db/search_keys.h"
 #include "db/statement.h"
 #include "lib/json.h"

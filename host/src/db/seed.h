@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "lib/command_error.h"
-#include "lib/record_fields.h"
+#include "lib/field_table.h"
 
 namespace velmora {
 

@@ -19,6 +19,7 @@ struct Table {
     add_import_commands(rows);
     add_medication_commands(rows);
     add_prescription_commands(rows);
+    add_dashboard_commands(rows);
     add_certificate_commands(rows);
     add_data_commands(rows);
     add_profile_commands(rows);

@@ -22,6 +22,7 @@ void add_patient_commands(std::vector<CommandRow>& table);
 void add_medication_commands(std::vector<CommandRow>& table);
 void add_prescription_commands(std::vector<CommandRow>& table);
 void add_certificate_commands(std::vector<CommandRow>& table);
+void add_dashboard_commands(std::vector<CommandRow>& table);
 void add_profile_commands(std::vector<CommandRow>& table);
 void add_import_commands(std::vector<CommandRow>& table);
 

@@ -1,4 +1,4 @@
-#include "db/helpers.h"
+#include "db/text_rules.h"
 #include "db/list_page.h"
 #include "db/search_keys.h"
 #include "lib/search_fold.h"

@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <string>
 
-#include "db/row_fields.h"
+#include "db/field_table_sql.h"
 #include "db/statement.h"
 #include "lib/command_error.h"
+#include "lib/field_table.h"
 #include "lib/json.h"
-#include "lib/record_fields.h"
 
 namespace velmora {
 
@@ -52,6 +52,13 @@ inline const std::string kMedicationColumns = column_list(kMedicationFields);
 // ?1 = the medication's id.
 inline const std::string kMedicationSelect =
     "SELECT " + kMedicationColumns + " FROM medications WHERE id = ?1";
+
+// The refusal of a command given an id that no row has.
+inline constexpr char kMedicationNotFound[] = "Médicament introuvable.";
+
+// The row with that id, read while the caller holds the connection, or
+// kMedicationNotFound, or the database's text.
+Result<Medication> read_medication(sqlite3* conn, int64_t id);
 
 // Every field under its key, in the table's order.
 void to_json(Json& j, const Medication& m);

@@ -5,17 +5,17 @@
 #include <utility>
 
 #include "db/by_id.h"
-#include "db/helpers.h"
-#include "db/row_fields.h"
+#include "db/field_table_sql.h"
 #include "db/search_keys.h"
 #include "db/statement.h"
-#include "lib/record_fields.h"
+#include "db/text_rules.h"
+#include "db/timestamps.h"
+#include "lib/field_table.h"
 #include "medications/medication_commands.h"
 
 namespace velmora {
 namespace {
 
-constexpr const char* kNotFound = "Médicament introuvable.";
 constexpr const char* kNameRequired = "Le nom du médicament est obligatoire.";
 
 const std::string kInsertMedication =
@@ -60,14 +60,6 @@ Result<MedicationInput> checked_input(MedicationInput in) {
   return in;
 }
 
-// The row with that id, read while the caller holds the lock.
-Result<Medication> select_medication(sqlite3* conn, int64_t id) {
-  auto found = read_by_id<Medication>(conn, kMedicationSelect, id);
-  if (!found) return std::unexpected(found.error());
-  if (!*found) return fail(kNotFound);
-  return std::move(**found);
-}
-
 // Absent when no row has that id, else whether the user added it.
 Result<std::optional<bool>> is_custom_row(sqlite3* conn, int64_t id) {
   auto st = Statement::prepare(conn, kSelectIsCustom);
@@ -81,11 +73,6 @@ Result<std::optional<bool>> is_custom_row(sqlite3* conn, int64_t id) {
 
 }  // namespace
 
-Result<Medication> get_medication(DbState& db, int64_t id) {
-  DbLock lock = lock_db(db);
-  return select_medication(lock.conn(), id);
-}
-
 Result<Medication> create_medication(DbState& db, MedicationInput input) {
   auto stored = checked_input(std::move(input));
   if (!stored) return std::unexpected(stored.error());
@@ -95,7 +82,7 @@ Result<Medication> create_medication(DbState& db, MedicationInput input) {
   bind_fields(*st, *stored, kMedicationInputFields);
   st->bind(":now", now_timestamp());
   if (auto done = st->run(); !done) return std::unexpected(done.error());
-  return select_medication(lock.conn(), sqlite3_last_insert_rowid(lock.conn()));
+  return read_medication(lock.conn(), sqlite3_last_insert_rowid(lock.conn()));
 }
 
 Result<Medication> update_medication(DbState& db, int64_t id, MedicationInput input) {
@@ -104,7 +91,7 @@ Result<Medication> update_medication(DbState& db, int64_t id, MedicationInput in
   DbLock lock = lock_db(db);
   auto custom = is_custom_row(lock.conn(), id);
   if (!custom) return std::unexpected(custom.error());
-  if (!*custom) return fail(kNotFound);
+  if (!*custom) return fail(kMedicationNotFound);
   if (!**custom) {
     return fail("Les médicaments de la base officielle ne peuvent pas être modifiés.");
   }
@@ -113,14 +100,14 @@ Result<Medication> update_medication(DbState& db, int64_t id, MedicationInput in
   bind_fields(*st, *stored, kMedicationInputFields);
   st->bind(":id", id);
   if (auto done = st->run(); !done) return std::unexpected(done.error());
-  return select_medication(lock.conn(), id);
+  return read_medication(lock.conn(), id);
 }
 
 Result<void> delete_medication(DbState& db, int64_t id) {
   DbLock lock = lock_db(db);
   auto custom = is_custom_row(lock.conn(), id);
   if (!custom) return std::unexpected(custom.error());
-  if (!*custom) return fail(kNotFound);
+  if (!*custom) return fail(kMedicationNotFound);
   if (!**custom) {
     return fail("Seuls les médicaments ajoutés manuellement peuvent être supprimés.");
   }

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "lib/field_table.h"
 #include "lib/json.h"
-#include "lib/record_fields.h"
 
 namespace velmora {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "db/helpers.h"
+#include "db/text_rules.h"
 #include "lib/ascii_text.h"
 #include "lib/utf8_decode.h"
 #include "patient_import/dump_encoding.h"

@@ -1,6 +1,6 @@
 #include "patient_import/import_notes.h"
 
-#include "db/helpers.h"
+#include "db/text_rules.h"
 #include "db/schema.h"
 #include "lib/text_lines.h"
 #include "patient_import/patient_fields.h"

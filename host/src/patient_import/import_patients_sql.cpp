@@ -5,9 +5,10 @@
 #include <string>
 
 #include "db/backup.h"
-#include "db/helpers.h"
+#include "db/text_rules.h"
 #include "db/search_keys.h"
 #include "db/statement.h"
+#include "db/timestamps.h"
 #include "patient_import/dump_reader.h"
 #include "patient_import/duplicate_names.h"
 #include "patient_import/import_notes.h"

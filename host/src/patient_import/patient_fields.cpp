@@ -3,7 +3,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "db/helpers.h"
+#include "db/text_rules.h"
 #include "lib/ascii_text.h"
 #include "lib/clock.h"
 #include "lib/nfc_text.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "db/helpers.h"
+#include "db/text_rules.h"
 #include "patient_import/unicode_lower.h"
 
 namespace velmora {

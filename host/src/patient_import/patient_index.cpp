@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "db/helpers.h"
+#include "db/text_rules.h"
 #include "db/schema.h"
 #include "db/statement.h"
 #include "lib/text_lines.h"

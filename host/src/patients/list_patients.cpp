@@ -1,9 +1,9 @@
 #include <cstdlib>
 
-#include "db/helpers.h"
 #include "db/list_page.h"
-#include "db/records.h"
+#include "db/patient_record.h"
 #include "db/search_keys.h"
+#include "db/text_rules.h"
 #include "patients/list_patients_recent.h"
 #include "patients/patient_commands.h"
 

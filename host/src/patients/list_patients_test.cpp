@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "db/helpers.h"
-#include "db/records.h"
+#include "db/patient_record.h"
 #include "db/search_keys.h"
 #include "db/statement.h"
+#include "db/text_rules.h"
 #include "patients/patient_commands.h"
 #include "testing/test_support.h"
 

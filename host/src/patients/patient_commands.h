@@ -8,10 +8,11 @@
 #include <string>
 
 #include "db/db_state.h"
-#include "db/records.h"
+#include "db/patient_record.h"
 #include "lib/command_error.h"
+#include "patients/patient_detail.h"
 #include "patients/patient_input.h"
-#include "patients/patient_records.h"
+#include "patients/patient_list_item.h"
 
 namespace velmora {
 

@@ -1,9 +1,10 @@
 #include "db/by_id.h"
-#include "db/helpers.h"
-#include "db/records.h"
-#include "db/row_fields.h"
+#include "db/text_rules.h"
+#include "db/patient_record.h"
+#include "db/field_table_sql.h"
 #include "db/search_keys.h"
 #include "db/statement.h"
+#include "db/timestamps.h"
 #include "patients/patient_commands.h"
 
 namespace velmora {
@@ -11,14 +12,6 @@ namespace {
 
 constexpr const char* kNotFound = "Patient introuvable.";
 constexpr const char* kNamesRequired = "Le prénom et le nom du patient sont obligatoires.";
-
-const std::string kPatientPrescriptions =
-    std::string(kPrescriptionSummaryQuery) +
-    " WHERE r.patient_id = ?1 ORDER BY r.date DESC, r.id DESC";
-
-const std::string kPatientCertificates =
-    std::string(kCertificateSummaryQuery) +
-    " WHERE c.patient_id = ?1 ORDER BY c.date DESC, c.id DESC";
 
 const std::string kInsertPatient =
     "INSERT INTO patients (" + column_list(kPatientInputFields) + key_columns(kPatientSearched) +
@@ -61,18 +54,6 @@ Result<int64_t> count_documents(sqlite3* conn, const char* sql, int64_t id) {
 }
 
 }  // namespace
-
-Result<PatientDetail> get_patient(DbState& db, int64_t id) {
-  DbLock lock = lock_db(db);
-  auto patient = read_patient(lock.conn(), id);
-  if (!patient) return std::unexpected(patient.error());
-  auto prescriptions =
-      read_all_by_id<PrescriptionSummary>(lock.conn(), kPatientPrescriptions, id);
-  if (!prescriptions) return std::unexpected(prescriptions.error());
-  auto certificates = read_all_by_id<CertificateSummary>(lock.conn(), kPatientCertificates, id);
-  if (!certificates) return std::unexpected(certificates.error());
-  return PatientDetail{std::move(*patient), std::move(*prescriptions), std::move(*certificates)};
-}
 
 Result<Patient> create_patient(DbState& db, PatientInput input) {
   auto stored = checked_input(std::move(input));

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "db/statement.h"
-#include "testing/test_support.h"
+#include "testing/patient_test_fixture.h"
 
 namespace velmora {
 namespace {
@@ -11,45 +10,9 @@ namespace {
 using testing::call;
 using testing::call_ok;
 
-Answer refusal(const char* text) { return std::unexpected(std::string(text)); }
+class PatientEditsTest : public testing::PatientTest {};
 
-class PatientCommandsTest : public ::testing::Test {
- protected:
-  void SetUp() override { db_ = testing::open_test_database(dir_.path()); }
-
-  void exec(const std::string& sql) {
-    auto done = exec_batch(db_->conn, sql.c_str());
-    ASSERT_TRUE(done) << done.error().message;
-  }
-
-  int64_t scalar(const std::string& sql) {
-    auto st = Statement::prepare(db_->conn, sql);
-    EXPECT_TRUE(st && *st->step()) << sql;
-    return st->int64(0);
-  }
-
-  int64_t add(const char* input_json) {
-    Json p = call_ok(*db_, "create_patient", std::string(R"({"input":)") + input_json + "}");
-    return p["id"].get<int64_t>();
-  }
-
-  void add_documents(int64_t patient, int prescriptions, int certificates) {
-    const std::string id = std::to_string(patient);
-    for (int i = 0; i < prescriptions; ++i) {
-      exec("INSERT INTO prescriptions (number, patient_id, date, created_at, updated_at) VALUES "
-           "('ORD-" + id + "-" + std::to_string(i) + "', " + id + ", '2026-01-01', 't', 't')");
-    }
-    for (int i = 0; i < certificates; ++i) {
-      exec("INSERT INTO certificates (number, patient_id, date, created_at, updated_at) VALUES "
-           "('CERT-" + id + "-" + std::to_string(i) + "', " + id + ", '2026-01-01', 't', 't')");
-    }
-  }
-
-  testing::TempDir dir_;
-  std::unique_ptr<DbState> db_;
-};
-
-TEST_F(PatientCommandsTest, CreateStoresTrimmedNamesAndBlankOptionalsAsNull) {
+TEST_F(PatientEditsTest, CreateStoresTrimmedNamesAndBlankOptionalsAsNull) {
   testing::FixedClock clock(2026, 3, 10, 9, 30, 0, 60, 120000000);
   Json p = call_ok(*db_, "create_patient",
                    R"({"input":{"firstName":"  Sami ","lastName":"\u00a0Ben Ali\n",)"
@@ -74,7 +37,7 @@ TEST_F(PatientCommandsTest, CreateStoresTrimmedNamesAndBlankOptionalsAsNull) {
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM patients"), 1);
 }
 
-TEST_F(PatientCommandsTest, UpdateReplacesEveryFieldAndKeepsCreationAndLegacyKey) {
+TEST_F(PatientEditsTest, UpdateReplacesEveryFieldAndKeepsCreationAndLegacyKey) {
   testing::FixedClock clock(2026, 3, 10, 9, 30, 0);
   const int64_t id = add(R"({"firstName":"Sami","lastName":"B","phone":"22","email":"s@x.tn"})");
   exec("UPDATE patients SET legacy_id = 'L-9' WHERE id = " + std::to_string(id));
@@ -111,7 +74,7 @@ TEST_F(PatientCommandsTest, UpdateReplacesEveryFieldAndKeepsCreationAndLegacyKey
   EXPECT_EQ(call_ok(*db_, "get_patient", Json{{"id", id}}.dump())["patient"], p);
 }
 
-TEST_F(PatientCommandsTest, DeleteRefusesPatientsWithDocuments) {
+TEST_F(PatientEditsTest, DeleteRefusesPatientsWithDocuments) {
   struct Case {
     int prescriptions;
     int certificates;
@@ -138,42 +101,6 @@ TEST_F(PatientCommandsTest, DeleteRefusesPatientsWithDocuments) {
     }
   }
   EXPECT_EQ(call(*db_, "delete_patient", R"({"id":424242})"), Answer(std::string("null")));
-}
-
-TEST_F(PatientCommandsTest, GetAnswersThePatientWithEveryDocumentNewestFirst) {
-  const int64_t alone = add(R"({"firstName":"Seul","lastName":"Patient"})");
-  EXPECT_EQ(to_compact_text(call_ok(*db_, "get_patient", Json{{"id", alone}}.dump())).substr(0, 11),
-            R"({"patient":)");
-  Json empty = call_ok(*db_, "get_patient", Json{{"id", alone}}.dump());
-  EXPECT_EQ(empty["prescriptions"], Json::array());
-  EXPECT_EQ(empty["certificates"], Json::array());
-
-  const int64_t id = add(R"({"firstName":"Amel","lastName":"Trabelsi","sex":"F"})");
-  const std::string p = std::to_string(id);
-  exec("INSERT INTO prescriptions (id, number, patient_id, date, status, created_at, updated_at) "
-       "VALUES (10, 'ORD-A', " + p + ", '2026-02-01', 'draft', 't', 't'),"
-       " (11, 'ORD-B', " + p + ", '2026-02-01', 'final', 't', 't'),"
-       " (12, 'ORD-C', " + p + ", '2026-03-01', 'final', 't', 't');"
-       "INSERT INTO prescription_items (prescription_id, medication_name) VALUES (11, 'X');"
-       "INSERT INTO certificates (id, number, patient_id, date, created_at, updated_at) VALUES "
-       "(20, 'CERT-A', " + p + ", '2026-01-01', 't', 't'), (21, 'CERT-B', " + p +
-       ", '2026-01-01', 't', 't');");
-  add_documents(alone, 1, 1);  // another patient's documents stay out
-
-  Json detail = call_ok(*db_, "get_patient", Json{{"id", id}}.dump());
-  std::vector<int64_t> prescriptions, certificates;
-  for (const Json& r : detail["prescriptions"]) prescriptions.push_back(r["id"]);
-  for (const Json& c : detail["certificates"]) certificates.push_back(c["id"]);
-  EXPECT_EQ(prescriptions, (std::vector<int64_t>{12, 11, 10}));
-  EXPECT_EQ(certificates, (std::vector<int64_t>{21, 20}));
-  EXPECT_EQ(detail["prescriptions"][1]["itemCount"], 1);
-  EXPECT_EQ(detail["prescriptions"][2]["status"], "draft");
-  EXPECT_EQ(detail["prescriptions"][0]["patientName"], "Amel Trabelsi");
-
-  EXPECT_EQ(call(*db_, "get_patient", R"({"id":999})"), refusal("Patient introuvable."));
-  for (const char* args : {R"({"id":"1"})", R"({"id":1.5})", "{}"}) {
-    EXPECT_FALSE(call(*db_, "get_patient", args)) << args;
-  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Reading what the patient form sends to create or change a patient
-// (`PatientInput`, db/records.h).
+// (`PatientInput`, db/patient_record.h).
 //
 // The reader only checks JSON shapes (names present and texts, optional fields
 // text or null); trimming and the blank-name refusal belong to the commands, so
@@ -9,7 +9,7 @@
 #include <expected>
 #include <string>
 
-#include "db/records.h"
+#include "db/patient_record.h"
 #include "lib/json.h"
 
 namespace velmora {

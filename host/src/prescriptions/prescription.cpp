@@ -2,7 +2,7 @@
 
 #include "db/by_id.h"
 #include "db/document_number.h"
-#include "db/row_fields.h"
+#include "db/field_table_sql.h"
 
 namespace velmora {
 namespace {
@@ -53,16 +53,6 @@ void to_json(Json& j, const PrescriptionDetail& detail) {
   Json items = Json::array();
   for (const PrescriptionItem& item : detail.items) items.push_back(item);
   j["items"] = std::move(items);
-}
-
-void to_json(Json& j, const Stats& stats) {
-  j = Json::object();
-  j["patientCount"] = stats.patient_count;
-  j["prescriptionCount"] = stats.prescription_count;
-  j["certificateCount"] = stats.certificate_count;
-  j["todayCount"] = stats.today_count;
-  j["medicationCount"] = stats.medication_count;
-  write_summaries(j, "recent", stats.recent);
 }
 
 Result<std::optional<Prescription>> query_prescription(const DbLock& lock, int64_t id) {

@@ -1,6 +1,5 @@
-// The stored prescription and its lines, the answers that carry them (with
-// their patient, and among the dashboard's counts), and the reads that the
-// prescription commands share.
+// The stored prescription and its lines, the answer that carries them with
+// their patient, and the reads that the prescription commands share.
 //
 // A prescription's number is drawn once, when it is created; its lines are
 // replaced as a whole at every save and keep their printed order in
@@ -14,11 +13,11 @@
 #include <vector>
 
 #include "db/db_state.h"
-#include "db/records.h"
+#include "db/patient_record.h"
 #include "db/statement.h"
 #include "lib/command_error.h"
+#include "lib/field_table.h"
 #include "lib/json.h"
-#include "lib/record_fields.h"
 #include "prescriptions/prescription_input.h"
 
 namespace velmora {
@@ -82,20 +81,9 @@ struct PrescriptionDetail {
   std::vector<PrescriptionItem> items;  // by sort_order, then id
 };
 
-// The dashboard's answer.
-struct Stats {
-  int64_t patient_count = 0;
-  int64_t prescription_count = 0;  // drafts included
-  int64_t certificate_count = 0;
-  int64_t today_count = 0;         // prescriptions dated today, of either status
-  int64_t medication_count = 0;    // the whole catalogue
-  std::vector<PrescriptionSummary> recent;  // newest date, then greatest id, first
-};
-
 void to_json(Json& j, const Prescription& p);
 void to_json(Json& j, const PrescriptionItem& item);
 void to_json(Json& j, const PrescriptionDetail& detail);
-void to_json(Json& j, const Stats& stats);
 
 // The prescription with this id, absent when there is none, or the database's
 // text. The caller holds the connection.

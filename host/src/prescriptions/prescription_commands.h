@@ -1,5 +1,5 @@
 // The prescription commands: the searchable list, one prescription, the save,
-// a copy as a new draft, deletion, and the dashboard's statistics.
+// a copy as a new draft, and deletion.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "db/db_state.h"
+#include "db/document_summaries.h"
 #include "db/list_page.h"
-#include "db/records.h"
 #include "lib/command_error.h"
 #include "lib/json.h"
 #include "prescriptions/prescription.h"
@@ -48,10 +48,5 @@ Result<PrescriptionDetail> duplicate_prescription(DbState& db, int64_t id);
 
 // Removes the prescription and its lines; an unknown id is not an error.
 Result<void> delete_prescription(DbState& db, int64_t id);
-
-// The dashboard's counts and its six most recent prescriptions, all read under
-// one hold of the connection so that they agree. The first failing query ends
-// the command with the database's text.
-Result<Stats> get_stats(DbState& db);
 
 }  // namespace velmora

@@ -1,6 +1,6 @@
 #include "prescriptions/prescription_input.h"
 
-#include "lib/record_reader.h"
+#include "lib/json_record_reader.h"
 
 namespace velmora {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "lib/field_table.h"
 #include "lib/json.h"
-#include "lib/record_fields.h"
 
 namespace velmora {
 

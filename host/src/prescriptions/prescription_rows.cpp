@@ -1,5 +1,4 @@
-// The rows this area adds to the command table: the prescriptions' commands
-// and the dashboard's statistics.
+// The rows this area adds to the command table: the prescriptions' commands.
 #include "prescriptions/prescription_commands.h"
 
 #include "lib/command_table.h"
@@ -16,7 +15,6 @@ void add_prescription_commands(std::vector<CommandRow>& table) {
   table.push_back(
       db_command<&duplicate_prescription>("duplicate_prescription", RequiredInt{"id"}));
   table.push_back(db_command<&delete_prescription>("delete_prescription", RequiredInt{"id"}));
-  table.push_back(db_command<&get_stats>("get_stats"));
 }
 
 }  // namespace velmora

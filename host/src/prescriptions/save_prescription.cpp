@@ -1,7 +1,8 @@
 #include "db/by_id.h"
-#include "db/helpers.h"
-#include "db/row_fields.h"
+#include "db/text_rules.h"
+#include "db/field_table_sql.h"
 #include "db/statement.h"
+#include "db/timestamps.h"
 #include "prescriptions/prescription_commands.h"
 
 namespace velmora {

@@ -1,7 +1,7 @@
 #include "profile/profile.h"
 
 #include "lib/json_parse.h"
-#include "lib/record_reader.h"
+#include "lib/json_record_reader.h"
 
 namespace velmora {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "lib/field_table.h"
 #include "lib/json.h"
-#include "lib/record_fields.h"
 
 namespace velmora {
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "db/db_state.h"
 #include "db/statement.h"
@@ -37,6 +38,43 @@ class DocumentTest : public ::testing::Test {
     insert->bind(1, first).bind(2, last).bind(3, phone);
     EXPECT_TRUE(insert->run());
     return sqlite3_last_insert_rowid(lock.conn());
+  }
+
+  // A prescription written straight into the table, with `lines` lines.
+  int64_t add_prescription(int64_t patient, const std::string& number, const std::string& date,
+                           const std::string& status = "final", int lines = 0) {
+    exec("INSERT INTO prescriptions (number, patient_id, date, status, created_at, updated_at) "
+         "VALUES ('" + number + "', " + std::to_string(patient) + ", '" + date + "', '" + status +
+         "', 'c', 'u')");
+    const int64_t id = scalar("SELECT MAX(id) FROM prescriptions");
+    for (int i = 0; i < lines; ++i) {
+      exec("INSERT INTO prescription_items (prescription_id, medication_name, sort_order) VALUES (" +
+           std::to_string(id) + ", 'M" + std::to_string(i) + "', " + std::to_string(i) + ")");
+    }
+    return id;
+  }
+
+  // A certificate written straight into the table, its reason's key beside it.
+  int64_t add_certificate(int64_t patient, const std::string& number, const std::string& kind,
+                          const std::string& date, const std::string& reason = "") {
+    const std::string reason_text = reason.empty() ? "NULL" : "'" + reason + "'";
+    exec("INSERT INTO certificates (number, patient_id, kind, date, reason, created_at, "
+         "updated_at, reason_key) VALUES ('" + number + "', " + std::to_string(patient) + ", '" +
+         kind + "', '" + date + "', " + reason_text + ", 'c', 'u', search_key(" + reason_text +
+         "))");
+    return scalar("SELECT MAX(id) FROM certificates");
+  }
+
+  // The numbers on the page that the list command answers; without a limit
+  // or an offset, the total must count them all.
+  std::vector<std::string> listed_document_numbers(const char* command, const std::string& args) {
+    Json page = call_ok(*db_, command, args);
+    std::vector<std::string> numbers;
+    for (const Json& item : page["items"]) numbers.push_back(item["number"]);
+    if (args.find("limit") == std::string::npos && args.find("offset") == std::string::npos) {
+      EXPECT_EQ(page["total"], numbers.size()) << args;
+    }
+    return numbers;
   }
 
   void exec(const std::string& sql) {

@@ -1,6 +1,4 @@
-#include "db/records.h"
-
-#include "db/by_id.h"
+#include "db/document_summaries.h"
 
 namespace velmora {
 namespace {
@@ -14,28 +12,12 @@ void write_list(Json& j, std::string_view key, const std::vector<Rec>& list) {
 
 }  // namespace
 
-Result<Patient> Patient::from_row(const Statement& row) {
-  return read_row_fields(row, kPatientFields);
-}
-
 Result<PrescriptionSummary> PrescriptionSummary::from_row(const Statement& row) {
   return read_row_fields(row, kPrescriptionSummaryFields);
 }
 
 Result<CertificateSummary> CertificateSummary::from_row(const Statement& row) {
   return read_row_fields(row, kCertificateSummaryFields);
-}
-
-Result<Patient> read_patient(sqlite3* conn, int64_t id) {
-  auto patient = read_by_id<Patient>(conn, kPatientSelect, id);
-  if (!patient) return std::unexpected(patient.error());
-  if (!*patient) return fail("Patient introuvable.");
-  return std::move(**patient);
-}
-
-void to_json(Json& j, const Patient& p) {
-  j = Json::object();
-  write_fields(j, p, kPatientFields);
 }
 
 void to_json(Json& j, const PrescriptionSummary& s) {

@@ -1,20 +1,20 @@
-#include "db/row_columns.h"
+#include "db/row_reader.h"
 
 #include <sqlite3.h>
 
 namespace velmora {
 
-int RowColumns::index(const char* name) {
+int RowReader::index(const char* name) {
   const int i = row_.column(name);
   if (i < 0) note(std::string("no column named ") + name);
   return i;
 }
 
-void RowColumns::note(std::string text) {
+void RowReader::note(std::string text) {
   if (fault_.empty()) fault_ = std::move(text);
 }
 
-std::optional<int64_t> RowColumns::optional_integer(const char* name) {
+std::optional<int64_t> RowReader::optional_integer(const char* name) {
   const int i = index(name);
   if (i < 0 || row_.is_null(i)) return std::nullopt;
   if (sqlite3_column_type(row_.raw(), i) != SQLITE_INTEGER) {
@@ -24,7 +24,7 @@ std::optional<int64_t> RowColumns::optional_integer(const char* name) {
   return row_.int64(i);
 }
 
-int64_t RowColumns::integer(const char* name) {
+int64_t RowReader::integer(const char* name) {
   const int i = index(name);
   if (i < 0) return 0;
   if (sqlite3_column_type(row_.raw(), i) != SQLITE_INTEGER) {
@@ -34,7 +34,7 @@ int64_t RowColumns::integer(const char* name) {
   return row_.int64(i);
 }
 
-double RowColumns::real(const char* name) {
+double RowReader::real(const char* name) {
   const int i = index(name);
   if (i < 0) return 0;
   if (row_.is_null(i)) {
@@ -44,13 +44,13 @@ double RowColumns::real(const char* name) {
   return row_.real(i);
 }
 
-std::optional<double> RowColumns::optional_real(const char* name) {
+std::optional<double> RowReader::optional_real(const char* name) {
   const int i = index(name);
   if (i < 0 || row_.is_null(i)) return std::nullopt;
   return row_.real(i);
 }
 
-std::string RowColumns::text(const char* name) {
+std::string RowReader::text(const char* name) {
   const int i = index(name);
   if (i < 0) return std::string();
   if (row_.is_null(i)) {
@@ -60,7 +60,7 @@ std::string RowColumns::text(const char* name) {
   return row_.text(i);
 }
 
-std::optional<std::string> RowColumns::optional_text(const char* name) {
+std::optional<std::string> RowReader::optional_text(const char* name) {
   const int i = index(name);
   if (i < 0) return std::nullopt;
   return row_.optional_text(i);

@@ -1,10 +1,10 @@
-// Small stateless helpers that every database command shares: trimming,
-// search patterns, the stored time and date texts, and the optional-text rule.
+// The rules by which texts are stored and searched, shared by every database
+// command: trimming, the optional-text rule, the stored (NFC) form of a
+// searched text, and a search box's text with its LIKE pattern.
 //
 // Trimming removes every character with the Unicode White_Space property at
 // both ends of a UTF-8 text; bytes that are not valid UTF-8 count as ordinary
-// characters and stop the trim. The time helpers read `wall_now()` only, so a
-// test that fixes the clock fixes what they give.
+// characters and stop the trim.
 #pragma once
 
 #include <cstddef>
@@ -13,8 +13,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "lib/clock.h"
-#include "lib/record_fields.h"
+#include "lib/field_table.h"
 #include "lib/white_space.h"
 
 namespace velmora {
@@ -43,16 +42,6 @@ std::optional<std::string> searched_text(const std::optional<std::string>& text)
 // The LIKE pattern (ESCAPE '\') that finds `text` anywhere: backslash, percent
 // sign and underscore each escaped, the whole between two percent signs.
 std::string like_pattern(std::string_view text);
-
-// A time as "YYYY-MM-DDTHH:MM:SS[.fff|.ffffff|.fffffffff]+HH:MM" in its local
-// offset; the fraction has the fewest of 3, 6 or 9 digits that loses none.
-std::string format_timestamp(const WallTime& t);
-
-// The current local time, as `format_timestamp` writes it.
-std::string now_timestamp();
-
-// The current local date as "YYYY-MM-DD".
-std::string today_date();
 
 // Absent for an absent input or one that is empty once trimmed; else the
 // trimmed text. The text forms treat the empty text as absent.

@@ -1,14 +1,13 @@
-// The answers of the patient commands that go beyond the shared `Patient`: one
-// line of the patient list, a page of them, and a patient with its documents.
+// One line of the patient list (the patient with its visits) and a page of
+// them, as list_patients answers them.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "db/list_page.h"
-#include "db/records.h"
+#include "db/patient_record.h"
 #include "db/statement.h"
 #include "lib/command_error.h"
 #include "lib/json.h"
@@ -26,15 +25,7 @@ struct PatientListItem {
 
 using PatientPage = ListPage<PatientListItem>;
 
-struct PatientDetail {
-  Patient patient;
-  std::vector<PrescriptionSummary> prescriptions;
-  std::vector<CertificateSummary> certificates;
-};
-
 // Every key of `Patient`, then prescriptionCount and lastVisit.
 void to_json(Json& j, const PatientListItem& item);
-// {patient, prescriptions, certificates}.
-void to_json(Json& j, const PatientDetail& detail);
 
 }  // namespace velmora

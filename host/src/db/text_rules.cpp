@@ -1,7 +1,4 @@
-#include "db/helpers.h"
-
-#include <cstdio>
-#include <cstdlib>
+#include "db/text_rules.h"
 
 #include "lib/nfc_text.h"
 #include "lib/utf8_decode.h"
@@ -20,11 +17,6 @@ bool ascii_space(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D);
 // surrogate) is no character and decodes as kInvalid with length 1.
 char32_t decode_at(std::string_view s, size_t pos, size_t& length) {
   return code_point_at(s, pos, length).value_or(kInvalid);
-}
-
-void append_two(std::string& out, int value) {
-  out.push_back(static_cast<char>('0' + value / 10 % 10));
-  out.push_back(static_cast<char>('0' + value % 10));
 }
 
 }  // namespace
@@ -87,43 +79,6 @@ std::string like_pattern(std::string_view text) {
   }
   out.push_back('%');
   return out;
-}
-
-std::string format_timestamp(const WallTime& t) {
-  const CivilTime c = local_civil(t);
-  char date[40];
-  std::snprintf(date, sizeof date, "%04lld-%02d-%02dT%02d:%02d:%02d",
-                static_cast<long long>(c.year), c.month, c.day, c.hour, c.minute, c.second);
-  std::string out = date;
-  const uint32_t n = t.nanos;
-  if (n != 0) {
-    char fraction[16];
-    if (n % 1000000 == 0) {
-      std::snprintf(fraction, sizeof fraction, ".%03u", n / 1000000);
-    } else if (n % 1000 == 0) {
-      std::snprintf(fraction, sizeof fraction, ".%06u", n / 1000);
-    } else {
-      std::snprintf(fraction, sizeof fraction, ".%09u", n);
-    }
-    out += fraction;
-  }
-  const int32_t offset = t.utc_offset_seconds;
-  out.push_back(offset < 0 ? '-' : '+');
-  const int32_t minutes = std::abs(offset) / 60;
-  append_two(out, minutes / 60);
-  out.push_back(':');
-  append_two(out, minutes % 60);
-  return out;
-}
-
-std::string now_timestamp() { return format_timestamp(wall_now()); }
-
-std::string today_date() {
-  const CivilTime c = local_civil(wall_now());
-  char date[24];
-  std::snprintf(date, sizeof date, "%04lld-%02d-%02d", static_cast<long long>(c.year), c.month,
-                c.day);
-  return date;
 }
 
 std::optional<std::string> optional_text(std::string_view text) {

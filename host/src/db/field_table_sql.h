@@ -1,4 +1,4 @@
-// The database half of a record's field table (lib/record_fields.h): reading a
+// The database half of a record's field table (lib/field_table.h): reading a
 // row into the record by column name, the column and parameter lists of the
 // statements that read and write it, and binding its fields by name.
 //
@@ -13,10 +13,10 @@
 #include <type_traits>
 #include <variant>
 
-#include "db/row_columns.h"
+#include "db/row_reader.h"
 #include "db/statement.h"
 #include "lib/command_error.h"
-#include "lib/record_fields.h"
+#include "lib/field_table.h"
 
 namespace velmora {
 
@@ -25,7 +25,7 @@ namespace velmora {
 // value, fails with the short English text that a database failure gives.
 template <class Rec, size_t N>
 Result<Rec> read_row_fields(const Statement& row, const Fields<Rec, N>& fields, Rec rec = {}) {
-  RowColumns columns(row);
+  RowReader columns(row);
   for_each_field(rec, fields, [&](const Field<Rec>& field, auto& value) {
     using T = std::remove_cvref_t<decltype(value)>;
     if constexpr (std::is_same_v<T, int64_t>) {
@@ -48,7 +48,7 @@ Result<Rec> read_row_fields(const Statement& row, const Fields<Rec, N>& fields, 
   return columns.done(std::move(rec));
 }
 
-namespace row_fields_detail {
+namespace field_table_sql_detail {
 
 // `piece(column)` for every field, joined by ", ".
 template <class Rec, size_t N, class Piece>
@@ -61,24 +61,24 @@ std::string joined(const Fields<Rec, N>& fields, Piece piece) {
   return list;
 }
 
-}  // namespace row_fields_detail
+}  // namespace field_table_sql_detail
 
 // "a, b, c": the table's columns in order, for a SELECT or an INSERT.
 template <class Rec, size_t N>
 std::string column_list(const Fields<Rec, N>& fields) {
-  return row_fields_detail::joined(fields, [](const std::string& c) { return c; });
+  return field_table_sql_detail::joined(fields, [](const std::string& c) { return c; });
 }
 
 // ":a, :b, :c": the parameters of an INSERT's VALUES, in the same order.
 template <class Rec, size_t N>
 std::string parameter_list(const Fields<Rec, N>& fields) {
-  return row_fields_detail::joined(fields, [](const std::string& c) { return ":" + c; });
+  return field_table_sql_detail::joined(fields, [](const std::string& c) { return ":" + c; });
 }
 
 // "a = :a, b = :b": the assignments of an UPDATE's SET.
 template <class Rec, size_t N>
 std::string assignment_list(const Fields<Rec, N>& fields) {
-  return row_fields_detail::joined(fields, [](const std::string& c) { return c + " = :" + c; });
+  return field_table_sql_detail::joined(fields, [](const std::string& c) { return c + " = :" + c; });
 }
 
 // Binds every field of `rec` to the parameter named after its column; an

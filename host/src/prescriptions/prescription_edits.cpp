@@ -1,16 +1,12 @@
 #include "prescriptions/prescription_commands.h"
 
 #include "db/by_id.h"
-#include "db/document_search.h"
-#include "db/helpers.h"
-#include "db/row_fields.h"
+#include "db/field_table_sql.h"
 #include "db/statement.h"
+#include "db/timestamps.h"
 
 namespace velmora {
 namespace {
-
-const DocumentList kPrescriptionList{"prescriptions", "r", R"(r.number LIKE ?W ESCAPE '\')",
-                                     "status", kPrescriptionSummaryQuery};
 
 const std::string kCopyItems =
     "INSERT INTO prescription_items (prescription_id, " +
@@ -35,16 +31,6 @@ Result<int64_t> write_copy(const DbLock& lock, const Prescription& source) {
 }
 
 }  // namespace
-
-Result<PrescriptionPage> list_prescriptions(DbState& db, std::string query, std::string status,
-                                            std::optional<int64_t> limit,
-                                            std::optional<int64_t> offset) {
-  return list_documents<PrescriptionSummary>(db, kPrescriptionList, query, status, limit, offset);
-}
-
-Result<PrescriptionDetail> get_prescription(DbState& db, int64_t id) {
-  return load_prescription_detail(db, id);
-}
 
 Result<PrescriptionDetail> duplicate_prescription(DbState& db, int64_t id) {
   int64_t copy = 0;

@@ -1,4 +1,4 @@
-#include "lib/record_reader.h"
+#include "lib/json_record_reader.h"
 
 #include <limits>
 

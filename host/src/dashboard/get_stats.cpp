@@ -1,9 +1,9 @@
-#include "prescriptions/prescription_commands.h"
+#include "dashboard/dashboard_commands.h"
 
 #include <string>
 
-#include "db/helpers.h"
 #include "db/statement.h"
+#include "db/timestamps.h"
 
 namespace velmora {
 namespace {

@@ -1,16 +1,11 @@
 #include "certificates/certificate_commands.h"
 
 #include "db/by_id.h"
-#include "db/document_search.h"
-#include "db/helpers.h"
 #include "db/statement.h"
+#include "db/timestamps.h"
 
 namespace velmora {
 namespace {
-
-const DocumentList kCertificateList{
-    "certificates", "c", R"(c.number LIKE ?W ESCAPE '\' OR c.reason_key LIKE ?W ESCAPE '\')",
-    "kind", kCertificateSummaryQuery};
 
 constexpr char kDeleteCertificate[] = "DELETE FROM certificates WHERE id = ?1";
 
@@ -31,16 +26,6 @@ Result<int64_t> insert_copy(const DbLock& lock, const Certificate& source) {
 }
 
 }  // namespace
-
-Result<CertificatePage> list_certificates(DbState& db, std::string query, std::string kind,
-                                          std::optional<int64_t> limit,
-                                          std::optional<int64_t> offset) {
-  return list_documents<CertificateSummary>(db, kCertificateList, query, kind, limit, offset);
-}
-
-Result<CertificateDetail> get_certificate(DbState& db, int64_t id) {
-  return load_certificate_detail(db, id);
-}
 
 Result<CertificateDetail> duplicate_certificate(DbState& db, int64_t id) {
   int64_t copy = 0;

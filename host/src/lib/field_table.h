@@ -1,7 +1,7 @@
 // A record's fields, described once: each field's JSON key, its SQL column and
 // the member that holds it. The record's JSON writer, its input reader, its row
 // reader and the column lists of its statements are all built from that one
-// table (row_fields.h holds the database half), so a field added to a record is
+// table (db/field_table_sql.h holds the database half), so a field added to a record is
 // one line of its table and nothing else has to be kept in step.
 //
 // A table lists the fields in the record's key order: writers emit them in that
@@ -18,7 +18,7 @@
 #include <variant>
 
 #include "lib/json.h"
-#include "lib/record_reader.h"
+#include "lib/json_record_reader.h"
 
 namespace velmora {
 
@@ -70,7 +70,7 @@ void for_each_field(R& rec, const Fields<std::remove_const_t<R>, N>& fields, F&&
   }
 }
 
-namespace record_fields_detail {
+namespace field_table_detail {
 
 inline Json value_json(int64_t v) { return Json(v); }
 inline Json value_json(double v) { return Json(v); }
@@ -81,7 +81,7 @@ Json value_json(const std::optional<T>& v) {
   return v ? value_json(*v) : Json(nullptr);
 }
 
-}  // namespace record_fields_detail
+}  // namespace field_table_detail
 
 // Every field of `rec` under its key, in the table's order; an absent optional
 // value as null.
@@ -89,7 +89,7 @@ template <class Rec, size_t N>
 void write_fields(Json& j, const Rec& rec, const Fields<Rec, N>& fields) {
   if (!j.is_object()) j = Json::object();
   for_each_field(rec, fields, [&](const Field<Rec>& field, const auto& value) {
-    j[field.key] = record_fields_detail::value_json(value);
+    j[field.key] = field_table_detail::value_json(value);
   });
 }
 

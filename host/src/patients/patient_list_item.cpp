@@ -1,4 +1,4 @@
-#include "patients/patient_records.h"
+#include "patients/patient_list_item.h"
 
 namespace velmora {
 
@@ -19,13 +19,6 @@ void to_json(Json& j, const PatientListItem& item) {
   to_json(j, item.patient);
   j["prescriptionCount"] = item.prescription_count;
   j["lastVisit"] = optional_json(item.last_visit);
-}
-
-void to_json(Json& j, const PatientDetail& detail) {
-  j = Json::object();
-  j["patient"] = detail.patient;
-  write_summaries(j, "prescriptions", detail.prescriptions);
-  write_summaries(j, "certificates", detail.certificates);
 }
 
 }  // namespace velmora

@@ -1,4 +1,4 @@
-#include "prescriptions/prescription_commands.h"
+#include "dashboard/dashboard_commands.h"
 
 #include <gtest/gtest.h>
 
