@@ -15,7 +15,7 @@
 
 #include "bench/practice_generator.h"
 #include "db/database.h"
-#include "db/helpers.h"
+#include "db/timestamps.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "db/helpers.h"
+#include "db/text_rules.h"
 #include "db/statement.h"
 #include "patient_import/import_notes.h"
 #include "patient_import/patient_identity.h"

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "lib/command_error.h"
-#include "patient_import/import_records.h"
+#include "patient_import/import_answers.h"
 #include "patient_import/legacy_patient.h"
 #include "patient_import/patient_index.h"
 

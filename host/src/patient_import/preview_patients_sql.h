@@ -5,7 +5,7 @@
 
 #include "db/db_state.h"
 #include "lib/command_error.h"
-#include "patient_import/import_records.h"
+#include "patient_import/import_answers.h"
 
 namespace velmora {
 

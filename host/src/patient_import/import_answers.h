@@ -1,4 +1,4 @@
-// The answers of the two import commands, written as JSON objects with their
+// The answers of the import commands (the preview and the import), written as JSON objects with their
 // keys in the order the page reads them.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "patient_import/import_records.h"
+#include "patient_import/import_answers.h"
 
 namespace velmora {
 namespace {
