@@ -45,7 +45,7 @@ export function App() {
         setRoute(next);
         window.scrollTo(0, 0);
       };
-      if (leaveGuard.current?.(next)) {
+      if (leaveGuard.current?.()) {
         void confirm(LEAVE_CONFIRMATION).then((leave) => {
           if (leave) go();
         });

@@ -78,14 +78,33 @@ describe("leaving an editor with unsaved changes", () => {
     expect(heading()).toBe("Certificats de présence et de repos");
   });
 
-  it("should not ask for a change undone, nor for the same blank editor, nor once the changes are stored", async () => {
+  it("should ask before \"Nouvelle ordonnance\" drops a changed prescription, then open a blank one", async () => {
     await openPrescription();
     fireEvent.change(diagnosis(), { target: { value: "Angine" } });
-    // The same route keeps the open editor: nothing is dropped.
-    fireEvent.click(document.querySelector(".new-prescription")!);
-    expect(dialogTitle()).toBeNull();
+    nav("Nouvelle ordonnance");
+    expect(dialogTitle()).toBe("Quitter sans enregistrer ?");
+    await answer("Rester");
     expect(diagnosis().value).toBe("Angine");
 
+    nav("Nouvelle ordonnance");
+    await answer("Quitter");
+    expect(heading()).toBe("Composer l'ordonnance");
+    expect(diagnosis().value).toBe("");
+  });
+
+  it("should open a blank prescription at once over an unchanged one, whose search takes the caret again", async () => {
+    await openPrescription();
+    const search = () => screen.getByPlaceholderText("Rechercher un patient par nom ou téléphone…");
+    const before = diagnosis();
+    diagnosis().focus();
+    nav("Nouvelle ordonnance");
+    expect(dialogTitle()).toBeNull();
+    expect(diagnosis()).not.toBe(before);
+    expect(document.activeElement).toBe(search());
+  });
+
+  it("should not ask for a change undone, nor once the changes are stored", async () => {
+    await openPrescription();
     fireEvent.focus(screen.getByPlaceholderText("Rechercher un patient par nom ou téléphone…"));
     fireEvent.click(await screen.findByRole("option", { name: /Amel Ben Salah/ }));
     await act(async () => {
@@ -93,7 +112,7 @@ describe("leaving an editor with unsaved changes", () => {
     });
     await waitFor(() => expect(heading()).toBe("ORD-2026-0001"));
     // Stored: a new prescription now replaces the editor, without a question.
-    fireEvent.click(document.querySelector(".new-prescription")!);
+    nav("Nouvelle ordonnance");
     expect(dialogTitle()).toBeNull();
     expect(heading()).toBe("Composer l'ordonnance");
 

@@ -38,17 +38,14 @@ import {
 export interface CertificateEditorProps {
   id?: number;
   initialPatientId?: number;
-  /** Told once a new document has been stored. */
-  onStored?: () => void;
 }
 
-export function CertificateEditor({ id, initialPatientId, onStored }: CertificateEditorProps) {
+export function CertificateEditor({ id, initialPatientId }: CertificateEditorProps) {
   const { navigate, profile, toast } = useApp();
   const [fields, setFields] = useState<CertificateFields>(() => ({ ...newCertificateFields(todayIso()), id: id ?? null }));
   const editor = useDocumentEditor<CertificateDetail, SaveMode>({
     id,
     initialPatientId,
-    onStored,
     load: api.getCertificate,
     onLoad: (detail) => {
       setFields(fieldsFromDetail(detail, detail.patient));

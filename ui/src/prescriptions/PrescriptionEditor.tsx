@@ -38,11 +38,9 @@ import {
 export interface PrescriptionEditorProps {
   id?: number;
   initialPatientId?: number;
-  /** Told once a new document has been stored. */
-  onStored?: () => void;
 }
 
-export function PrescriptionEditor({ id, initialPatientId, onStored }: PrescriptionEditorProps) {
+export function PrescriptionEditor({ id, initialPatientId }: PrescriptionEditorProps) {
   const { navigate, profile, toast } = useApp();
   const [currentId, setCurrentId] = useState<number | null>(id ?? null);
   const [number, setNumber] = useState("");
@@ -56,7 +54,6 @@ export function PrescriptionEditor({ id, initialPatientId, onStored }: Prescript
   const editor = useDocumentEditor<PrescriptionDetail, SaveMode>({
     id,
     initialPatientId,
-    onStored,
     load: api.getPrescription,
     onLoad: (detail) => {
       setCurrentId(detail.prescription.id);
