@@ -61,7 +61,7 @@ describe("PatientFormModal", () => {
     expect(document.activeElement).toBe(control("Prénom"));
     type("Prénom", " Amel ");
     type("Nom", "Ben Salah");
-    type("Date de naissance", "1980-04-02");
+    type("Date de naissance", "02/04/1980");
     fireEvent.change(control("Sexe"), { target: { value: "F" } });
     type("E-mail", "pas une adresse");
     fireEvent.click(screen.getByRole("button", { name: "Créer le patient" }));
@@ -103,8 +103,7 @@ describe("PatientFormModal", () => {
     expect(document.querySelector(".form-error")?.textContent).toBe(
       "La date « Date de naissance » est incomplète : saisissez le jour, le mois et l'année.",
     );
-    Object.defineProperty(control("Date de naissance"), "validity", { configurable: true, value: { badInput: false, valid: true } });
-    type("Date de naissance", "1988-04-12");
+    type("Date de naissance", "12/04/1988");
     fireEvent.click(screen.getByRole("button", { name: "Créer le patient" }));
     await settle();
     expect(bridge.callsOf("create_patient")).toEqual([{ input: expect.objectContaining({ birthDate: "1988-04-12" }) }]);
@@ -146,11 +145,21 @@ describe("PatientFormModal", () => {
     expect(field.getAttribute("spellcheck") !== "false").toBe(checked);
   });
 
-  it("should offer dates up to 2100-12-31 with no earliest date", () => {
-    installBridge({});
+  it.each([
+    ["14031985", "1985-03-14"],
+    ["14.03.1985", "1985-03-14"],
+    ["14-03-1985", "1985-03-14"],
+    ["31122100", "2100-12-31"],
+    ["01011900", "1900-01-01"],
+  ])("should take the birth date %s typed day first, with dates up to 2100-12-31 and no earliest one", async (typed, birthDate) => {
+    const bridge = installBridge({ create_patient: () => STORED });
     renderWithApp(<PatientFormModal onClose={() => {}} onSaved={() => {}} />);
-    const date = control("Date de naissance");
-    expect([date.type, date.max, date.min]).toEqual(["date", "2100-12-31", ""]);
+    type("Prénom", "Amel");
+    type("Nom", "Ben Salah");
+    type("Date de naissance", typed);
+    fireEvent.click(screen.getByRole("button", { name: "Créer le patient" }));
+    await settle();
+    expect(bridge.callsOf("create_patient")).toEqual([{ input: expect.objectContaining({ birthDate }) }]);
   });
 
   it("should still report a save that answers after the dialog was closed", async () => {

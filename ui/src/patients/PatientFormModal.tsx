@@ -9,7 +9,7 @@ import { errorMessage } from "../api/errors";
 import type { Patient, PatientListItem } from "../api/types";
 import { useApp } from "../app/AppContext";
 import { useDateGuard } from "../lib/useDateGuard";
-import { Button, Field, Input, Modal, Textarea } from "../ui";
+import { Button, DateField, Field, Input, Modal, Textarea } from "../ui";
 import { formToPatientInput, patientFormError, patientToForm, type PatientFormKey, type PatientFormValues } from "./patientForm";
 
 export interface PatientFormModalProps {
@@ -96,7 +96,12 @@ export function PatientFormModal({ patient, onClose, onSaved }: PatientFormModal
           <Input type="text" spellCheck={false} placeholder="Ben Salah" {...bind("lastName")} />
         </Field>
         <Field label="Date de naissance">
-          <Input type="date" max="2100-12-31" ref={dates.field("Date de naissance")} {...bind("birthDate")} />
+          <DateField
+            max="2100-12-31"
+            ref={dates.field("Date de naissance")}
+            value={values.birthDate}
+            onChange={(birthDate) => setValues((current) => ({ ...current, birthDate }))}
+          />
         </Field>
         <Field label="Sexe">
           <select className="input select" {...bind("sex")}>

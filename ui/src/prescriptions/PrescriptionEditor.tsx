@@ -17,7 +17,7 @@ import { PatientFormModal } from "../patients/PatientFormModal";
 import { MedicationPicker } from "../pickers/MedicationPicker";
 import { PatientPicker } from "../pickers/PatientPicker";
 import { PreviewCanvas } from "../pickers/PreviewCanvas";
-import { Alert, Badge, Button, Field, Input, PageHeader, PrescriptionStatusBadge, Spinner, Textarea } from "../ui";
+import { Alert, Badge, Button, DateField, Field, Input, PageHeader, PrescriptionStatusBadge, Spinner, Textarea } from "../ui";
 import { EditorItemPanel } from "./EditorItemPanel";
 import {
   applyChip,
@@ -220,7 +220,7 @@ export function PrescriptionEditor({ id, initialPatientId }: PrescriptionEditorP
             </div>
             <div className="form-grid">
               <Field label="Date de l'ordonnance" required>
-                <Input type="date" ref={dates.field("Date de l'ordonnance")} value={date} onChange={(event) => setDate(event.target.value)} />
+                <DateField ref={dates.field("Date de l'ordonnance")} value={date} onChange={setDate} />
               </Field>
               <Field label="Diagnostic / motif">
                 <Input
