@@ -9,6 +9,7 @@ import type { CertificateDetail, Patient } from "../api/types";
 import { useApp } from "../app/AppContext";
 import { useUnsavedChanges } from "../app/leaveGuard";
 import { CertificateSheet } from "../documents/CertificateSheet";
+import { EditorHead } from "../documents/EditorHead";
 import { paperOf } from "../documents/sheetText";
 import { useChangesSinceSave } from "../documents/useChangesSinceSave";
 import { useDocumentEditor } from "../documents/useDocumentEditor";
@@ -111,40 +112,42 @@ export function CertificateEditor({ id, initialPatientId }: CertificateEditorPro
   return (
     <>
       <BackLink onBack={back} />
-      <PageHeader
-        eyebrow={fields.id !== null ? "Modifier un certificat" : "Nouveau certificat"}
-        title={fields.number || "Rédiger le certificat"}
-        subtitle={
-          <span className="editor-subtitle">
-            {rest ? <Badge tone="warning">Certificat de repos</Badge> : <Badge tone="accent">Certificat de présence</Badge>}
-            <span>{patientLine}</span>
-          </span>
-        }
-        actions={
-          <div className="editor-header-actions">
-            <Button
-              type="button"
-              variant="secondary"
-              icon={<Printer size={16} />}
-              title="Enregistre puis ouvre la fenêtre d'impression"
-              disabled={!canPrint(fields, saving)}
-              loading={saving === "print"}
-              onClick={() => void save("print")}
-            >
-              Imprimer
-            </Button>
-            <Button
-              type="button"
-              icon={<Check size={16} />}
-              disabled={saving !== null}
-              loading={saving === "save"}
-              onClick={() => void save("save")}
-            >
-              Enregistrer
-            </Button>
-          </div>
-        }
-      />
+      <EditorHead>
+        <PageHeader
+          eyebrow={fields.id !== null ? "Modifier un certificat" : "Nouveau certificat"}
+          title={fields.number || "Rédiger le certificat"}
+          subtitle={
+            <span className="editor-subtitle">
+              {rest ? <Badge tone="warning">Certificat de repos</Badge> : <Badge tone="accent">Certificat de présence</Badge>}
+              <span>{patientLine}</span>
+            </span>
+          }
+          actions={
+            <div className="editor-header-actions">
+              <Button
+                type="button"
+                variant="secondary"
+                icon={<Printer size={16} />}
+                title="Enregistre puis ouvre la fenêtre d'impression"
+                disabled={!canPrint(fields, saving)}
+                loading={saving === "print"}
+                onClick={() => void save("print")}
+              >
+                Imprimer
+              </Button>
+              <Button
+                type="button"
+                icon={<Check size={16} />}
+                disabled={saving !== null}
+                loading={saving === "save"}
+                onClick={() => void save("save")}
+              >
+                Enregistrer
+              </Button>
+            </div>
+          }
+        />
+      </EditorHead>
       {!profile.doctorName ? (
         <Alert
           tone="info"

@@ -8,6 +8,7 @@ import type { Medication, Patient, PrescriptionDetail } from "../api/types";
 import { useApp } from "../app/AppContext";
 import { useUnsavedChanges } from "../app/leaveGuard";
 import { PrescriptionSheet } from "../documents/PrescriptionSheet";
+import { EditorHead } from "../documents/EditorHead";
 import { paperOf } from "../documents/sheetText";
 import { useChangesSinceSave } from "../documents/useChangesSinceSave";
 import { useDocumentEditor } from "../documents/useDocumentEditor";
@@ -126,52 +127,54 @@ export function PrescriptionEditor({ id, initialPatientId }: PrescriptionEditorP
   return (
     <>
       <BackLink onBack={() => navigate({ page: "prescriptions" })} />
-      <PageHeader
-        eyebrow={currentId !== null ? "Modifier une ordonnance" : "Nouvelle ordonnance"}
-        title={number || "Composer l'ordonnance"}
-        subtitle={
-          <span className="editor-subtitle">
-            <PrescriptionStatusBadge status={status} />
-            <span>{patientLine}</span>
-          </span>
-        }
-        actions={
-          <div className="editor-header-actions">
-            <Button
-              type="button"
-              variant="secondary"
-              icon={<Printer size={16} />}
-              title="Enregistre puis ouvre la fenêtre d'impression"
-              disabled={!patient || named.length === 0 || saving !== null}
-              loading={saving === "print"}
-              onClick={() => void save("print")}
-            >
-              Imprimer
-            </Button>
-            {currentId === null || status === "draft" ? (
+      <EditorHead>
+        <PageHeader
+          eyebrow={currentId !== null ? "Modifier une ordonnance" : "Nouvelle ordonnance"}
+          title={number || "Composer l'ordonnance"}
+          subtitle={
+            <span className="editor-subtitle">
+              <PrescriptionStatusBadge status={status} />
+              <span>{patientLine}</span>
+            </span>
+          }
+          actions={
+            <div className="editor-header-actions">
               <Button
                 type="button"
-                variant="ghost"
-                icon={<Save size={16} />}
-                disabled={saving !== null}
-                loading={saving === "draft"}
-                onClick={() => void save("draft")}
+                variant="secondary"
+                icon={<Printer size={16} />}
+                title="Enregistre puis ouvre la fenêtre d'impression"
+                disabled={!patient || named.length === 0 || saving !== null}
+                loading={saving === "print"}
+                onClick={() => void save("print")}
               >
-                Brouillon
+                Imprimer
               </Button>
-            ) : null}
-            <Button
-              type="button"
-              icon={<Check size={16} />}
-              disabled={saving !== null}
-              loading={saving === "save"}
-              onClick={() => void save("save")}
-            >
-              {status === "draft" ? "Finaliser l'ordonnance" : "Enregistrer"}
-            </Button>
-          </div>
-        }
-      />
+              {currentId === null || status === "draft" ? (
+                <Button
+                  type="button"
+                  variant="ghost"
+                  icon={<Save size={16} />}
+                  disabled={saving !== null}
+                  loading={saving === "draft"}
+                  onClick={() => void save("draft")}
+                >
+                  Brouillon
+                </Button>
+              ) : null}
+              <Button
+                type="button"
+                icon={<Check size={16} />}
+                disabled={saving !== null}
+                loading={saving === "save"}
+                onClick={() => void save("save")}
+              >
+                {status === "draft" ? "Finaliser l'ordonnance" : "Enregistrer"}
+              </Button>
+            </div>
+          }
+        />
+      </EditorHead>
       {!profile.doctorName ? (
         <div className="editor-profile-alert">
           <Alert
