@@ -145,3 +145,34 @@ describe("leaving an editor with unsaved changes", () => {
     expect(heading()).toBe("Composer l'ordonnance");
   });
 });
+
+describe("Escape in a dialog holding typed input", () => {
+  it("should ask before dropping a typed new patient: Rester keeps it as typed, Quitter closes it", async () => {
+    installBridge({
+      get_auth_status: () => SWITCHED_OFF,
+      get_profile: () => profile(),
+      list_patients: () => ({ items: [], total: 0 }),
+    });
+    render(<App />);
+    await act(async () => {});
+    fireEvent.click(screen.getByRole("button", { name: "Patients" }));
+    fireEvent.click(screen.getAllByRole("button", { name: "Nouveau patient" })[0]);
+    const firstName = () => screen.getByLabelText(/^Prénom/) as HTMLInputElement;
+    fireEvent.input(firstName(), { target: { value: "Nadia" } });
+    const titles = () => [...document.querySelectorAll(".modal-title")].map((title) => title.textContent);
+    fireEvent.keyDown(window, { key: "Escape" });
+    expect(titles()).toEqual(["Nouveau patient", "Quitter sans enregistrer ?"]);
+    expect(screen.getByText("Ce qui a été saisi dans cette fenêtre sera perdu.")).toBeTruthy();
+    // Escape in the question is its harmless answer.
+    await act(async () => {
+      fireEvent.keyDown(window, { key: "Escape" });
+    });
+    expect([titles(), firstName().value]).toEqual([["Nouveau patient"], "Nadia"]);
+
+    fireEvent.keyDown(window, { key: "Escape" });
+    await act(async () => {
+      fireEvent.click(screen.getByRole("button", { name: "Quitter" }));
+    });
+    expect(titles()).toEqual([]);
+  });
+});

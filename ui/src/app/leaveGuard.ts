@@ -28,6 +28,15 @@ export const LEAVE_CONFIRMATION: ConfirmOptions = {
   danger: true,
 };
 
+/** Asked before Escape drops what was typed in a dialog. */
+export const DIALOG_LEAVE_CONFIRMATION: ConfirmOptions = {
+  title: "Quitter sans enregistrer ?",
+  description: "Ce qui a été saisi dans cette fenêtre sera perdu.",
+  confirmLabel: "Quitter",
+  cancelLabel: "Rester",
+  danger: true,
+};
+
 /** Marks the page as holding unsaved changes while `unsaved` is true. */
 export function useUnsavedChanges(unsaved: boolean): void {
   const report = useContext(UnsavedChangesContext);

@@ -78,6 +78,28 @@ describe("PatientFormModal", () => {
     expect(onSaved).toHaveBeenCalledWith(created, true);
   });
 
+  it.each([
+    ["Prénom", 1],
+    ["Téléphone", 1],
+    ["E-mail", 1],
+    ["Date de naissance", 1],
+    ["Allergies et contre-indications", 1],
+    ["Adresse", 0],
+    ["Antécédents / notes", 0],
+  ])("should create the patient on Enter in %s as its button does, once however often it is pressed: %i", async (label, creations) => {
+    const answer = deferred<Patient>();
+    const bridge = installBridge({ create_patient: () => answer.promise });
+    renderWithApp(<PatientFormModal onClose={() => {}} onSaved={() => {}} />);
+    type("Prénom", "Amel");
+    type("Nom", "Ben Salah");
+    const field = screen.getByLabelText(new RegExp(`^${label.replace("/", "\\/")}`));
+    expect(fireEvent.keyDown(field, { key: "Enter" })).toBe(creations === 0);
+    fireEvent.keyDown(field, { key: "Enter" });
+    await settle();
+    expect(bridge.callsOf("create_patient")).toHaveLength(creations);
+    await act(async () => answer.resolve(STORED));
+  });
+
   it("should refuse blank names without a request", async () => {
     const bridge = installBridge({});
     renderWithApp(<PatientFormModal onClose={() => {}} onSaved={() => {}} />);
