@@ -5,10 +5,26 @@
 // brought into view by the keyboard stops below it, the preview sticks below
 // it, and a picker's menu does not open up under it.
 import { useEffect, useLayoutEffect, useRef, useState, type ReactNode } from "react";
+import { Printer } from "lucide-react";
+import { Button, PageHeader } from "../ui";
 
 export const STICKY_HEAD_PROPERTY = "--sticky-head";
 
-export function EditorHead({ children }: { children: ReactNode }) {
+export interface EditorHeadProps {
+  eyebrow: string;
+  title: string;
+  /** The document's kind or status. */
+  badge: ReactNode;
+  /** The patient's name and age, or what says there is none. */
+  patientLine: string;
+  printDisabled: boolean;
+  printing: boolean;
+  onPrint: () => void;
+  /** The save buttons, after "Imprimer". */
+  children: ReactNode;
+}
+
+export function EditorHead({ eyebrow, title, badge, patientLine, printDisabled, printing, onPrint, children }: EditorHeadProps) {
   const head = useRef<HTMLDivElement>(null);
   const [stuck, setStuck] = useState(false);
 
@@ -35,7 +51,32 @@ export function EditorHead({ children }: { children: ReactNode }) {
 
   return (
     <div ref={head} className={stuck ? "editor-head editor-head-stuck" : "editor-head"}>
-      {children}
+      <PageHeader
+        eyebrow={eyebrow}
+        title={title}
+        subtitle={
+          <span className="editor-subtitle">
+            {badge}
+            <span>{patientLine}</span>
+          </span>
+        }
+        actions={
+          <div className="editor-header-actions">
+            <Button
+              type="button"
+              variant="secondary"
+              icon={<Printer size={16} />}
+              title="Enregistre puis ouvre la fenêtre d'impression"
+              disabled={printDisabled}
+              loading={printing}
+              onClick={onPrint}
+            >
+              Imprimer
+            </Button>
+            {children}
+          </div>
+        }
+      />
     </div>
   );
 }

@@ -42,9 +42,10 @@ describe("Modal", () => {
   });
 
   it.each([
-    [false, 0],
-    [true, 1],
-  ])("should ask before Escape drops what was typed, and close when the answer is %s", async (leave, closes) => {
+    ["nothing typed: closes at once, without asking", false, false, [0, 1]],
+    ["a text typed and the answer to stay: stays", true, false, [1, 0]],
+    ["a text typed and the answer to leave: closes", true, true, [1, 1]],
+  ])("should ask before Escape drops what was typed, %s", async (_name, typed, leave, [asked, closed]) => {
     const onClose = vi.fn();
     const ask = vi.fn(() => Promise.resolve(leave));
     render(
@@ -54,26 +55,12 @@ describe("Modal", () => {
         </Modal>
       </DialogLeaveContext.Provider>,
     );
-    fireEvent.input(screen.getByLabelText("Prénom"), { target: { value: "Nadia" } });
+    if (typed) fireEvent.input(screen.getByLabelText("Prénom"), { target: { value: "Nadia" } });
     fireEvent.keyDown(window, { key: "Escape" });
     // A second Escape while the question is open asks nothing more.
-    fireEvent.keyDown(window, { key: "Escape" });
+    if (typed) fireEvent.keyDown(window, { key: "Escape" });
     await act(async () => {});
-    expect([ask.mock.calls.length, onClose.mock.calls.length]).toEqual([1, closes]);
-  });
-
-  it("should close at once on Escape while nothing is typed, without asking", () => {
-    const onClose = vi.fn();
-    const ask = vi.fn(() => Promise.resolve(false));
-    render(
-      <DialogLeaveContext.Provider value={ask}>
-        <Modal title="Nouveau patient" onClose={onClose}>
-          <input aria-label="Prénom" />
-        </Modal>
-      </DialogLeaveContext.Provider>,
-    );
-    fireEvent.keyDown(window, { key: "Escape" });
-    expect([ask.mock.calls.length, onClose.mock.calls.length]).toEqual([0, 1]);
+    expect([ask.mock.calls.length, onClose.mock.calls.length]).toEqual([asked, closed]);
   });
 
   it("should close only the top-most of two stacked modals on Escape and restore the body's overflow in turn", () => {
