@@ -11,8 +11,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
 import { desktopOf } from "./desktop.mjs";
-import { startApp } from "./driver.mjs";
-import { addFreeLine, choosePatient, clickButton, commandValue, fieldByLabel, protectWithPin, rendered, textOf, waitForTextOf } from "./screen.mjs";
+import { addFreeLine, choosePatient, clickButton, commandValue, fieldByLabel, startAtMinimumSize, textOf, waitForTextOf } from "./screen.mjs";
 
 const PIN = "582047";
 const PATIENT = { firstName: "Amel", lastName: "Ben Salah", allergies: "Pénicilline" };
@@ -24,10 +23,7 @@ describe("a morning of consultations, with the desktop's own mouse and keys", ()
   let patientId;
 
   before(async () => {
-    app = await startApp();
-    await rendered(app);
-    await protectWithPin(app, PIN);
-    await app.setWindowSize(1080, 700);
+    app = await startAtMinimumSize(PIN);
     desktop = desktopOf(app);
     patientId = (await commandValue(app, "create_patient", { input: PATIENT })).id;
   });

@@ -7,8 +7,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
-import { startApp } from "./driver.mjs";
-import { clickButton, commandValue, countPrints, printEnded, protectWithPin, rendered } from "./screen.mjs";
+import { clickButton, commandValue, countPrints, printEnded, startAtMinimumSize } from "./screen.mjs";
 
 const PIN = "916204";
 const today = new Date().toISOString().slice(0, 10);
@@ -55,10 +54,7 @@ describe("every row action at the minimum window size", () => {
   let patientId;
 
   before(async () => {
-    app = await startApp();
-    await rendered(app);
-    await protectWithPin(app, PIN);
-    await app.setWindowSize(1080, 700);
+    app = await startAtMinimumSize(PIN);
     patientId = (await commandValue(app, "create_patient", { input: PATIENT })).id;
     const item = { medicationName: "AMOXICILLINE 500 mg Gélule Bt 20", dci: "AMOXICILLINE", dosage: "500 mg", posology: "1 gélule 3 fois par jour", duration: "7 jours", quantity: "2 boîtes", instructions: null };
     await commandValue(app, "save_prescription", {

@@ -6,6 +6,8 @@
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 
+import { startApp } from "./driver.mjs";
+
 // The events the host raises in the page, as the page names them.
 const HOST_EVENTS = JSON.parse(readFileSync(new URL("../ui/src/api/hostEvents.json", import.meta.url), "utf8"));
 
@@ -66,6 +68,15 @@ export async function protectWithPin(app, pin) {
   for (const field of [code, again]) await typeInto(field, pin);
   await clickButton(app, "Activer la protection");
   await app.waitForElement(".app-shell .sidebar");
+}
+
+/** Starts the application, protects it with `pin` and gives its window the minimum size, 1080 × 700. */
+export async function startAtMinimumSize(pin) {
+  const app = await startApp();
+  await rendered(app);
+  await protectWithPin(app, pin);
+  await app.setWindowSize(1080, 700);
+  return app;
 }
 
 /** The value `command` answers through the bridge; a refusal fails the test. */
