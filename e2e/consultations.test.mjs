@@ -6,7 +6,8 @@
 // changed prescription asks and then opens a blank one, over an unchanged
 // one opens a blank one at once; and the editors' header with its buttons
 // and the patient's name stays in view and takes the click once the form is
-// scrolled to its end, at every window size from 1080 × 700.
+// scrolled to its end, at every window size from 1080 × 700, and a field
+// the keyboard reaches is brought below it.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
@@ -47,7 +48,7 @@ describe("a morning of consultations, with the desktop's own mouse and keys", ()
       assert.equal(await said(), null, typed);
     }
     await desktop.type("x");
-    assert.equal(await said(), "Saisissez la date en chiffres, jour, mois puis année : par exemple 14/03/1985.");
+    assert.equal(await said(), "En chiffres, le jour d'abord : jj/mm/aaaa (14/03/1985).");
     assert.equal(await birth.property("value"), "14/03/1985");
 
     // The name, the date again and the telephone typed on, Tab between them, at 15 ms a key.
@@ -161,6 +162,18 @@ describe("a morning of consultations, with the desktop's own mouse and keys", ()
       }
     }
     await app.setWindowSize(1080, 700);
+    // Shift+Tab back to the date from out of view: the web view brings it below the header, not under it.
+    await scrollToEnd();
+    await app.execute("arguments[0].focus({ preventScroll: true })", await fieldByLabel(app, "Diagnostic / motif"));
+    await desktop.key("shift+Tab");
+    const shown = await app.execute(
+      `const field = document.activeElement;
+       return { label: field.closest("label").querySelector(".field-label").firstChild.textContent,
+                below: field.getBoundingClientRect().top - document.querySelector(".editor-head").getBoundingClientRect().bottom };`,
+    );
+    assert.equal(shown.label, "Date de l'ordonnance");
+    assert.ok(shown.below >= 0, `the date field is ${-shown.below} px under the header`);
+
     await scrollToEnd();
     await desktop.click(await app.findByText("Brouillon", ".editor-head button"));
     await app.waitForText(`Brouillon ${number} enregistré.`);

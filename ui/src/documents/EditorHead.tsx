@@ -1,14 +1,17 @@
 // The editors' header (title, patient, save and print buttons) held at the
 // top of the window while the form scrolls under it, so that "Enregistrer"
 // stays where the doctor left it. Its height is published on the document as
-// --sticky-head, which the rest of the page takes into account: a field
-// brought into view by the keyboard stops below it, the preview sticks below
-// it, and a picker's menu does not open up under it.
+// --sticky-head, which the rest of the page takes into account: the preview
+// sticks below it and a picker's menu does not open up under it. A field that
+// the keyboard reaches under it is brought down below it (the web view's
+// own scroll to a focused field does not heed the page's scroll padding).
 import { useEffect, useLayoutEffect, useRef, useState, type ReactNode } from "react";
 import { Printer } from "lucide-react";
 import { Button, PageHeader } from "../ui";
 
 export const STICKY_HEAD_PROPERTY = "--sticky-head";
+// Room kept between the header and a field brought below it: the field's label shows.
+const FIELD_MARGIN = 28;
 
 export interface EditorHeadProps {
   eyebrow: string;
@@ -47,6 +50,24 @@ export function EditorHead({ eyebrow, title, badge, patientLine, printDisabled, 
     onScroll();
     window.addEventListener("scroll", onScroll, { passive: true });
     return () => window.removeEventListener("scroll", onScroll);
+  }, []);
+
+  useEffect(() => {
+    const onFocusIn = (event: FocusEvent) => {
+      const target = event.target;
+      if (!(target instanceof HTMLElement) || !target.closest(".main") || head.current!.contains(target)) return;
+      // A button pressed with the mouse stays where it was pressed, or the click would land beside it.
+      if (!target.matches("input, textarea, select, :focus-visible")) return;
+      // After the web view's own scroll to the field, before the next paint.
+      requestAnimationFrame(() => {
+        if (document.activeElement !== target || !head.current) return;
+        const headBottom = head.current.getBoundingClientRect().bottom;
+        const top = target.getBoundingClientRect().top;
+        if (top < headBottom) window.scrollBy(0, top - headBottom - FIELD_MARGIN);
+      });
+    };
+    document.addEventListener("focusin", onFocusIn);
+    return () => document.removeEventListener("focusin", onFocusIn);
   }, []);
 
   return (

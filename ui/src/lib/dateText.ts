@@ -10,7 +10,7 @@
 /** Why a key was refused, said to the user as it is. */
 export type DateRefusal = string;
 
-export const DATE_DIGITS_ONLY = "Saisissez la date en chiffres, jour, mois puis année : par exemple 14/03/1985.";
+export const DATE_DIGITS_ONLY = "En chiffres, le jour d'abord : jj/mm/aaaa (14/03/1985).";
 export const DATE_DAY_RANGE = "Le jour va de 1 à 31.";
 export const DATE_MONTH_RANGE = "Le mois va de 1 à 12.";
 

@@ -60,7 +60,7 @@ describe("DateField", () => {
     render(<Form />);
     field().focus();
     typeKeys(field(), "14x");
-    expect([field().value, alertText()]).toEqual(["14", "Saisissez la date en chiffres, jour, mois puis année : par exemple 14/03/1985."]);
+    expect([field().value, alertText()]).toEqual(["14", "En chiffres, le jour d'abord : jj/mm/aaaa (14/03/1985)."]);
     expect(field().getAttribute("aria-invalid")).toBe("true");
     typeKeys(field(), "13");
     expect([field().value, alertText()]).toEqual(["14/1", "Le mois va de 1 à 12."]);
@@ -69,7 +69,7 @@ describe("DateField", () => {
   });
 
   it.each([
-    ["1204", "Date incomplète : saisissez le jour, le mois et l'année (jj/mm/aaaa).", "La date « Date de naissance » est incomplète : saisissez le jour, le mois et l'année."],
+    ["1204", "Date incomplète : jour, mois et année (jj/mm/aaaa).", "La date « Date de naissance » est incomplète : saisissez le jour, le mois et l'année."],
     ["31022026", "Cette date n'existe pas : vérifiez le jour et le mois.", "La date « Date de naissance » n'existe pas : vérifiez le jour et le mois."],
     ["01012101", "La date ne peut pas dépasser le 31/12/2100.", "La date « Date de naissance » ne peut pas dépasser le 31/12/2100."],
   ])("should keep the last date for %j, say what is wrong once the caret leaves, and have the form refuse it", (typed, said, refused) => {

@@ -32,7 +32,7 @@ export interface DateFieldProps
 export const DATE_PLACEHOLDER = "jj/mm/aaaa";
 
 function problemMessage(problem: DateProblem, max: string | undefined): string {
-  if (problem === "incomplete") return "Date incomplète : saisissez le jour, le mois et l'année (jj/mm/aaaa).";
+  if (problem === "incomplete") return "Date incomplète : jour, mois et année (jj/mm/aaaa).";
   if (problem === "impossible") return "Cette date n'existe pas : vérifiez le jour et le mois.";
   return `La date ne peut pas dépasser le ${dateTextOf(max ?? "")}.`;
 }
