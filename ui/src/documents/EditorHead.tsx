@@ -46,7 +46,7 @@ export function EditorHead({ eyebrow, title, badge, patientLine, printDisabled, 
 
   // Its shadow shows only while the form passes under it.
   useEffect(() => {
-    const onScroll = () => setStuck(window.scrollY > 0 && head.current!.getBoundingClientRect().top <= 0);
+    const onScroll = () => setStuck(window.scrollY > 0 && (head.current?.getBoundingClientRect().top ?? 1) <= 0);
     onScroll();
     window.addEventListener("scroll", onScroll, { passive: true });
     return () => window.removeEventListener("scroll", onScroll);
@@ -55,7 +55,9 @@ export function EditorHead({ eyebrow, title, badge, patientLine, printDisabled, 
   useEffect(() => {
     const onFocusIn = (event: FocusEvent) => {
       const target = event.target;
-      if (!(target instanceof HTMLElement) || !target.closest(".main") || head.current!.contains(target)) return;
+      // A page that replaces the editor may take focus before this listener goes.
+      const box = head.current;
+      if (!box || !(target instanceof HTMLElement) || !target.closest(".main") || box.contains(target)) return;
       // A button pressed with the mouse stays where it was pressed, or the click would land beside it.
       if (!target.matches("input, textarea, select, :focus-visible")) return;
       // After the web view's own scroll to the field, before the next paint.

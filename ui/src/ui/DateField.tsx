@@ -29,7 +29,7 @@ export interface DateFieldProps
   max?: string;
 }
 
-export const DATE_PLACEHOLDER = "jj/mm/aaaa";
+const DATE_PLACEHOLDER = "jj/mm/aaaa";
 
 function problemMessage(problem: DateProblem, max: string | undefined): string {
   if (problem === "incomplete") return "Date incomplète : jour, mois et année (jj/mm/aaaa).";
