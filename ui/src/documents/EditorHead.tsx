@@ -3,8 +3,10 @@
 // stays where the doctor left it. Its height is published on the document as
 // --sticky-head, which the rest of the page takes into account: the preview
 // sticks below it and a picker's menu does not open up under it. A field that
-// the keyboard reaches under it is brought down below it (the web view's
-// own scroll to a focused field does not heed the page's scroll padding).
+// the keyboard reaches under it is brought down below it. (A scroll padding
+// on the page would not do: the web view's scroll to a focused field does not
+// heed it, and with it the web view no longer scrolls a field below the
+// window into view for an automated click.)
 import { useEffect, useLayoutEffect, useRef, useState, type ReactNode } from "react";
 import { Printer } from "lucide-react";
 import { Button, PageHeader } from "../ui";
