@@ -3,7 +3,7 @@
 // stays where the doctor left it. Its height is published on the document as
 // --sticky-head, which the rest of the page takes into account: the preview
 // sticks below it and a picker's menu does not open up under it. A field that
-// the keyboard reaches under it is brought down below it. (A scroll padding
+// Tab reaches under it is brought down below it. (A scroll padding
 // on the page would not do: the web view's scroll to a focused field does not
 // heed it, and with it the web view no longer scrolls a field below the
 // window into view for an automated click.)
@@ -55,23 +55,38 @@ export function EditorHead({ eyebrow, title, badge, patientLine, printDisabled, 
   }, []);
 
   useEffect(() => {
+    // Only a focus that Tab moved: a click stays where it was made, and focus
+    // handed back by a dialog leaves the page where the doctor left it.
+    let tabbed = false;
+    const onKeyDown = (event: KeyboardEvent) => {
+      // Shift+Tab comes from the desktop as its own key (ISO_Left_Tab), which the web view does not name.
+      tabbed = event.key === "Tab" || event.code === "Tab";
+      // A Tab that moved nothing does not speak for a later focus.
+      if (tabbed) setTimeout(() => (tabbed = false), 0);
+    };
     const onFocusIn = (event: FocusEvent) => {
       const target = event.target;
+      const byTab = tabbed;
+      tabbed = false;
       // A page that replaces the editor may take focus before this listener goes.
       const box = head.current;
-      if (!box || !(target instanceof HTMLElement) || !target.closest(".main") || box.contains(target)) return;
-      // A button pressed with the mouse stays where it was pressed, or the click would land beside it.
-      if (!target.matches("input, textarea, select, :focus-visible")) return;
-      // After the web view's own scroll to the field, before the next paint.
-      requestAnimationFrame(() => {
+      if (!byTab || !box || !(target instanceof HTMLElement) || !target.closest(".main") || box.contains(target)) return;
+      const reveal = () => {
         if (document.activeElement !== target || !head.current) return;
         const headBottom = head.current.getBoundingClientRect().bottom;
         const top = target.getBoundingClientRect().top;
         if (top < headBottom) window.scrollBy(0, top - headBottom - FIELD_MARGIN);
-      });
+      };
+      // At once, and again after the web view's own scroll to the field, before the next paint.
+      reveal();
+      requestAnimationFrame(reveal);
     };
+    document.addEventListener("keydown", onKeyDown, true);
     document.addEventListener("focusin", onFocusIn);
-    return () => document.removeEventListener("focusin", onFocusIn);
+    return () => {
+      document.removeEventListener("keydown", onKeyDown, true);
+      document.removeEventListener("focusin", onFocusIn);
+    };
   }, []);
 
   return (
