@@ -7,43 +7,12 @@ import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
 import { KEYS, startApp } from "./driver.mjs";
-import { clickButton, commandValue, lineNames, protectWithPin, rendered, textOf, waitForTextOf } from "./screen.mjs";
+import { addFreeLine, choosePatient, clickButton, commandValue, lineNames, protectWithPin, rendered, textOf, waitForTextOf } from "./screen.mjs";
 
 const PIN = "582047";
 const FIRST = { firstName: "Amel", lastName: "Ben Salah" };
 const SECOND = { firstName: "Sami", lastName: "Trabelsi" };
 const nameOf = (p) => `${p.firstName} ${p.lastName}`;
-
-/** Chooses `patient` in the editor's patient picker by typing part of the name. */
-async function choosePatient(app, patient) {
-  const search = await app.waitForElement(".patient-picker-input input");
-  await search.type(patient.lastName);
-  const option = await app.waitFor(
-    async () => {
-      const el = await app.execute(
-        `for (const o of document.querySelectorAll(".patient-picker-list .patient-option")) {
-           if (o.querySelector("strong")?.textContent.trim() === arguments[0]) return o;
-         }
-         return null;`,
-        nameOf(patient),
-      );
-      return el ? app.elementOf(el) : null;
-    },
-    { what: `${nameOf(patient)} in the patient picker` },
-  );
-  await option.click();
-  await app.waitFor(async () => (await textOf(app, ".editor-subtitle"))?.includes(nameOf(patient)), {
-    what: `${nameOf(patient)} to be chosen`,
-  });
-}
-
-/** Adds a free line named `text` through the picker's free-entry button. */
-async function addFreeLine(app, text) {
-  const search = await app.waitForElement(".med-picker-input input");
-  await search.type(text);
-  await clickButton(app, `Ajouter « ${text} » comme médicament libre`, ".med-free");
-  await app.waitFor(async () => (await lineNames(app)).includes(text), { what: `the free line ${text}` });
-}
 
 /** Types `text` and Enter in one go into the medication picker, after its suggestions have shown. */
 async function typeWithEnterAtOnce(app, text) {

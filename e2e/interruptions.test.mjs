@@ -126,7 +126,7 @@ describe("a doctor interrupted, with the desktop's own mouse and keys", () => {
     const phone = await fieldByLabel(app, "Téléphone", ".modal");
     await realClick(phone);
     await realType("20 123 456");
-    assert.equal(await birth.property("value"), "1980-03-05");
+    assert.equal(await birth.property("value"), "05/03/1980");
     assert.equal(await phone.property("value"), "20 123 456");
     await clickButton(app, "Annuler", ".modal-footer button");
   });

@@ -1,13 +1,13 @@
 // The window at its minimum size, 1080 × 700, as a small practice screen
 // shows it: every action of every list's first row is in view without a
 // sideways scroll, or in reach of a scroll down the user can make, and
-// a click on it does its work; the prescriptions list's count pill keeps its
-// one line.
+// a click on it does its work; no column of the document lists passes under
+// their pinned actions; the prescriptions list's count pill keeps its one
+// line.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
-import { startApp } from "./driver.mjs";
-import { clickButton, commandValue, countPrints, printEnded, protectWithPin, rendered } from "./screen.mjs";
+import { clickButton, commandValue, countPrints, printEnded, startAtMinimumSize } from "./screen.mjs";
 
 const PIN = "916204";
 const today = new Date().toISOString().slice(0, 10);
@@ -54,10 +54,7 @@ describe("every row action at the minimum window size", () => {
   let patientId;
 
   before(async () => {
-    app = await startApp();
-    await rendered(app);
-    await protectWithPin(app, PIN);
-    await app.setWindowSize(1080, 700);
+    app = await startAtMinimumSize(PIN);
     patientId = (await commandValue(app, "create_patient", { input: PATIENT })).id;
     const item = { medicationName: "AMOXICILLINE 500 mg Gélule Bt 20", dci: "AMOXICILLINE", dosage: "500 mg", posology: "1 gélule 3 fois par jour", duration: "7 jours", quantity: "2 boîtes", instructions: null };
     await commandValue(app, "save_prescription", {
@@ -116,6 +113,30 @@ describe("every row action at the minimum window size", () => {
       [".certificate-history-card .history-row", ["Ouvrir le certificat", "Imprimer", "Dupliquer", "Supprimer"]],
     ]) {
       for (const label of labels) assert.equal(await unreachable(app, card, label), null, `${card}: ${label}`);
+    }
+  });
+
+  test("every column of the prescriptions and certificates lists stands beside the pinned actions", async () => {
+    for (const [entry, table] of [["Ordonnances", ".prescriptions-table"], ["Certificats", ".certificates-table"]]) {
+      await clickButton(app, entry, ".sidebar button");
+      await app.waitForElement(`${table} tbody tr td .row-actions`);
+      const covered = await app.execute(
+        `const table = document.querySelector(arguments[0]);
+         const card = table.closest(".table-card");
+         const found = [];
+         if (table.scrollWidth > card.clientWidth) found.push("the table is " + (table.scrollWidth - card.clientWidth) + " px wider than its card");
+         for (const row of table.querySelectorAll("tbody tr")) {
+           const cells = [...row.children];
+           const actions = cells.pop().getBoundingClientRect().left;
+           for (const [i, cell] of cells.entries()) {
+             const right = cell.getBoundingClientRect().right;
+             if (right > actions + 0.5) found.push(table.querySelectorAll("thead th")[i].textContent + " under the actions by " + Math.round(right - actions) + " px");
+           }
+         }
+         return found;`,
+        table,
+      );
+      assert.deepEqual(covered, [], entry);
     }
   });
 

@@ -127,7 +127,7 @@ describe("printing under an English system language", () => {
     // Typed in the order the field shows, jj/mm/aaaa: a month-first field
     // would read 1980-05-03.
     await birth.type("05/03/1980");
-    await app.waitFor(async () => (await birth.property("value")) === "1980-03-05", { what: "the birth date 1980-03-05" });
+    await app.waitFor(async () => (await birth.property("value")) === "05/03/1980", { what: "the birth date 05/03/1980" });
     await clickButton(app, "Créer le patient", ".modal button");
     await app.waitFor(async () => (await textOf(app, ".patient-hero h1")) === "Sonia Mansour", { what: "the patient's page" });
     const page = await commandValue(app, "list_patients", { query: "Mansour", limit: 10, offset: 0 });

@@ -1,9 +1,12 @@
 // What the journeys do on the page as a user would: wait for it to render,
 // read an element's text, find a form field by its label, type, press a
-// button by its text, read an editor's lines, print a document from its list
-// and choose the first start's PIN; and a command's value through the bridge.
+// button by its text, choose an editor's patient, add and read its lines,
+// print a document from its list and choose the first start's PIN; and a
+// command's value through the bridge.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
+
+import { startApp } from "./driver.mjs";
 
 // The events the host raises in the page, as the page names them.
 const HOST_EVENTS = JSON.parse(readFileSync(new URL("../ui/src/api/hostEvents.json", import.meta.url), "utf8"));
@@ -67,6 +70,15 @@ export async function protectWithPin(app, pin) {
   await app.waitForElement(".app-shell .sidebar");
 }
 
+/** Starts the application, protects it with `pin` and gives its window the minimum size, 1080 × 700. */
+export async function startAtMinimumSize(pin) {
+  const app = await startApp();
+  await rendered(app);
+  await protectWithPin(app, pin);
+  await app.setWindowSize(1080, 700);
+  return app;
+}
+
 /** The value `command` answers through the bridge; a refusal fails the test. */
 export async function commandValue(app, command, args) {
   const answer = await app.invoke(command, args);
@@ -77,6 +89,36 @@ export async function commandValue(app, command, args) {
 /** The texts of the document editor's line titles, in order. */
 export function lineNames(app) {
   return app.execute("return [...document.querySelectorAll('.editor-item .editor-item-title strong')].map((s) => s.textContent.trim());");
+}
+
+/** Chooses `patient` ({firstName, lastName}) in the editor's patient picker by typing its last name. */
+export async function choosePatient(app, patient) {
+  const name = `${patient.firstName} ${patient.lastName}`;
+  const search = await app.waitForElement(".patient-picker-input input");
+  await search.type(patient.lastName);
+  const option = await app.waitFor(
+    async () => {
+      const el = await app.execute(
+        `for (const o of document.querySelectorAll(".patient-picker-list .patient-option")) {
+           if (o.querySelector("strong")?.textContent.trim() === arguments[0]) return o;
+         }
+         return null;`,
+        name,
+      );
+      return el ? app.elementOf(el) : null;
+    },
+    { what: `${name} in the patient picker` },
+  );
+  await option.click();
+  await app.waitFor(async () => (await textOf(app, ".editor-subtitle"))?.includes(name), { what: `${name} to be chosen` });
+}
+
+/** Adds a free line named `text` through the medication picker's free-entry button. */
+export async function addFreeLine(app, text) {
+  const search = await app.waitForElement(".med-picker-input input");
+  await search.type(text);
+  await clickButton(app, `Ajouter « ${text} » comme médicament libre`, ".med-free");
+  await app.waitFor(async () => (await lineNames(app)).includes(text), { what: `the free line ${text}` });
 }
 
 /** The "Imprimer" button on the row of the list on screen that shows `number`. */

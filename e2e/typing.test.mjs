@@ -1,8 +1,8 @@
 // What a French user types, key by key, in the real window: a price with
 // thousands spaces (plain, no-break and narrow no-break) is read whole, a key
-// the price field cannot take is refused with a word; a birth date typed as
-// digits without separators, which the date field leaves incomplete, stops
-// the save with the field's name instead of saving the patient without it.
+// the price field cannot take is refused with a word; a birth date left half
+// typed stops the save with the field's name instead of saving the patient
+// without it.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
@@ -50,15 +50,15 @@ describe("typing prices and dates as a French user does", () => {
     );
   });
 
-  test("a birth date typed without separators stops the save with the date's name", async () => {
+  test("a birth date left half typed stops the save with the date's name", async () => {
     await clickButton(app, "Patients", ".sidebar button");
     await clickButton(app, "Nouveau patient", ".page-header-actions button");
     await waitForTextOf(app, ".modal .modal-title", "Nouveau patient");
     await (await fieldByLabel(app, "Prénom", ".modal")).type("Amel");
     await (await fieldByLabel(app, "Nom", ".modal")).type("Ben Salah");
     const birth = await fieldByLabel(app, "Date de naissance", ".modal");
-    await birth.type("12041988");
-    assert.equal(await app.execute("return document.activeElement.validity.badInput"), true);
+    await birth.type("1204");
+    assert.equal(await birth.property("value"), "12/04");
 
     await clickButton(app, "Créer le patient", ".modal-footer button");
     await waitForTextOf(app, ".modal .form-error", "La date « Date de naissance » est incomplète : saisissez le jour, le mois et l'année.");

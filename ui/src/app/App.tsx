@@ -18,7 +18,8 @@ import { PrintRoot } from "./PrintRoot";
 import { Sidebar } from "./Sidebar";
 import { ToastViewport } from "./ToastViewport";
 import { HostTimersPaused } from "../lib/hostTimers";
-import { LEAVE_CONFIRMATION, LeaveGuardContext, type LeaveGuard } from "./leaveGuard";
+import { DIALOG_LEAVE_CONFIRMATION, LEAVE_CONFIRMATION, LeaveGuardContext, type LeaveGuard } from "./leaveGuard";
+import { DialogLeaveContext } from "../ui/dialogLeave";
 import { LockLayer } from "./LockLayer";
 import { useConfirmation } from "./useConfirmation";
 import { usePrintScheduling } from "./usePrintScheduling";
@@ -47,7 +48,7 @@ export function App() {
         setRoute(next);
         window.scrollTo(0, 0);
       };
-      if (leaveGuard.current?.(next)) {
+      if (leaveGuard.current?.()) {
         void confirm(LEAVE_CONFIRMATION).then((leave) => {
           if (leave) go();
         });
@@ -59,6 +60,7 @@ export function App() {
   );
 
   const refresh = useCallback(() => setRefreshKey((n) => n + 1), []);
+  const askDialogLeave = useCallback(() => confirm(DIALOG_LEAVE_CONFIRMATION), [confirm]);
 
   const setProfile = useCallback((next: Profile) => {
     setProfileState(next);
@@ -161,13 +163,15 @@ export function App() {
 
   return (
     <AppContext.Provider value={value}>
-      {frame}
-      {screen}
-      <ToastViewport toasts={toasts} />
-      {shellReachable && pending ? (
-        <ConfirmDialog options={pending.options} onAnswer={(confirmed) => settleConfirmation(pending, confirmed)} />
-      ) : null}
-      <PrintRoot job={shellReachable ? printJob : null} />
+      <DialogLeaveContext.Provider value={askDialogLeave}>
+        {frame}
+        {screen}
+        <ToastViewport toasts={toasts} />
+        {shellReachable && pending ? (
+          <ConfirmDialog options={pending.options} onAnswer={(confirmed) => settleConfirmation(pending, confirmed)} />
+        ) : null}
+        <PrintRoot job={shellReachable ? printJob : null} />
+      </DialogLeaveContext.Provider>
     </AppContext.Provider>
   );
 }

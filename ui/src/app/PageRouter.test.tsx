@@ -18,10 +18,11 @@ describe("routeElement", () => {
     expect(element({ page: "nowhere" }).type).toBe(element({ page: "dashboard" }).type);
   });
 
-  it("should start a fresh editor for another document or patient and keep it for the same route", () => {
+  it("should start a fresh editor for another document, patient or navigation, and keep it while the route stays", () => {
     for (const page of ["editor", "certificate"]) {
       expect(element({ page, id: 40 }).key).not.toBe(element({ page }).key);
       expect(element({ page }).key).not.toBe(element({ page, patientId: 12 }).key);
+      expect((routeElement({ page }, 1) as ReactElement).key).not.toBe(element({ page }).key);
       expect(element({ page }).key).toBe(element({ page }).key);
     }
   });
@@ -59,15 +60,12 @@ describe("a new prescription after a stored one", () => {
     });
   }
 
-  it("should keep a blank editor with its input, and open a blank one once the open one is stored", async () => {
+  it("should open a blank editor once the open one is stored, whose save stores a second prescription", async () => {
     const bridge = practice();
     render(<App />);
     await act(async () => {});
     newPrescription();
     fireEvent.change(diagnosis(), { target: { value: "Angine" } });
-    newPrescription();
-    expect(diagnosis().value).toBe("Angine");
-
     await pickPatientAndSaveDraft();
     await waitFor(() => expect(heading()).toBe("ORD-2026-0001"));
     expect(screen.getByText("Modifier une ordonnance")).toBeTruthy();

@@ -1,10 +1,9 @@
-// Turns the route into its page. An unknown page shows the dashboard. The two
-// editors are keyed by document and preselected patient, so that another
-// document starts a fresh editor and the same route keeps the open one. A new
-// document's editor that has stored its document no longer counts as blank:
-// a navigation to a new document then starts a fresh editor, so that the next
-// save cannot overwrite the stored one. A navigation that would replace a
-// page holding unsaved changes is told to the root's leave guard.
+// Turns the route into its page. An unknown page shows the dashboard. Every
+// navigation starts a fresh editor, to the same route too: "Nouvelle
+// ordonnance" over an open editor means the next patient's document, which
+// must never land in the one on screen (and, once that one is stored, never
+// overwrite it). So any navigation away from a page holding unsaved changes
+// is told to the root's leave guard.
 import { useCallback, useContext, useEffect, useRef, useState, type ReactNode } from "react";
 import { CertificatesPage } from "../certificates/CertificatesPage";
 import { CertificateEditor } from "../certificates/CertificateEditor";
@@ -19,11 +18,8 @@ import { useApp, type AppRoute } from "./AppContext";
 import { LeaveGuardContext, UnsavedChangesContext } from "./leaveGuard";
 import { editorKey } from "./navigation";
 
-/**
- * The page of `route`. `generation` tells apart editors of the same route;
- * `onStored` is called by an editor of a new document once it is stored.
- */
-export function routeElement(route: AppRoute, generation = 0, onStored?: () => void): ReactNode {
+/** The page of `route`. `generation` tells apart editors of the same route. */
+export function routeElement(route: AppRoute, generation = 0): ReactNode {
   const key = `${editorKey(route)}#${generation}`;
   switch (route.page) {
     case "patients":
@@ -33,11 +29,11 @@ export function routeElement(route: AppRoute, generation = 0, onStored?: () => v
     case "prescriptions":
       return <PrescriptionsPage />;
     case "editor":
-      return <PrescriptionEditor key={key} id={route.id} initialPatientId={route.patientId} onStored={onStored} />;
+      return <PrescriptionEditor key={key} id={route.id} initialPatientId={route.patientId} />;
     case "certificates":
       return <CertificatesPage />;
     case "certificate":
-      return <CertificateEditor key={key} id={route.id} initialPatientId={route.patientId} onStored={onStored} />;
+      return <CertificateEditor key={key} id={route.id} initialPatientId={route.patientId} />;
     case "medications":
       return <MedicationsPage />;
     case "settings":
@@ -50,33 +46,22 @@ export function routeElement(route: AppRoute, generation = 0, onStored?: () => v
 interface Visit {
   route: AppRoute;
   generation: number;
-  /** Whether the editor of this visit has stored the new document it was opened for. */
-  stored: boolean;
-}
-
-/** Whether the router keeps the page of `visit` when the route becomes `next`. */
-function keeps(visit: Visit, next: AppRoute): boolean {
-  return !visit.stored && next.page === visit.route.page && editorKey(next) === editorKey(visit.route);
 }
 
 export function PageRouter() {
   const { route } = useApp();
   const guard = useContext(LeaveGuardContext);
   const unsaved = useRef(false);
-  const visitRef = useRef<Visit | null>(null);
-  const [visit, setVisit] = useState<Visit>({ route, generation: 0, stored: false });
-  // Every navigation gives a new route object; it keeps the open editor
-  // unless that editor has stored its document.
+  const [visit, setVisit] = useState<Visit>({ route, generation: 0 });
+  // Every navigation gives a new route object, and with it a fresh page.
   let current = visit;
   if (visit.route !== route) {
-    current = { route, generation: visit.stored ? visit.generation + 1 : visit.generation, stored: false };
+    current = { route, generation: visit.generation + 1 };
     setVisit(current);
   }
-  const onStored = useCallback(() => setVisit((v) => (v.stored ? v : { ...v, stored: true })), []);
-  visitRef.current = current;
   useEffect(() => {
     if (!guard) return;
-    guard.current = (next) => unsaved.current && visitRef.current !== null && !keeps(visitRef.current, next);
+    guard.current = () => unsaved.current;
     return () => {
       guard.current = null;
     };
@@ -84,5 +69,5 @@ export function PageRouter() {
   const report = useCallback((value: boolean) => {
     unsaved.current = value;
   }, []);
-  return <UnsavedChangesContext.Provider value={report}>{routeElement(current.route, current.generation, onStored)}</UnsavedChangesContext.Provider>;
+  return <UnsavedChangesContext.Provider value={report}>{routeElement(current.route, current.generation)}</UnsavedChangesContext.Provider>;
 }

@@ -79,14 +79,33 @@ describe("leaving an editor with unsaved changes", () => {
     expect(heading()).toBe("Certificats de présence et de repos");
   });
 
-  it("should not ask for a change undone, nor for the same blank editor, nor once the changes are stored", async () => {
+  it("should ask before \"Nouvelle ordonnance\" drops a changed prescription, then open a blank one", async () => {
     await openPrescription();
     fireEvent.change(diagnosis(), { target: { value: "Angine" } });
-    // The same route keeps the open editor: nothing is dropped.
-    fireEvent.click(document.querySelector(".new-prescription")!);
-    expect(dialogTitle()).toBeNull();
+    nav("Nouvelle ordonnance");
+    expect(dialogTitle()).toBe("Quitter sans enregistrer ?");
+    await answer("Rester");
     expect(diagnosis().value).toBe("Angine");
 
+    nav("Nouvelle ordonnance");
+    await answer("Quitter");
+    expect(heading()).toBe("Composer l'ordonnance");
+    expect(diagnosis().value).toBe("");
+  });
+
+  it("should open a blank prescription at once over an unchanged one, whose search takes the caret again", async () => {
+    await openPrescription();
+    const search = () => screen.getByPlaceholderText("Rechercher un patient par nom ou téléphone…");
+    const before = diagnosis();
+    diagnosis().focus();
+    nav("Nouvelle ordonnance");
+    expect(dialogTitle()).toBeNull();
+    expect(diagnosis()).not.toBe(before);
+    expect(document.activeElement).toBe(search());
+  });
+
+  it("should not ask for a change undone, nor once the changes are stored", async () => {
+    await openPrescription();
     fireEvent.focus(screen.getByPlaceholderText("Rechercher un patient par nom ou téléphone…"));
     fireEvent.click(await screen.findByRole("option", { name: /Amel Ben Salah/ }));
     await act(async () => {
@@ -94,7 +113,7 @@ describe("leaving an editor with unsaved changes", () => {
     });
     await waitFor(() => expect(heading()).toBe("ORD-2026-0001"));
     // Stored: a new prescription now replaces the editor, without a question.
-    fireEvent.click(document.querySelector(".new-prescription")!);
+    nav("Nouvelle ordonnance");
     expect(dialogTitle()).toBeNull();
     expect(heading()).toBe("Composer l'ordonnance");
 
@@ -125,5 +144,36 @@ describe("leaving an editor with unsaved changes", () => {
     nav("Nouvelle ordonnance");
     expect(dialogTitle()).toBeNull();
     expect(heading()).toBe("Composer l'ordonnance");
+  });
+});
+
+describe("Escape in a dialog holding typed input", () => {
+  it("should ask before dropping a typed new patient: Rester keeps it as typed, Quitter closes it", async () => {
+    installBridge({
+      get_auth_status: () => SWITCHED_OFF,
+      get_profile: () => profile(),
+      list_patients: () => ({ items: [], total: 0 }),
+    });
+    render(<App />);
+    await act(async () => {});
+    fireEvent.click(screen.getByRole("button", { name: "Patients" }));
+    fireEvent.click(screen.getAllByRole("button", { name: "Nouveau patient" })[0]);
+    const firstName = () => screen.getByLabelText(/^Prénom/) as HTMLInputElement;
+    fireEvent.input(firstName(), { target: { value: "Nadia" } });
+    const titles = () => [...document.querySelectorAll(".modal-title")].map((title) => title.textContent);
+    fireEvent.keyDown(window, { key: "Escape" });
+    expect(titles()).toEqual(["Nouveau patient", "Quitter sans enregistrer ?"]);
+    expect(screen.getByText("Ce qui a été saisi dans cette fenêtre sera perdu.")).toBeTruthy();
+    // Escape in the question is its harmless answer.
+    await act(async () => {
+      fireEvent.keyDown(window, { key: "Escape" });
+    });
+    expect([titles(), firstName().value]).toEqual([["Nouveau patient"], "Nadia"]);
+
+    fireEvent.keyDown(window, { key: "Escape" });
+    await act(async () => {
+      fireEvent.click(screen.getByRole("button", { name: "Quitter" }));
+    });
+    expect(titles()).toEqual([]);
   });
 });

@@ -2,7 +2,7 @@
 // computed length and the quick durations; then the reason and the notes,
 // whose labels follow the kind.
 import type { DateGuard } from "../lib/useDateGuard";
-import { Field, Input, Textarea } from "../ui";
+import { DateField, Field, Textarea } from "../ui";
 import { QUICK_DURATIONS, daysLabel, type CertificateFields } from "./certificateModel";
 
 export interface CertificateDetailsFieldsProps {
@@ -34,15 +34,15 @@ export function CertificateDetailsFields({
   return (
     <div className="form-grid">
       <Field label={dateLabel} required>
-        <Input type="date" ref={dates.field(dateLabel)} value={fields.date} onChange={(event) => onDate(event.target.value)} />
+        <DateField ref={dates.field(dateLabel)} value={fields.date} onChange={onDate} />
       </Field>
       {rest ? (
         <>
           <Field label="Début du repos" required>
-            <Input type="date" ref={dates.field("Début du repos")} value={fields.startDate} onChange={(event) => onStart(event.target.value)} />
+            <DateField ref={dates.field("Début du repos")} value={fields.startDate} onChange={onStart} />
           </Field>
           <Field label="Fin du repos" required>
-            <Input type="date" ref={dates.field("Fin du repos")} value={fields.endDate} onChange={(event) => onEnd(event.target.value)} />
+            <DateField ref={dates.field("Fin du repos")} value={fields.endDate} onChange={onEnd} />
           </Field>
           <Field label="Durée calculée">
             <div className={`cert-duration-readout${days === 0 ? " is-invalid" : ""}`} aria-live="polite">

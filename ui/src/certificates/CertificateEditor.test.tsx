@@ -99,9 +99,9 @@ describe("CertificateEditor, new", () => {
     expect(headerTitle()).toBe("Rédiger le certificat");
     expect(document.querySelector(".eyebrow")?.textContent).toBe("Nouveau certificat");
     expect(document.querySelector(".editor-subtitle")?.textContent).toBe("Certificat de reposAucun patient sélectionné");
-    expect(dateInput(/^Date d'établissement/).value).toBe("2025-03-10");
-    expect(dateInput(/^Début du repos/).value).toBe("2025-03-10");
-    expect(dateInput(/^Fin du repos/).value).toBe("2025-03-12");
+    expect(dateInput(/^Date d'établissement/).value).toBe("10/03/2025");
+    expect(dateInput(/^Début du repos/).value).toBe("10/03/2025");
+    expect(dateInput(/^Fin du repos/).value).toBe("12/03/2025");
     expect(readout().textContent).toBe("3 jours");
     expect(activeChip()).toBe("3 j");
     expect(button("Imprimer").disabled).toBe(true);
@@ -117,25 +117,25 @@ describe("CertificateEditor, new", () => {
     bridge();
     await openWith();
     fireEvent.click(button("5 j"));
-    expect(dateInput(/^Fin du repos/).value).toBe("2025-03-14");
-    setDate(/^Début du repos/, "2025-03-20");
-    expect(dateInput(/^Fin du repos/).value).toBe("2025-03-24");
+    expect(dateInput(/^Fin du repos/).value).toBe("14/03/2025");
+    setDate(/^Début du repos/, "20/03/2025");
+    expect(dateInput(/^Fin du repos/).value).toBe("24/03/2025");
     expect(readout().textContent).toBe("5 jours");
 
-    setDate(/^Fin du repos/, "2025-03-19");
+    setDate(/^Fin du repos/, "19/03/2025");
     expect(readout().textContent).toBe("Dates invalides");
     expect(readout().classList.contains("is-invalid")).toBe(true);
     expect(activeChip()).toBeNull();
-    setDate(/^Début du repos/, "2025-04-01");
-    expect(dateInput(/^Fin du repos/).value).toBe("2025-04-03");
+    setDate(/^Début du repos/, "01/04/2025");
+    expect(dateInput(/^Fin du repos/).value).toBe("03/04/2025");
 
     fireEvent.click(button("7 j"));
-    expect(dateInput(/^Fin du repos/).value).toBe("2025-04-07");
+    expect(dateInput(/^Fin du repos/).value).toBe("07/04/2025");
     expect(activeChip()).toBe("7 j");
 
     setDate(/^Début du repos/, "");
     fireEvent.click(button("7 j"));
-    expect(dateInput(/^Fin du repos/).value).toBe("2025-03-16");
+    expect(dateInput(/^Fin du repos/).value).toBe("16/03/2025");
     expect(readout().textContent).toBe("Dates invalides");
   });
 
@@ -143,14 +143,14 @@ describe("CertificateEditor, new", () => {
     const fake = bridge();
     const app = await openWith();
     choosePatient();
-    setDate(/^Fin du repos/, "2025-03-09");
+    setDate(/^Fin du repos/, "09/03/2025");
     expect(readout().textContent).toBe("Dates invalides");
     expect(button("Imprimer").disabled).toBe(true);
     fireEvent.click(button("Enregistrer"));
     await settle();
     expect(app.toasts).toEqual([["error", "La date de fin doit être postérieure à la date de début."]]);
     expect(fake.callsOf("save_certificate")).toEqual([]);
-    setDate(/^Fin du repos/, "2025-03-10");
+    setDate(/^Fin du repos/, "10/03/2025");
     expect(readout().textContent).toBe("1 jour");
     expect(button("Imprimer").disabled).toBe(false);
   });
@@ -266,12 +266,12 @@ describe("CertificateEditor, new", () => {
     });
     const app = await openWith();
     choosePatient();
-    setDate(/^Fin du repos/, "2036-03-10");
+    setDate(/^Fin du repos/, "10/03/2036");
     fireEvent.click(button("Enregistrer"));
     await settle();
     expect(fake.callsOf("save_certificate")).toHaveLength(1);
     expect(app.toasts).toEqual([["error", "La durée du repos ne peut pas dépasser 10 ans."]]);
-    expect(dateInput(/^Fin du repos/).value).toBe("2036-03-10");
+    expect(dateInput(/^Fin du repos/).value).toBe("10/03/2036");
     expect(headerTitle()).toBe("Rédiger le certificat");
     expect(button("Enregistrer").disabled).toBe(false);
   });
@@ -283,12 +283,12 @@ describe("CertificateEditor, new", () => {
     fireEvent.click(screen.getByRole("radio", { name: /Présence/ }));
     expect(screen.getByRole("radio", { name: /Présence/ }).getAttribute("aria-checked")).toBe("true");
     expect(screen.queryByLabelText(/^Début du repos/)).toBeNull();
-    expect(dateInput(/^Date de la consultation/).value).toBe("2025-03-10");
+    expect(dateInput(/^Date de la consultation/).value).toBe("10/03/2025");
     expect(screen.getByText("Date de la consultation, motif et observations.")).toBeTruthy();
     expect(document.querySelector(".editor-subtitle .badge")?.textContent).toBe("Certificat de présence");
     expect(document.querySelector(".sheet-title")?.textContent).toBe("CERTIFICAT MÉDICAL DE PRÉSENCE");
     fireEvent.click(screen.getByRole("radio", { name: /Repos/ }));
-    expect(dateInput(/^Fin du repos/).value).toBe("2025-03-19");
+    expect(dateInput(/^Fin du repos/).value).toBe("19/03/2025");
     expect(readout().textContent).toBe("10 jours");
   });
 
@@ -345,7 +345,7 @@ describe("CertificateEditor, stored", () => {
     expect(fake.callsOf("get_certificate")).toEqual([{ id: 40 }]);
     expect(headerTitle()).toBe("CERT-2025-0040");
     expect(document.querySelector(".eyebrow")?.textContent).toBe("Modifier un certificat");
-    expect(dateInput(/^Début du repos/).value).toBe("2025-03-01");
+    expect(dateInput(/^Début du repos/).value).toBe("01/03/2025");
     expect(readout().textContent).toBe("5 jours");
     expect((screen.getByLabelText("Motif / constatations") as HTMLTextAreaElement).value).toBe("Lombalgie");
     expect(fake.callsOf("get_patient")).toEqual([]);
@@ -363,8 +363,8 @@ describe("CertificateEditor, stored", () => {
     bridge({ get_certificate: () => detail });
     await openWith({ id: 40 });
     fireEvent.click(screen.getByRole("radio", { name: /Repos/ }));
-    expect(dateInput(/^Début du repos/).value).toBe("2025-02-20");
-    expect(dateInput(/^Fin du repos/).value).toBe("2025-02-22");
+    expect(dateInput(/^Début du repos/).value).toBe("20/02/2025");
+    expect(dateInput(/^Fin du repos/).value).toBe("22/02/2025");
     expect(readout().textContent).toBe("3 jours");
   });
 

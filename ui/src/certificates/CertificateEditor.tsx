@@ -3,12 +3,13 @@
 // page: it takes the returned id and number, so the next save updates the
 // same certificate.
 import { useState } from "react";
-import { ArrowLeft, Check, FileBadge, Plus, Printer } from "lucide-react";
+import { ArrowLeft, Check, FileBadge, Plus } from "lucide-react";
 import { api } from "../api/api";
 import type { CertificateDetail, Patient } from "../api/types";
 import { useApp } from "../app/AppContext";
 import { useUnsavedChanges } from "../app/leaveGuard";
 import { CertificateSheet } from "../documents/CertificateSheet";
+import { EditorHead } from "../documents/EditorHead";
 import { paperOf } from "../documents/sheetText";
 import { useChangesSinceSave } from "../documents/useChangesSinceSave";
 import { useDocumentEditor } from "../documents/useDocumentEditor";
@@ -17,7 +18,7 @@ import { useDateGuard } from "../lib/useDateGuard";
 import { PatientFormModal } from "../patients/PatientFormModal";
 import { PatientPicker } from "../pickers/PatientPicker";
 import { PreviewCanvas } from "../pickers/PreviewCanvas";
-import { Alert, Badge, Button, PageHeader, Spinner } from "../ui";
+import { Alert, Badge, Button, Spinner } from "../ui";
 import { CertificateDetailsFields } from "./CertificateDetailsFields";
 import { CertificateKindPicker } from "./CertificateKindPicker";
 import {
@@ -38,17 +39,14 @@ import {
 export interface CertificateEditorProps {
   id?: number;
   initialPatientId?: number;
-  /** Told once a new document has been stored. */
-  onStored?: () => void;
 }
 
-export function CertificateEditor({ id, initialPatientId, onStored }: CertificateEditorProps) {
+export function CertificateEditor({ id, initialPatientId }: CertificateEditorProps) {
   const { navigate, profile, toast } = useApp();
   const [fields, setFields] = useState<CertificateFields>(() => ({ ...newCertificateFields(todayIso()), id: id ?? null }));
   const editor = useDocumentEditor<CertificateDetail, SaveMode>({
     id,
     initialPatientId,
-    onStored,
     load: api.getCertificate,
     onLoad: (detail) => {
       setFields(fieldsFromDetail(detail, detail.patient));
@@ -114,40 +112,19 @@ export function CertificateEditor({ id, initialPatientId, onStored }: Certificat
   return (
     <>
       <BackLink onBack={back} />
-      <PageHeader
+      <EditorHead
         eyebrow={fields.id !== null ? "Modifier un certificat" : "Nouveau certificat"}
         title={fields.number || "Rédiger le certificat"}
-        subtitle={
-          <span className="editor-subtitle">
-            {rest ? <Badge tone="warning">Certificat de repos</Badge> : <Badge tone="accent">Certificat de présence</Badge>}
-            <span>{patientLine}</span>
-          </span>
-        }
-        actions={
-          <div className="editor-header-actions">
-            <Button
-              type="button"
-              variant="secondary"
-              icon={<Printer size={16} />}
-              title="Enregistre puis ouvre la fenêtre d'impression"
-              disabled={!canPrint(fields, saving)}
-              loading={saving === "print"}
-              onClick={() => void save("print")}
-            >
-              Imprimer
-            </Button>
-            <Button
-              type="button"
-              icon={<Check size={16} />}
-              disabled={saving !== null}
-              loading={saving === "save"}
-              onClick={() => void save("save")}
-            >
-              Enregistrer
-            </Button>
-          </div>
-        }
-      />
+        badge={rest ? <Badge tone="warning">Certificat de repos</Badge> : <Badge tone="accent">Certificat de présence</Badge>}
+        patientLine={patientLine}
+        printDisabled={!canPrint(fields, saving)}
+        printing={saving === "print"}
+        onPrint={() => void save("print")}
+      >
+        <Button type="button" icon={<Check size={16} />} disabled={saving !== null} loading={saving === "save"} onClick={() => void save("save")}>
+          Enregistrer
+        </Button>
+      </EditorHead>
       {!profile.doctorName ? (
         <Alert
           tone="info"

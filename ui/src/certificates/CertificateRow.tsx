@@ -46,7 +46,11 @@ export function CertificateRow({ row, busy, onOpen, onPrint, onDuplicate, onDele
       <td>
         {row.kind === "repos" ? (
           <div className="cert-period-cell">
-            <span>{`${formatDateShort(row.startDate)} → ${formatDateShort(row.endDate)}`}</span>
+            {/* In a narrow window the end date goes under the start rather than under the actions. */}
+            <span>
+              <span className="cert-period-date">{`${formatDateShort(row.startDate)} →`}</span>{" "}
+              <span className="cert-period-date">{formatDateShort(row.endDate)}</span>
+            </span>
             <small>{daysLabel(row.days)}</small>
           </div>
         ) : (

@@ -6,6 +6,7 @@ import type { CertificateDetail, CertificateSummary } from "../api/types";
 import { renderWithApp, settle } from "../../test/renderWithApp";
 import { CertificatesPage } from "./CertificatesPage";
 import { patient } from "../../test/fixtures";
+import { installStyleSheets } from "../../test/styleSheet";
 
 afterEach(() => {
   removeBridge();
@@ -165,6 +166,20 @@ describe("CertificatesPage", () => {
     expect(duplicate.textContent).toContain("Sans motif renseigné");
     expect(presence.querySelector(".cert-inline-muted")!.textContent).toBe("Consultation du jour");
     expect(presence.textContent).toContain("Présence");
+  });
+
+  it("should let a narrow window put a rest's end date under its start, never break a date", async () => {
+    const removeSheets = installStyleSheets("certificates.css");
+    try {
+      practice([summary(1)]);
+      renderWithApp(<CertificatesPage />);
+      await settle();
+      const cell = rowsShown()[0].querySelector(".cert-period-cell") as HTMLElement;
+      const dates = [...cell.querySelectorAll(":scope > span > span")].map((part) => [part.textContent, getComputedStyle(part).whiteSpace]);
+      expect([getComputedStyle(cell).whiteSpace, dates]).toEqual(["", [["05/03/2025 →", "nowrap"], ["07/03/2025", "nowrap"]]]);
+    } finally {
+      removeSheets();
+    }
   });
 
   it("should open a certificate from its row, from Enter on the row and from its button, but not from the other actions", async () => {

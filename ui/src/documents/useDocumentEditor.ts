@@ -21,8 +21,6 @@ export interface DocumentEditorOptions<D> {
   onLoad: (detail: D) => void;
   /** Takes the preselected patient. */
   onPatient: (patient: Patient) => void;
-  /** Told once a new document has been stored, so that it is no longer a blank editor. */
-  onStored?: () => void;
 }
 
 export interface DocumentSave<D> {
@@ -51,7 +49,6 @@ export function useDocumentEditor<D, M extends string>({
   load,
   onLoad,
   onPatient,
-  onStored,
 }: DocumentEditorOptions<D>): DocumentEditor<D, M> {
   const { print, toast, refresh } = useApp();
   const [saving, setSaving] = useState<M | null>(null);
@@ -61,15 +58,6 @@ export function useDocumentEditor<D, M extends string>({
   onLoadRef.current = onLoad;
   const onPatientRef = useRef(onPatient);
   onPatientRef.current = onPatient;
-  // A save that answers after the editor has gone must not mark the page now shown.
-  const mounted = useRef(true);
-  useEffect(() => {
-    mounted.current = true;
-    return () => {
-      mounted.current = false;
-    };
-  }, []);
-
   const stored = useAsync<D | null>(() => (id === undefined ? Promise.resolve(null) : load(id)), [id]);
 
   // The stored document is copied in once; later answers never overwrite what is being edited.
@@ -105,7 +93,6 @@ export function useDocumentEditor<D, M extends string>({
     try {
       const detail = await request.write();
       toast.success(request.saved(detail));
-      if (id === undefined && mounted.current) onStored?.();
       refresh();
       if (mode === "print") print(request.job(detail));
     } catch (failure) {

@@ -1,19 +1,23 @@
 // The date fields of one form, for the one check their value cannot make: a
-// date field holding a partial or unreadable date ("12/__/____", as typing
-// digits without separators leaves it) reports an empty value, the same as a
-// field left blank. The form asks the fields themselves before saving, so
-// that such a date is refused with its label instead of being dropped.
+// date field whose text is not a whole, real date (half-typed, as "12/04",
+// or a day the month lacks) keeps its last value and says what it lacks (the
+// kit's DateField). The form asks the fields themselves before saving, so
+// that such a date is refused with its label instead of being saved as the
+// value it held before.
 import { useCallback, useRef } from "react";
+import { dateTextOf, type DateProblem } from "./dateText";
 
-/** What a form says of a date field that holds an incomplete date. */
-function incompleteDateMessage(label: string): string {
+/** What a form says of a date field whose text is not a usable date. */
+function dateProblemMessage(label: string, problem: DateProblem, max: string | null): string {
+  if (problem === "impossible") return `La date « ${label} » n'existe pas : vérifiez le jour et le mois.`;
+  if (problem === "late") return `La date « ${label} » ne peut pas dépasser le ${dateTextOf(max ?? "")}.`;
   return `La date « ${label} » est incomplète : saisissez le jour, le mois et l'année.`;
 }
 
 export interface DateGuard {
   /** The ref of the date field known by `label`. */
   field: (label: string) => (input: HTMLInputElement | null) => void;
-  /** The message for the first field holding an incomplete date, or null when every date is whole or empty. */
+  /** The message for the first field holding an unusable date, or null when every date is whole or empty. */
   incomplete: () => string | null;
 }
 
@@ -35,7 +39,8 @@ export function useDateGuard(): DateGuard {
   }, []);
   const incomplete = useCallback(() => {
     for (const [label, input] of inputs.current) {
-      if (input.isConnected && input.validity.badInput) return incompleteDateMessage(label);
+      const problem = input.dataset.dateProblem as DateProblem | undefined;
+      if (input.isConnected && problem) return dateProblemMessage(label, problem, input.dataset.dateMax ?? null);
     }
     return null;
   }, []);

@@ -61,7 +61,7 @@ describe("PatientFormModal", () => {
     expect(document.activeElement).toBe(control("Prénom"));
     type("Prénom", " Amel ");
     type("Nom", "Ben Salah");
-    type("Date de naissance", "1980-04-02");
+    type("Date de naissance", "02/04/1980");
     fireEvent.change(control("Sexe"), { target: { value: "F" } });
     type("E-mail", "pas une adresse");
     fireEvent.click(screen.getByRole("button", { name: "Créer le patient" }));
@@ -76,6 +76,28 @@ describe("PatientFormModal", () => {
     });
     expect(app.toasts).toEqual([["success", "Patient ajouté avec succès."]]);
     expect(onSaved).toHaveBeenCalledWith(created, true);
+  });
+
+  it.each([
+    ["Prénom", 1],
+    ["Téléphone", 1],
+    ["E-mail", 1],
+    ["Date de naissance", 1],
+    ["Allergies et contre-indications", 1],
+    ["Adresse", 0],
+    ["Antécédents / notes", 0],
+  ])("should create the patient on Enter in %s as its button does, once however often it is pressed: %i", async (label, creations) => {
+    const answer = deferred<Patient>();
+    const bridge = installBridge({ create_patient: () => answer.promise });
+    renderWithApp(<PatientFormModal onClose={() => {}} onSaved={() => {}} />);
+    type("Prénom", "Amel");
+    type("Nom", "Ben Salah");
+    const field = screen.getByLabelText(new RegExp(`^${label.replace("/", "\\/")}`));
+    expect(fireEvent.keyDown(field, { key: "Enter" })).toBe(creations === 0);
+    fireEvent.keyDown(field, { key: "Enter" });
+    await settle();
+    expect(bridge.callsOf("create_patient")).toHaveLength(creations);
+    await act(async () => answer.resolve(STORED));
   });
 
   it("should refuse blank names without a request", async () => {
@@ -103,8 +125,7 @@ describe("PatientFormModal", () => {
     expect(document.querySelector(".form-error")?.textContent).toBe(
       "La date « Date de naissance » est incomplète : saisissez le jour, le mois et l'année.",
     );
-    Object.defineProperty(control("Date de naissance"), "validity", { configurable: true, value: { badInput: false, valid: true } });
-    type("Date de naissance", "1988-04-12");
+    type("Date de naissance", "12/04/1988");
     fireEvent.click(screen.getByRole("button", { name: "Créer le patient" }));
     await settle();
     expect(bridge.callsOf("create_patient")).toEqual([{ input: expect.objectContaining({ birthDate: "1988-04-12" }) }]);
@@ -146,11 +167,21 @@ describe("PatientFormModal", () => {
     expect(field.getAttribute("spellcheck") !== "false").toBe(checked);
   });
 
-  it("should offer dates up to 2100-12-31 with no earliest date", () => {
-    installBridge({});
+  it.each([
+    ["14031985", "1985-03-14"],
+    ["14.03.1985", "1985-03-14"],
+    ["14-03-1985", "1985-03-14"],
+    ["31122100", "2100-12-31"],
+    ["01011900", "1900-01-01"],
+  ])("should take the birth date %s typed day first, with dates up to 2100-12-31 and no earliest one", async (typed, birthDate) => {
+    const bridge = installBridge({ create_patient: () => STORED });
     renderWithApp(<PatientFormModal onClose={() => {}} onSaved={() => {}} />);
-    const date = control("Date de naissance");
-    expect([date.type, date.max, date.min]).toEqual(["date", "2100-12-31", ""]);
+    type("Prénom", "Amel");
+    type("Nom", "Ben Salah");
+    type("Date de naissance", typed);
+    fireEvent.click(screen.getByRole("button", { name: "Créer le patient" }));
+    await settle();
+    expect(bridge.callsOf("create_patient")).toEqual([{ input: expect.objectContaining({ birthDate }) }]);
   });
 
   it("should still report a save that answers after the dialog was closed", async () => {

@@ -1,15 +1,17 @@
 // The one dialog that creates or edits a patient. It checks only that both
 // names are filled and that the birth date field holds no half-typed date,
 // hands the host's answer back to its opener and leaves every other check to
-// the host. Its opener unmounts it in onClose/onSaved.
-import { useState } from "react";
+// the host. Enter in a one-line field saves, as its button does, except in
+// the address, where it is as easily pressed to begin a new line as in the
+// notes. Its opener unmounts it in onClose/onSaved.
+import { useRef, useState, type KeyboardEvent } from "react";
 import { Save, UserPlus } from "lucide-react";
 import { api } from "../api/api";
 import { errorMessage } from "../api/errors";
 import type { Patient, PatientListItem } from "../api/types";
 import { useApp } from "../app/AppContext";
 import { useDateGuard } from "../lib/useDateGuard";
-import { Button, Field, Input, Modal, Textarea } from "../ui";
+import { Button, DateField, Field, Input, Modal, Textarea } from "../ui";
 import { formToPatientInput, patientFormError, patientToForm, type PatientFormKey, type PatientFormValues } from "./patientForm";
 
 export interface PatientFormModalProps {
@@ -25,6 +27,8 @@ export function PatientFormModal({ patient, onClose, onSaved }: PatientFormModal
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const dates = useDateGuard();
+  // A second Enter while the first save runs must not create the patient twice.
+  const inFlight = useRef(false);
 
   const bind = (key: PatientFormKey) => ({
     value: values[key],
@@ -35,11 +39,13 @@ export function PatientFormModal({ patient, onClose, onSaved }: PatientFormModal
   });
 
   async function save() {
+    if (inFlight.current) return;
     const refusal = patientFormError(values) ?? dates.incomplete();
     if (refusal) {
       setError(refusal);
       return;
     }
+    inFlight.current = true;
     setSaving(true);
     setError(null);
     const input = formToPatientInput(values);
@@ -56,9 +62,18 @@ export function PatientFormModal({ patient, onClose, onSaved }: PatientFormModal
     } catch (failure) {
       setError(errorMessage(failure));
     } finally {
+      inFlight.current = false;
       setSaving(false);
     }
   }
+
+  const saveOnEnter = (event: KeyboardEvent<HTMLDivElement>) => {
+    const target = event.target;
+    if (event.key !== "Enter" || event.shiftKey || event.ctrlKey || event.altKey || event.metaKey || event.nativeEvent.isComposing) return;
+    if (!(target instanceof HTMLInputElement) || target.dataset.keepsEnter !== undefined) return;
+    event.preventDefault();
+    void save();
+  };
 
   const footer = (
     <>
@@ -88,7 +103,7 @@ export function PatientFormModal({ patient, onClose, onSaved }: PatientFormModal
       onClose={onClose}
       footer={footer}
     >
-      <div className="form-grid">
+      <div className="form-grid" onKeyDown={saveOnEnter}>
         <Field label="Prénom" required>
           <Input type="text" autoFocus spellCheck={false} placeholder="Amel" {...bind("firstName")} />
         </Field>
@@ -96,7 +111,12 @@ export function PatientFormModal({ patient, onClose, onSaved }: PatientFormModal
           <Input type="text" spellCheck={false} placeholder="Ben Salah" {...bind("lastName")} />
         </Field>
         <Field label="Date de naissance">
-          <Input type="date" max="2100-12-31" ref={dates.field("Date de naissance")} {...bind("birthDate")} />
+          <DateField
+            max="2100-12-31"
+            ref={dates.field("Date de naissance")}
+            value={values.birthDate}
+            onChange={(birthDate) => setValues((current) => ({ ...current, birthDate }))}
+          />
         </Field>
         <Field label="Sexe">
           <select className="input select" {...bind("sex")}>
@@ -112,7 +132,7 @@ export function PatientFormModal({ patient, onClose, onSaved }: PatientFormModal
           <Input type="email" spellCheck={false} placeholder="amel.bensalah@exemple.tn" {...bind("email")} />
         </Field>
         <Field label="Adresse" className="span-2">
-          <Input type="text" spellCheck={false} placeholder="Rue, ville, code postal" {...bind("address")} />
+          <Input type="text" spellCheck={false} placeholder="Rue, ville, code postal" data-keeps-enter {...bind("address")} />
         </Field>
         <Field label="Assurance / CNAM">
           <Input type="text" spellCheck={false} placeholder="Numéro d'affiliation ou type d'assurance" {...bind("insurance")} />

@@ -11,4 +11,11 @@ describe("menuPlacement", () => {
   ])("%s", (_case, top, bottom, height, placement) => {
     expect(menuPlacement(top, bottom, height)).toEqual(placement);
   });
+
+  it.each([
+    ["the room above ends at the held header, so the menu stays down", 330, 374, 700, { up: false, listMaxHeight: 212 }],
+    ["a menu opened up stops below the held header", 400, 444, 600, { up: true, listMaxHeight: 176 }],
+  ])("under a header of 110 px held at the top, %s", (_case, top, bottom, height, placement) => {
+    expect(menuPlacement(top, bottom, height, 110)).toEqual(placement);
+  });
 });

@@ -1,7 +1,10 @@
 // Where a picker's menu opens: below its input when it fits in the window,
 // else on the side with more room (upwards for an input low in the window),
-// its list shortened to what that side holds. Read each time the menu opens.
+// its list shortened to what that side holds. The room above ends at the
+// editors' held header, which a menu would pass under. Read each time the
+// menu opens.
 import { useLayoutEffect, useState, type RefObject } from "react";
+import { STICKY_HEAD_PROPERTY } from "../documents/EditorHead";
 
 /** The menu's height at its fullest: head, a list of 330 px, free entry and borders. */
 const MENU_FULL_HEIGHT = 430;
@@ -22,10 +25,13 @@ function listFor(room: number): number {
   return Math.max(LIST_MIN_HEIGHT, Math.min(LIST_MAX_HEIGHT, room - MENU_FRAME));
 }
 
-/** The placement for an input whose box spans `top` to `bottom` in a window `windowHeight` high. */
-export function menuPlacement(top: number, bottom: number, windowHeight: number): MenuPlacement {
+/**
+ * The placement for an input whose box spans `top` to `bottom` in a window
+ * `windowHeight` high, whose top `ceiling` pixels are covered.
+ */
+export function menuPlacement(top: number, bottom: number, windowHeight: number, ceiling = 0): MenuPlacement {
   const below = windowHeight - bottom - GAP;
-  const above = top - GAP;
+  const above = top - ceiling - GAP;
   if (below >= MENU_FULL_HEIGHT || below >= above) return { up: false, listMaxHeight: listFor(below) };
   return { up: true, listMaxHeight: listFor(above) };
 }
@@ -36,7 +42,8 @@ export function useMenuPlacement(anchor: RefObject<HTMLElement | null>, open: bo
     const element = anchor.current;
     if (!open || !element) return;
     const box = element.getBoundingClientRect();
-    setPlacement(menuPlacement(box.top, box.bottom, window.innerHeight));
+    const ceiling = parseFloat(getComputedStyle(document.documentElement).getPropertyValue(STICKY_HEAD_PROPERTY)) || 0;
+    setPlacement(menuPlacement(box.top, box.bottom, window.innerHeight, ceiling));
   }, [anchor, open]);
   return placement;
 }

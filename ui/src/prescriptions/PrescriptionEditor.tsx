@@ -2,12 +2,13 @@
 // live beside the form. A save keeps the editor on its page: it takes the
 // returned id and number, so the next save replaces the same prescription.
 import { useState } from "react";
-import { ArrowLeft, Check, FileText, Info, Plus, Printer, Save } from "lucide-react";
+import { ArrowLeft, Check, FileText, Info, Plus, Save } from "lucide-react";
 import { api } from "../api/api";
 import type { Medication, Patient, PrescriptionDetail } from "../api/types";
 import { useApp } from "../app/AppContext";
 import { useUnsavedChanges } from "../app/leaveGuard";
 import { PrescriptionSheet } from "../documents/PrescriptionSheet";
+import { EditorHead } from "../documents/EditorHead";
 import { paperOf } from "../documents/sheetText";
 import { useChangesSinceSave } from "../documents/useChangesSinceSave";
 import { useDocumentEditor } from "../documents/useDocumentEditor";
@@ -17,7 +18,7 @@ import { PatientFormModal } from "../patients/PatientFormModal";
 import { MedicationPicker } from "../pickers/MedicationPicker";
 import { PatientPicker } from "../pickers/PatientPicker";
 import { PreviewCanvas } from "../pickers/PreviewCanvas";
-import { Alert, Badge, Button, Field, Input, PageHeader, PrescriptionStatusBadge, Spinner, Textarea } from "../ui";
+import { Alert, Badge, Button, DateField, Field, Input, PrescriptionStatusBadge, Spinner, Textarea } from "../ui";
 import { EditorItemPanel } from "./EditorItemPanel";
 import {
   applyChip,
@@ -38,11 +39,9 @@ import {
 export interface PrescriptionEditorProps {
   id?: number;
   initialPatientId?: number;
-  /** Told once a new document has been stored. */
-  onStored?: () => void;
 }
 
-export function PrescriptionEditor({ id, initialPatientId, onStored }: PrescriptionEditorProps) {
+export function PrescriptionEditor({ id, initialPatientId }: PrescriptionEditorProps) {
   const { navigate, profile, toast } = useApp();
   const [currentId, setCurrentId] = useState<number | null>(id ?? null);
   const [number, setNumber] = useState("");
@@ -56,7 +55,6 @@ export function PrescriptionEditor({ id, initialPatientId, onStored }: Prescript
   const editor = useDocumentEditor<PrescriptionDetail, SaveMode>({
     id,
     initialPatientId,
-    onStored,
     load: api.getPrescription,
     onLoad: (detail) => {
       setCurrentId(detail.prescription.id);
@@ -129,52 +127,31 @@ export function PrescriptionEditor({ id, initialPatientId, onStored }: Prescript
   return (
     <>
       <BackLink onBack={() => navigate({ page: "prescriptions" })} />
-      <PageHeader
+      <EditorHead
         eyebrow={currentId !== null ? "Modifier une ordonnance" : "Nouvelle ordonnance"}
         title={number || "Composer l'ordonnance"}
-        subtitle={
-          <span className="editor-subtitle">
-            <PrescriptionStatusBadge status={status} />
-            <span>{patientLine}</span>
-          </span>
-        }
-        actions={
-          <div className="editor-header-actions">
-            <Button
-              type="button"
-              variant="secondary"
-              icon={<Printer size={16} />}
-              title="Enregistre puis ouvre la fenêtre d'impression"
-              disabled={!patient || named.length === 0 || saving !== null}
-              loading={saving === "print"}
-              onClick={() => void save("print")}
-            >
-              Imprimer
-            </Button>
-            {currentId === null || status === "draft" ? (
-              <Button
-                type="button"
-                variant="ghost"
-                icon={<Save size={16} />}
-                disabled={saving !== null}
-                loading={saving === "draft"}
-                onClick={() => void save("draft")}
-              >
-                Brouillon
-              </Button>
-            ) : null}
-            <Button
-              type="button"
-              icon={<Check size={16} />}
-              disabled={saving !== null}
-              loading={saving === "save"}
-              onClick={() => void save("save")}
-            >
-              {status === "draft" ? "Finaliser l'ordonnance" : "Enregistrer"}
-            </Button>
-          </div>
-        }
-      />
+        badge={<PrescriptionStatusBadge status={status} />}
+        patientLine={patientLine}
+        printDisabled={!patient || named.length === 0 || saving !== null}
+        printing={saving === "print"}
+        onPrint={() => void save("print")}
+      >
+        {currentId === null || status === "draft" ? (
+          <Button
+            type="button"
+            variant="ghost"
+            icon={<Save size={16} />}
+            disabled={saving !== null}
+            loading={saving === "draft"}
+            onClick={() => void save("draft")}
+          >
+            Brouillon
+          </Button>
+        ) : null}
+        <Button type="button" icon={<Check size={16} />} disabled={saving !== null} loading={saving === "save"} onClick={() => void save("save")}>
+          {status === "draft" ? "Finaliser l'ordonnance" : "Enregistrer"}
+        </Button>
+      </EditorHead>
       {!profile.doctorName ? (
         <div className="editor-profile-alert">
           <Alert
@@ -223,7 +200,7 @@ export function PrescriptionEditor({ id, initialPatientId, onStored }: Prescript
             </div>
             <div className="form-grid">
               <Field label="Date de l'ordonnance" required>
-                <Input type="date" ref={dates.field("Date de l'ordonnance")} value={date} onChange={(event) => setDate(event.target.value)} />
+                <DateField ref={dates.field("Date de l'ordonnance")} value={date} onChange={setDate} />
               </Field>
               <Field label="Diagnostic / motif">
                 <Input

@@ -1,32 +1,16 @@
-// The form controls with the kit's classes: text input, text area, select box.
-// A date field is typed, day, month and year, never picked: the web view's
-// own calendar, which a click on the field opens, takes the keys typed next
-// and swallows the next click, so that click is kept from opening it (the
-// caret still goes into the field).
-import {
-  forwardRef,
-  type InputHTMLAttributes,
-  type MouseEvent,
-  type SelectHTMLAttributes,
-  type TextareaHTMLAttributes,
-} from "react";
+// The form controls with the kit's classes: text input, text area, select
+// box. Dates have a field of their own (DateField).
+import { forwardRef, type InputHTMLAttributes, type SelectHTMLAttributes, type TextareaHTMLAttributes } from "react";
 
 function withExtra(base: string, extra: string | undefined): string {
   return extra ? `${base} ${extra}` : base;
 }
 
 export const Input = forwardRef<HTMLInputElement, InputHTMLAttributes<HTMLInputElement>>(function Input(
-  { className, onClick, ...rest },
+  { className, ...rest },
   ref,
 ) {
-  const click =
-    rest.type === "date"
-      ? (event: MouseEvent<HTMLInputElement>) => {
-          event.preventDefault();
-          onClick?.(event);
-        }
-      : onClick;
-  return <input ref={ref} className={withExtra("input", className)} onClick={click} {...rest} />;
+  return <input ref={ref} className={withExtra("input", className)} {...rest} />;
 });
 Input.displayName = "Input";
 

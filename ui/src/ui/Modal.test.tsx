@@ -1,5 +1,6 @@
 import { describe, expect, it, vi } from "vitest";
-import { fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { DialogLeaveContext } from "./dialogLeave";
 import { Modal } from "./Modal";
 
 describe("Modal", () => {
@@ -21,7 +22,7 @@ describe("Modal", () => {
   it.each([
     ["a text typed", (field: HTMLElement) => fireEvent.input(field, { target: { value: "Nadia" } })],
     ["a choice made", (_field: HTMLElement) => fireEvent.input(screen.getByRole("combobox"), { target: { value: "F" } })],
-  ])("should stay open on a press on the overlay once %s, and still close by its button and Escape", (_name, enter) => {
+  ])("should stay open on a press on the overlay and on Escape once %s, and still close by its button", (_name, enter) => {
     const onClose = vi.fn();
     render(
       <Modal title="Nouveau patient" onClose={onClose}>
@@ -34,10 +35,32 @@ describe("Modal", () => {
     );
     enter(screen.getByLabelText("Prénom"));
     fireEvent.mouseDown(document.querySelector(".modal-overlay")!);
+    fireEvent.keyDown(window, { key: "Escape" });
     expect(onClose).not.toHaveBeenCalled();
     fireEvent.click(screen.getByRole("button", { name: "Fermer" }));
+    expect(onClose).toHaveBeenCalledTimes(1);
+  });
+
+  it.each([
+    ["nothing typed: closes at once, without asking", false, false, [0, 1]],
+    ["a text typed and the answer to stay: stays", true, false, [1, 0]],
+    ["a text typed and the answer to leave: closes", true, true, [1, 1]],
+  ])("should ask before Escape drops what was typed, %s", async (_name, typed, leave, [asked, closed]) => {
+    const onClose = vi.fn();
+    const ask = vi.fn(() => Promise.resolve(leave));
+    render(
+      <DialogLeaveContext.Provider value={ask}>
+        <Modal title="Nouveau patient" onClose={onClose}>
+          <input aria-label="Prénom" />
+        </Modal>
+      </DialogLeaveContext.Provider>,
+    );
+    if (typed) fireEvent.input(screen.getByLabelText("Prénom"), { target: { value: "Nadia" } });
     fireEvent.keyDown(window, { key: "Escape" });
-    expect(onClose).toHaveBeenCalledTimes(2);
+    // A second Escape while the question is open asks nothing more.
+    if (typed) fireEvent.keyDown(window, { key: "Escape" });
+    await act(async () => {});
+    expect([ask.mock.calls.length, onClose.mock.calls.length]).toEqual([asked, closed]);
   });
 
   it("should close only the top-most of two stacked modals on Escape and restore the body's overflow in turn", () => {

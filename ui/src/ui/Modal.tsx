@@ -2,7 +2,9 @@
 // itself; Escape, a press that starts on the overlay and its close button
 // ask its owner through onClose. Once something has been entered in it, a
 // press on the overlay (easily made by a click beside the dialog) no longer
-// asks: only its buttons and Escape do. While it is open it holds the keyboard:
+// asks, and Escape (as easily pressed to close a list) first asks the
+// doctor whether to drop what was typed (DialogLeaveContext): only its
+// buttons close it at once. While it is open it holds the keyboard:
 // focus moves into it, Tab and Shift+Tab cycle inside it, the page behind
 // is inert, and Escape speaks to the top dialog only. When it goes, focus
 // returns to the control that opened it, or to what stands in its place.
@@ -10,11 +12,21 @@
 // The first focus goes to a control marked data-autofocus, else the first
 // field of the body, else the body's first control, else the footer's
 // first button (a confirmation lists its harmless answer first).
-import { useEffect, useId, useLayoutEffect, useRef, useState, type KeyboardEvent as ReactKeyboardEvent, type ReactNode } from "react";
+import {
+  useContext,
+  useEffect,
+  useId,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type KeyboardEvent as ReactKeyboardEvent,
+  type ReactNode,
+} from "react";
 import { createPortal } from "react-dom";
 import { X } from "lucide-react";
 import { IconButton } from "./IconButton";
 import { dropSelectionIn, placeOf, returnFocus, tabbables } from "./focus";
+import { DialogLeaveContext } from "./dialogLeave";
 import { isTopModal, pushModal, removeModal } from "./modalStack";
 
 export interface ModalProps {
@@ -45,6 +57,9 @@ export function Modal({ title, description, onClose, footer, size = "md", childr
   const overlay = useRef<HTMLDivElement>(null);
   const dialog = useRef<HTMLDivElement>(null);
   const entered = useRef(false);
+  const leaveQuestion = useContext(DialogLeaveContext);
+  const leaveQuestionRef = useRef(leaveQuestion);
+  leaveQuestionRef.current = leaveQuestion;
   // Read while rendering, before a field inside takes focus.
   const [opener] = useState(() => placeOf(document.activeElement));
 
@@ -55,14 +70,28 @@ export function Modal({ title, description, onClose, footer, size = "md", childr
     if (!box.contains(document.activeElement)) initialFocusOf(box).focus();
     // A control hidden by a style does not take focus; the dialog itself then holds it.
     if (!box.contains(document.activeElement)) box.focus();
+    let live = true;
+    let asking = false;
     const onKey = (event: KeyboardEvent) => {
-      if (event.key === "Escape" && isTopModal(layer)) onCloseRef.current();
+      if (event.key !== "Escape" || !isTopModal(layer)) return;
+      if (!entered.current) {
+        onCloseRef.current();
+        return;
+      }
+      const ask = leaveQuestionRef.current;
+      if (!ask || asking) return;
+      asking = true;
+      void ask().then((leave) => {
+        asking = false;
+        if (leave && live) onCloseRef.current();
+      });
     };
     window.addEventListener("keydown", onKey);
     // Each modal restores what it found, so stacked modals unwind in turn.
     const previousOverflow = document.body.style.overflow;
     document.body.style.overflow = "hidden";
     return () => {
+      live = false;
       window.removeEventListener("keydown", onKey);
       document.body.style.overflow = previousOverflow;
       removeModal(layer);

@@ -2,6 +2,7 @@
 export { Alert } from "./Alert";
 export { Avatar, Badge, PrescriptionStatusBadge } from "./Badge";
 export { Button } from "./Button";
+export { DateField } from "./DateField";
 export { EmptyState } from "./EmptyState";
 export { Field } from "./Field";
 export { IconButton } from "./IconButton";
