@@ -150,9 +150,9 @@ describe("leaving an editor with unsaved changes", () => {
 describe("Escape in a dialog holding typed input", () => {
   it("should ask before dropping a typed new patient: Rester keeps it as typed, Quitter closes it", async () => {
     installBridge({
+      ...emptyPractice(),
       get_auth_status: () => SWITCHED_OFF,
       get_profile: () => profile(),
-      list_patients: () => ({ items: [], total: 0 }),
     });
     render(<App />);
     await act(async () => {});
