@@ -1,4 +1,4 @@
-// The two commands of the settings page's data card: a backup on request and
+// The commands of the settings page's data card: a backup on request and
 // where the data lives with how much of it there is.
 #pragma once
 

@@ -1,11 +1,9 @@
-// The rows this area adds to the command table.
 #include "db/data_commands.h"
 
 #include <sys/stat.h>
 
 #include "db/backup.h"
 #include "db/statement.h"
-#include "lib/command_table.h"
 
 namespace velmora {
 namespace {
@@ -42,11 +40,6 @@ void to_json(Json& j, const DataInfo& info) {
   j["backupDirProblem"] = info.backup_dir_problem ? Json(*info.backup_dir_problem) : Json(nullptr);
 }
 
-Result<std::string> backup_database(DbState& db) {
-  DbLock lock = lock_db(db);
-  return create_backup(lock.conn(), db.backup_dir, kBackupPrefix);
-}
-
 Result<DataInfo> get_data_info(DbState& db) {
   DataInfo info;
   {
@@ -72,11 +65,6 @@ Result<DataInfo> get_data_info(DbState& db) {
   info.backup_dir = db.backup_dir.string();
   info.backup_dir_problem = backup_folder_problem(db.backup_dir);
   return info;
-}
-
-void add_data_commands(std::vector<CommandRow>& table) {
-  table.push_back(db_command<&backup_database>("backup_database"));
-  table.push_back(db_command<&get_data_info>("get_data_info"));
 }
 
 }  // namespace velmora
