@@ -67,9 +67,9 @@ Result<std::string> next_document_number(sqlite3* conn, std::string_view select_
     auto given = Statement::prepare(conn, kSelectGivenCounter);
     if (!given) return std::unexpected(given.error());
     given->bind(1, prefix);
-    auto row = given->step();
-    if (!row) return std::unexpected(row.error());
-    if (*row) greatest = given->int64(0);
+    auto counter = given->first_integer();
+    if (!counter) return std::unexpected(counter.error());
+    greatest = *counter;
   }
   auto stmt = Statement::prepare(conn, select_numbers);
   if (!stmt) return std::unexpected(stmt.error());

@@ -18,9 +18,7 @@ Result<int64_t> count_matches(const DbLock& lock, std::string_view count_sql,
   if (!count) return std::unexpected(count.error());
   int index = 1;
   for (std::string_view text : filter) count->bind(index++, text);
-  auto counted = count->step();
-  if (!counted) return std::unexpected(counted.error());
-  return *counted ? count->int64(0) : 0;
+  return count->first_integer();
 }
 
 Result<Statement> prepare_page(const DbLock& lock, std::string_view page_sql,
