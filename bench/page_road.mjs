@@ -256,10 +256,16 @@ const numbers = (value) =>
 
 // ---- the cases ----
 
+// make_dump stops once its text reaches the size, so it ends a statement past
+// it; the road takes files of at most 100 MiB, so the dump is aimed just under.
+function makeDump(dump, perInsert) {
+  return run(join(RELEASE_BUILD, "make_dump"), ["--mib", String(MIB - 0.25), "--rows-per-insert", String(perInsert), "--output", dump]);
+}
+
 async function importCases(work, report) {
   for (const perInsert of [1, 1000]) {
     const dump = join(work, `dump-${perInsert}.sql`);
-    const made = run(join(RELEASE_BUILD, "make_dump"), ["--mib", String(MIB), "--rows-per-insert", String(perInsert), "--output", dump]);
+    const made = makeDump(dump, perInsert);
     const rows = /(\d+) patient rows/.exec(made.stderr)?.[1] ?? "?";
     const dumpMib = mib(statSync(dump).size);
     const script = join(work, `reference-${perInsert}.sql`);
@@ -290,7 +296,7 @@ async function importCases(work, report) {
 // The longest wait for a trivial script while an import of the dump runs.
 async function liveness(work, report) {
   const dump = join(work, "dump-1.sql");
-  if (!existsSync(dump)) run(join(RELEASE_BUILD, "make_dump"), ["--mib", String(MIB), "--rows-per-insert", "1", "--output", dump]);
+  if (!existsSync(dump)) makeDump(dump, 1);
   const app = await openApp();
   try {
     await choose(app, dump);
