@@ -48,37 +48,34 @@ Result<Rec> read_row_fields(const Statement& row, const Fields<Rec, N>& fields, 
   return columns.done(std::move(rec));
 }
 
-namespace field_table_sql_detail {
-
-// `piece(column)` for every field, joined by ", ".
-template <class Rec, size_t N, class Piece>
-std::string joined(const Fields<Rec, N>& fields, Piece piece) {
+// `piece(column)` for every entry of `columns` (a field table, or any list of
+// entries that name a `column`), joined by ", ".
+template <class Columns, class Piece>
+std::string joined_columns(const Columns& columns, Piece piece) {
   std::string list;
-  for (const Field<Rec>& field : fields) {
+  for (const auto& entry : columns) {
     if (!list.empty()) list += ", ";
-    list += piece(std::string(field.column));
+    list += piece(std::string(entry.column));
   }
   return list;
 }
 
-}  // namespace field_table_sql_detail
-
 // "a, b, c": the table's columns in order, for a SELECT or an INSERT.
 template <class Rec, size_t N>
 std::string column_list(const Fields<Rec, N>& fields) {
-  return field_table_sql_detail::joined(fields, [](const std::string& c) { return c; });
+  return joined_columns(fields, [](const std::string& c) { return c; });
 }
 
 // ":a, :b, :c": the parameters of an INSERT's VALUES, in the same order.
 template <class Rec, size_t N>
 std::string parameter_list(const Fields<Rec, N>& fields) {
-  return field_table_sql_detail::joined(fields, [](const std::string& c) { return ":" + c; });
+  return joined_columns(fields, [](const std::string& c) { return ":" + c; });
 }
 
 // "a = :a, b = :b": the assignments of an UPDATE's SET.
 template <class Rec, size_t N>
 std::string assignment_list(const Fields<Rec, N>& fields) {
-  return field_table_sql_detail::joined(fields, [](const std::string& c) { return c + " = :" + c; });
+  return joined_columns(fields, [](const std::string& c) { return c + " = :" + c; });
 }
 
 // Binds every field of `rec` to the parameter named after its column; an

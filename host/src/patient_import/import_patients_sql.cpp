@@ -5,6 +5,7 @@
 #include <string>
 
 #include "db/backup.h"
+#include "db/field_table_sql.h"
 #include "db/text_rules.h"
 #include "db/search_keys.h"
 #include "db/statement.h"
@@ -21,22 +22,12 @@
 namespace velmora {
 namespace {
 
-// `piece(column)` for each of kLegacyPatientColumns, each followed by ", ".
-template <class Piece>
-std::string for_each_column(Piece piece) {
-  std::string sql;
-  for (const LegacyPatientColumn& c : kLegacyPatientColumns) {
-    sql += piece(std::string(c.column)) + ", ";
-  }
-  return sql;
-}
-
 // A value bound replaces the stored one; NULL keeps it (the merge binds NULL
 // for what it keeps). The notes are always the rebuilt ones; created_at,
 // insurance and allergies are never touched.
 const std::string kUpdateSql =
     "UPDATE patients SET " +
-    for_each_column([](const std::string& c) { return c + " = COALESCE(:" + c + ", " + c + ")"; }) +
+    joined_columns(kLegacyPatientColumns, [](const std::string& c) { return c + " = COALESCE(:" + c + ", " + c + ")"; }) + ", " +
     "first_name = COALESCE(:first_name, first_name), "
     "last_name = COALESCE(:last_name, last_name), "
     "notes = :notes, "
@@ -44,10 +35,10 @@ const std::string kUpdateSql =
     kept_key_assignments(kPatientSearched) + " WHERE id = :id";
 
 const std::string kInsertSql =
-    "INSERT INTO patients (" + for_each_column([](const std::string& c) { return c; }) +
+    "INSERT INTO patients (" + joined_columns(kLegacyPatientColumns, [](const std::string& c) { return c; }) + ", " +
     "first_name, last_name, insurance, allergies, notes, created_at, updated_at" +
     key_columns(kPatientSearched) + ") VALUES (" +
-    for_each_column([](const std::string& c) { return ":" + c; }) +
+    joined_columns(kLegacyPatientColumns, [](const std::string& c) { return ":" + c; }) + ", " +
     ":first_name, :last_name, NULL, NULL, :notes, :created_at, :updated_at" +
     key_values(kPatientSearched) + ")";
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "db/field_table_sql.h"
 #include "db/text_rules.h"
 #include "db/statement.h"
 #include "patient_import/import_notes.h"
@@ -10,23 +11,12 @@
 namespace velmora {
 namespace {
 
-// `piece(column)` for each of kSyncFields, joined by ", ".
-template <class Piece>
-std::string for_each_field(Piece piece) {
-  std::string sql;
-  for (const SyncField& f : kSyncFields) {
-    if (!sql.empty()) sql += ", ";
-    sql += piece(std::string(f.column));
-  }
-  return sql;
-}
-
 // A patient and its base, if it has one: the fields of kSyncFields from
 // column 4 on, then the base's from column 4 + kSyncFieldCount.
 const std::string kStoredSql =
     "SELECT p.legacy_id, p.notes, p.updated_at, b.patient_id IS NOT NULL, " +
-    for_each_field([](const std::string& c) { return "p." + c; }) + ", " +
-    for_each_field([](const std::string& c) { return "b." + c; }) +
+    joined_columns(kSyncFields, [](const std::string& c) { return "p." + c; }) + ", " +
+    joined_columns(kSyncFields, [](const std::string& c) { return "b." + c; }) +
     " FROM patients p LEFT JOIN import_bases b ON b.patient_id = p.id WHERE p.id = ?1";
 constexpr int kFirstField = 4;
 
@@ -136,15 +126,15 @@ void report_merge(const std::string& name, const std::array<Outcome, kSyncFieldC
 
 const std::string kWriteBaseSql =
     "INSERT INTO import_bases (patient_id, " +
-    for_each_field([](const std::string& c) { return c; }) + ") VALUES (:patient_id, " +
-    for_each_field([](const std::string& c) { return ":" + c; }) +
+    joined_columns(kSyncFields, [](const std::string& c) { return c; }) + ") VALUES (:patient_id, " +
+    joined_columns(kSyncFields, [](const std::string& c) { return ":" + c; }) +
     ") ON CONFLICT(patient_id) DO UPDATE SET " +
-    for_each_field([](const std::string& c) { return c + " = excluded." + c; });
+    joined_columns(kSyncFields, [](const std::string& c) { return c + " = excluded." + c; });
 
 const std::string kInsertedBasesSql =
     "INSERT INTO import_bases (patient_id, " +
-    for_each_field([](const std::string& c) { return c; }) + ") SELECT id, " +
-    for_each_field([](const std::string& c) { return c; }) + " FROM patients WHERE id > ?1";
+    joined_columns(kSyncFields, [](const std::string& c) { return c; }) + ") SELECT id, " +
+    joined_columns(kSyncFields, [](const std::string& c) { return c; }) + " FROM patients WHERE id > ?1";
 
 Result<void> merge_matched_rows(sqlite3* conn, const LegacyPatients& dump,
                                 const std::vector<PatientPlacement>& placements,
