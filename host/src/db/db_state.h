@@ -8,11 +8,21 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace velmora {
+
+// What db/document_links.h last read of a documents table.
+struct DocumentLinks {
+  std::string table;
+  int64_t data_version = 0;  // the file's, when it was read
+  bool every_patient = false;
+};
 
 struct DbState {
   sqlite3* conn = nullptr;  // opened without SQLite's own mutex; closed only at the end
@@ -21,6 +31,8 @@ struct DbState {
 
   std::mutex mutex;
   std::thread::id holder;  // the thread inside lock_db, if any
+
+  std::vector<DocumentLinks> document_links;  // under the lock
 };
 
 // Exclusive use of the connection until destroyed.

@@ -65,6 +65,19 @@ std::string page(int size) {
   return " LIMIT " + parameter(size) + " OFFSET " + parameter(size + 1);
 }
 
+// The conditions of the lists without a search, " WHERE ..." or none.
+std::string every_document_where(const DocumentList& list, bool filtered, bool linked) {
+  std::string where;
+  if (filtered) where = " WHERE " + column(list, list.filter_column) + " = ?1";
+  // A document counts only with its patient there, as in the page's join;
+  // the unary + keeps the patients' ids one set, built once.
+  if (!linked) {
+    where += (filtered ? " AND +" : " WHERE +") + column(list, "patient_id") +
+             " IN (SELECT id FROM patients)";
+  }
+  return where;
+}
+
 }  // namespace
 
 std::string patients_holding_every_word_sql(size_t words) {
@@ -86,11 +99,15 @@ Result<std::string> patient_ids(const DbLock& lock, const std::string& patient_s
   }
 }
 
-std::string document_count_sql(const DocumentList& list) {
-  // A document counts only with its patient there, as in the page's join;
-  // the unary + keeps the patients' ids one set, built once.
-  return "SELECT COUNT(*)" + from(list) + " WHERE " + filter(list) + " AND +" +
-         column(list, "patient_id") + " IN (SELECT id FROM patients)";
+std::string document_count_sql(const DocumentList& list, bool filtered, bool linked) {
+  return "SELECT COUNT(*)" + from(list) + every_document_where(list, filtered, linked);
+}
+
+std::string every_document_page_sql(const DocumentList& list, bool filtered, bool linked) {
+  return "WITH page AS MATERIALIZED (SELECT " + column(list, "id") +
+         (linked ? from(list) : with_patient(list)) + every_document_where(list, filtered, linked) +
+         order(list) + page(filtered ? 2 : 1) + ") " + list.summary_query + " WHERE " +
+         column(list, "id") + " IN (SELECT id FROM page)" + order(list);
 }
 
 std::string matching_patients_count_sql(const DocumentList& list) {
@@ -104,13 +121,10 @@ std::string other_matches_count_sql(const DocumentList& list, size_t words, int 
 // The page's ids are chosen first, so that only its rows are read whole.
 std::string document_page_sql(const DocumentList& list, size_t words, DocumentPage how,
                               int longest) {
-  const int size = words == 0 ? 2 : static_cast<int>(words) + 3;
+  const int size = static_cast<int>(words) + 3;
   const std::string rows = std::string(list.summary_query) + " WHERE " + column(list, "id") +
                            " IN (SELECT id FROM page)";
   switch (how) {
-    case DocumentPage::kEvery:
-      return "WITH page AS MATERIALIZED (SELECT " + column(list, "id") + with_patient(list) +
-             " WHERE " + filter(list) + order(list) + page(size) + ") " + rows + order(list);
     case DocumentPage::kWalked:
       // The unary + keeps the walk on the date index.
       return "WITH page AS MATERIALIZED (SELECT " + column(list, "id") + with_patient(list) +

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "db/db_state.h"
+#include "db/document_links.h"
 #include "db/list_page.h"
 #include "db/search_keys.h"
 #include "db/statement.h"
@@ -35,17 +36,24 @@ struct DocumentList {
   const char* summary_query;  // db/document_summaries.h
 };
 
-// How a search's page is read: every document, the matches sorted (the
-// rows carry the number of all the matches in a column named total), or the
-// documents walked newest first until the page is filled.
-enum class DocumentPage { kEvery, kSorted, kWalked };
+// How a search's page is read: the matches sorted (the rows carry the number
+// of all the matches in a column named total), or the documents walked newest
+// first until the page is filled.
+enum class DocumentPage { kSorted, kWalked };
 
-// The statements, with ?1 = the filter's value ('' lets every row through),
-// ?2 = the ids of the patients that hold every word, as a JSON array, ?3 ...
-// ?n+2 = the words' patterns (db/search_keys.h), then, for a page, its size
-// and its start; `longest` is the parameter of the longest word. Without
-// words only ?1 and the page's two are used.
-std::string document_count_sql(const DocumentList& list);
+// Without a search: the count and the page of every document, or, when
+// `filtered`, of those whose filter column is ?1, the page's size and start
+// following. `linked` when every document is known to have its patient
+// (db/document_links.h): no patient is then looked up, since a document
+// without one is neither listed nor counted.
+std::string document_count_sql(const DocumentList& list, bool filtered, bool linked);
+std::string every_document_page_sql(const DocumentList& list, bool filtered, bool linked);
+
+// The statements of a search, with ?1 = the filter's value ('' lets every
+// row through), ?2 = the ids of the patients that hold every word, as a JSON
+// array, ?3 ... ?n+2 = the words' patterns (db/search_keys.h), then, for a
+// page, its size and its start; `longest` is the parameter of the longest
+// word.
 std::string matching_patients_count_sql(const DocumentList& list);
 std::string other_matches_count_sql(const DocumentList& list, size_t words, int longest);
 std::string document_page_sql(const DocumentList& list, size_t words, DocumentPage how,
@@ -78,9 +86,14 @@ Result<ListPage<Rec>> list_documents(DbState& db, const DocumentList& list, std:
   const int64_t start = page_offset(offset);
   DbLock lock = lock_db(db);
   if (words == 0) {
-    return read_list_page<Rec>(lock, document_count_sql(list),
-                               document_page_sql(list, 0, DocumentPage::kEvery), size, start,
-                               {filter_value});
+    auto linked = every_document_has_its_patient(lock, list.table);
+    if (!linked) return std::unexpected(linked.error());
+    const bool filtered = !filter_value.empty();
+    PageTexts filter;
+    if (filtered) filter.push_back(filter_value);
+    return read_list_page<Rec>(lock, document_count_sql(list, filtered, *linked),
+                               every_document_page_sql(list, filtered, *linked), size, start,
+                               filter);
   }
   // One snapshot for the patients, the count and the page: the file is shared
   // with any other program that opens it.

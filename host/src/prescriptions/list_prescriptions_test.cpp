@@ -103,5 +103,37 @@ TEST_F(ListPrescriptionsTest, PagesHoldTwentyByDefaultAndAtMostAHundred) {
   }
 }
 
+// The list learns that a document lost its patient when another program
+// wrote the file, though this connection never leaves one without.
+TEST_F(ListPrescriptionsTest, LeavesOutADocumentWhosePatientAnotherProgramDeleted) {
+  const int64_t amira = add_patient("Amira", "Ben Salah");
+  const int64_t hugo = add_patient("Hugo", "Bernard");
+  add_prescription(amira, "ORD-2026-0001", "2026-03-01", "final");
+  add_prescription(hugo, "ORD-2026-0002", "2026-03-02", "draft");
+  add_prescription(hugo, "ORD-2026-0003", "2026-03-03", "final");
+  struct Case {
+    const char* args;
+    int total;
+  };
+  const Case before[] = {{"{}", 3}, {R"({"status": "final"})", 2}};
+  for (const Case& c : before) EXPECT_EQ(call_ok(*db_, "list_prescriptions", c.args)["total"], c.total);
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(db_->db_path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other,
+                         ("PRAGMA foreign_keys = OFF; DELETE FROM patients WHERE id = " +
+                          std::to_string(hugo))
+                             .c_str(),
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(other);
+
+  const Case after[] = {{"{}", 1}, {R"({"status": "final"})", 1}, {R"({"status": "draft"})", 0}};
+  for (const Case& c : after) {
+    EXPECT_EQ(call_ok(*db_, "list_prescriptions", c.args)["total"], c.total) << c.args;
+  }
+  EXPECT_EQ(listed_numbers("{}"), std::vector<std::string>{"ORD-2026-0001"});
+}
+
 }  // namespace
 }  // namespace velmora
