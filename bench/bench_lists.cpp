@@ -8,7 +8,7 @@
 // that both meet the same page cache. The patients list's floor is one pass of
 // its search condition over `patients` (its count statement with the query
 // "ma", which a quarter of these patients match); the medications list's floor
-// is its own two SQL texts prepared, bound, stepped and read. The two runs
+// is its own page statement prepared, bound, stepped and read. The two runs
 // alternate, and both prepare their statements at every call, as the command
 // does. Prints the median of each and their ratio beside the targets; exits 1
 // when one is missed.
@@ -290,7 +290,7 @@ int run_benchmark(const char* keep_in) {
         {"list_patients, empty query", "list_patients", "{}", one_pass, 3.0, 0},
         {"list_patients, query \"ma\"", "list_patients", R"({"query":"ma"})", one_pass, 1.3, 30},
         {"list_medications, query \"amo\"", "list_medications", R"({"query":"amo"})",
-         {{&kCountMedications, &kMedicationPage},
+         {{&kMedicationPage},
           {three, like_pattern(three), "", like_pattern(three).substr(1)},
           {50, 0}},
          1.3,
@@ -324,7 +324,7 @@ int run_benchmark(const char* keep_in) {
       missed += !ratio_ok + !time_ok;
     }
     std::printf("floors: list_patients, one pass of its search condition over patients (query "
-                "\"ma\"); list_medications, its own two statements\n");
+                "\"ma\"); list_medications, its own page statement\n");
   }
   if (!keep_in) {
     std::error_code ignored;

@@ -1,13 +1,19 @@
 #include "certificates/certificate_commands.h"
 
+#include "db/document_number.h"
 #include "db/document_search.h"
 
 namespace velmora {
 namespace {
 
 const DocumentList kCertificateList{
-    "certificates", "c", R"(c.number LIKE ?W ESCAPE '\' OR c.reason_key LIKE ?W ESCAPE '\')",
-    "kind", kCertificateSummaryQuery};
+    "certificates",
+    "c",
+    R"(c.number LIKE ?W ESCAPE '\' OR c.reason_key LIKE ?W ESCAPE '\')",
+    R"(c.reason_key LIKE ?W ESCAPE '\')",
+    kCertificateSeries,
+    "kind",
+    kCertificateSummaryQuery};
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "db/document_search.h"
 
+#include <optional>
+
 #include "db/statement.h"
 
 namespace velmora {
@@ -40,21 +42,77 @@ std::string of_matching_patients(const DocumentList& list) {
          filter(list);
 }
 
-// The other matches: documents of patients that lack some word, which the
-// document's own texts must then hold, tested word by word. Each also holds
-// the longest word ?k (the likeliest to be rare) in its own texts or in its
-// patient's, so only the documents found both ways are tested.
-std::string other_matches(const DocumentList& list, size_t words, int longest) {
-  std::string candidates = column(list, "id") + " IN (SELECT id" + from(list) + " WHERE " +
-                           any_word(list.own_word, 3, words) + ")";
-  if (words > 1) {
-    candidates += " AND " + column(list, "id") + " IN (SELECT id" + from(list) + " WHERE " +
-                  each_word_text(list.own_word, longest) + " UNION SELECT id" + from(list) +
-                  " WHERE " + column(list, "patient_id") + " IN (SELECT p.id FROM patients p WHERE " +
-                  each_word_text(kPatientHasWord, longest) + "))";
+// The numbers that begin with the text ?n: the smallest character after it
+// is ASCII, below the greatest character there is.
+std::string numbers_from(const DocumentList& list, int n) {
+  const std::string number = column(list, "number");
+  return number + " >= " + parameter(n) + " AND " + number + " < " + parameter(n) +
+         " || char(1114111)";
+}
+
+void add_either(std::string& conditions, const std::string& condition) {
+  conditions += (conditions.empty() ? "(" : " OR (") + condition + ")";
+}
+
+// The ids of the documents whose own texts hold some of `which` words, one
+// statement: the numbers begun by a word read from their index, the other
+// words tested on every document.
+std::string holding_some(const DocumentList& list, const DocumentWords& words,
+                         const std::vector<size_t>& which) {
+  std::string ranges;
+  std::string tested;
+  for (size_t i : which) {
+    const int word = 3 + static_cast<int>(i);
+    if (words.number_start[i] == 0) {
+      add_either(tested, each_word_text(list.own_word, word));
+      continue;
+    }
+    ranges += "SELECT id" + from(list) + " WHERE " + numbers_from(list, words.number_start[i]) +
+              " UNION ";
+    if (list.beside_number) add_either(tested, each_word_text(list.beside_number, word));
   }
-  return " WHERE " + candidates + " AND " + column(list, "patient_id") + " NOT IN " +
-         kMatchingPatients + " AND " + every_word_of(list, words) + " AND " + filter(list);
+  if (tested.empty()) return ranges.substr(0, ranges.size() - std::string(" UNION ").size());
+  return ranges + "SELECT id" + from(list) + " WHERE " + tested;
+}
+
+// The other matches (" FROM ... WHERE ..."): documents of patients that lack
+// some word, which the document's own texts must then hold, tested word by
+// word. Each also holds the longest word (the likeliest to be rare) in its
+// own texts or in its patient's, so only the documents found both ways are
+// tested. Of a single word, the documents found already hold it, and their
+// patients are read only when some document may lack its own (`linked`
+// false), which then is not counted.
+std::string other_matches(const DocumentList& list, const DocumentWords& words, bool linked) {
+  std::vector<size_t> all(words.size());
+  for (size_t i = 0; i < all.size(); ++i) all[i] = i;
+  const std::string candidates =
+      column(list, "id") + " IN (" + holding_some(list, words, all) + ")";
+  const std::string others = " AND " + column(list, "patient_id") + " NOT IN " +
+                             kMatchingPatients + " AND " + filter(list);
+  if (words.size() == 1) {
+    return (linked ? from(list) : with_patient(list)) + " WHERE " + candidates + others;
+  }
+  const size_t longest = static_cast<size_t>(words.longest - 3);
+  return with_patient(list) + " WHERE " + candidates + " AND " + column(list, "id") + " IN (" +
+         holding_some(list, words, {longest}) + " UNION SELECT id" + from(list) + " WHERE " +
+         column(list, "patient_id") + " IN (SELECT p.id FROM patients p WHERE " +
+         each_word_text(kPatientHasWord, words.longest) + "))" + others + " AND " +
+         every_word_of(list, words.size());
+}
+
+// The start of a number that `pattern` (db/search_keys.h) finds, when it is
+// the pattern of a word that begins as the numbers do.
+std::optional<std::string> number_start(const std::string& pattern, std::string_view series) {
+  if (pattern.size() < 3) return std::nullopt;
+  std::string start;
+  for (char c : std::string_view(pattern).substr(1, pattern.size() - 2)) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const bool kept = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+    if (!kept) return std::nullopt;
+    start.push_back(c);
+  }
+  if (!start.starts_with(series) && !series.starts_with(start)) return std::nullopt;
+  return start;
 }
 
 std::string order(const DocumentList& list) {
@@ -114,14 +172,15 @@ std::string matching_patients_count_sql(const DocumentList& list) {
   return "SELECT COUNT(*)" + from(list) + of_matching_patients(list);
 }
 
-std::string other_matches_count_sql(const DocumentList& list, size_t words, int longest) {
-  return "SELECT COUNT(*)" + with_patient(list) + other_matches(list, words, longest);
+std::string other_matches_count_sql(const DocumentList& list, const DocumentWords& words,
+                                    bool linked) {
+  return "SELECT COUNT(*)" + other_matches(list, words, linked);
 }
 
 // The page's ids are chosen first, so that only its rows are read whole.
-std::string document_page_sql(const DocumentList& list, size_t words, DocumentPage how,
-                              int longest) {
-  const int size = static_cast<int>(words) + 3;
+std::string document_page_sql(const DocumentList& list, const DocumentWords& words,
+                              DocumentPage how, bool linked) {
+  const int size = 3 + static_cast<int>(words.size() + words.starts.size());
   const std::string rows = std::string(list.summary_query) + " WHERE " + column(list, "id") +
                            " IN (SELECT id FROM page)";
   switch (how) {
@@ -129,26 +188,35 @@ std::string document_page_sql(const DocumentList& list, size_t words, DocumentPa
       // The unary + keeps the walk on the date index.
       return "WITH page AS MATERIALIZED (SELECT " + column(list, "id") + with_patient(list) +
              " WHERE (+" + column(list, "patient_id") + " IN " + kMatchingPatients + " OR " +
-             every_word_of(list, words) + ") AND " + filter(list) + order(list) + page(size) +
-             ") " + rows + order(list);
+             every_word_of(list, words.size()) + ") AND " + filter(list) + order(list) +
+             page(size) + ") " + rows + order(list);
     case DocumentPage::kSorted:
       break;
   }
   return "WITH page AS MATERIALIZED (SELECT id, COUNT(*) OVER () AS total FROM (SELECT " +
          column(list, "id") + ", " + column(list, "date") + from(list) +
          of_matching_patients(list) + " UNION ALL SELECT " + column(list, "id") + ", " +
-         column(list, "date") + with_patient(list) + other_matches(list, words, longest) +
+         column(list, "date") + other_matches(list, words, linked) +
          ") ORDER BY date DESC, id DESC" + page(size) +
          ") SELECT q.*, (SELECT total FROM page LIMIT 1) AS total FROM (" + rows +
          ") q ORDER BY q.date DESC, q.id DESC";
 }
 
-int longest_word(const std::vector<std::string>& patterns) {
+DocumentWords document_words(std::string_view query, std::string_view series) {
+  DocumentWords words;
+  words.patterns = word_patterns(query);
+  const int after_patterns = 3 + static_cast<int>(words.patterns.size());
   size_t longest = 0;
-  for (size_t i = 1; i < patterns.size(); ++i) {
-    if (patterns[i].size() > patterns[longest].size()) longest = i;
+  for (size_t i = 0; i < words.patterns.size(); ++i) {
+    const std::string& pattern = words.patterns[i];
+    if (pattern.size() > words.patterns[longest].size()) longest = i;
+    std::optional<std::string> start = number_start(pattern, series);
+    words.number_start.push_back(start ? after_patterns + static_cast<int>(words.starts.size())
+                                       : 0);
+    if (start) words.starts.push_back(std::move(*start));
   }
-  return 3 + static_cast<int>(longest);
+  words.longest = 3 + static_cast<int>(longest);
+  return words;
 }
 
 }  // namespace velmora

@@ -32,9 +32,27 @@ struct DocumentList {
   const char* table;          // "prescriptions"
   const char* alias;          // as the summary query names it: "r"
   const char* own_word;       // a word ?W in the document's own texts
+  const char* beside_number;  // the same in its own texts but the number, or nullptr
+  std::string_view series;    // db/document_number.h: the word that begins every number
   const char* filter_column;  // "status"
   const char* summary_query;  // db/document_summaries.h
 };
+
+// The words of a search as the statements bind them, from ?3 on: the words'
+// patterns, then the start of each word that begins as the numbers do.
+// Every number is the series' word followed by digits and hyphens, so such a
+// word can only be held at a number's start: a range of the numbers' index
+// finds it, where a pattern would read the whole index.
+struct DocumentWords {
+  std::vector<std::string> patterns;
+  std::vector<int> number_start;  // per word, the parameter of its start, or 0
+  std::vector<std::string> starts;
+  int longest = 0;  // the parameter of the longest word
+
+  size_t size() const { return patterns.size(); }
+};
+
+DocumentWords document_words(std::string_view query, std::string_view series);
 
 // How a search's page is read: the matches sorted (the rows carry the number
 // of all the matches in a column named total), or the documents walked newest
@@ -51,16 +69,13 @@ std::string every_document_page_sql(const DocumentList& list, bool filtered, boo
 
 // The statements of a search, with ?1 = the filter's value ('' lets every
 // row through), ?2 = the ids of the patients that hold every word, as a JSON
-// array, ?3 ... ?n+2 = the words' patterns (db/search_keys.h), then, for a
-// page, its size and its start; `longest` is the parameter of the longest
-// word.
+// array, then the words (DocumentWords), then, for a page, its size and its
+// start; `linked` as above.
 std::string matching_patients_count_sql(const DocumentList& list);
-std::string other_matches_count_sql(const DocumentList& list, size_t words, int longest);
-std::string document_page_sql(const DocumentList& list, size_t words, DocumentPage how,
-                              int longest = 0);
-
-// The parameter of the longest of the words' patterns, ?3 being the first.
-int longest_word(const std::vector<std::string>& patterns);
+std::string other_matches_count_sql(const DocumentList& list, const DocumentWords& words,
+                                    bool linked);
+std::string document_page_sql(const DocumentList& list, const DocumentWords& words,
+                              DocumentPage how, bool linked);
 
 // The statement that gives the ids of the patients that hold every word
 // (?1 ... ?n).
@@ -80,12 +95,11 @@ template <class Rec>
 Result<ListPage<Rec>> list_documents(DbState& db, const DocumentList& list, std::string_view query,
                                      std::string_view filter_value, std::optional<int64_t> limit,
                                      std::optional<int64_t> offset) {
-  const std::vector<std::string> patterns = word_patterns(query);
-  const size_t words = patterns.size();
+  const DocumentWords words = document_words(query, list.series);
   const int64_t size = page_limit(limit, 20, 100);
   const int64_t start = page_offset(offset);
   DbLock lock = lock_db(db);
-  if (words == 0) {
+  if (words.size() == 0) {
     auto linked = every_document_has_its_patient(lock, list.table);
     if (!linked) return std::unexpected(linked.error());
     const bool filtered = !filter_value.empty();
@@ -99,18 +113,21 @@ Result<ListPage<Rec>> list_documents(DbState& db, const DocumentList& list, std:
   // with any other program that opens it.
   auto snapshot = Transaction::begin(lock.conn());
   if (!snapshot) return std::unexpected(snapshot.error());
-  auto patients = patient_ids(lock, patients_holding_every_word_sql(words), views(patterns));
+  auto linked = every_document_has_its_patient(lock, list.table);
+  if (!linked) return std::unexpected(linked.error());
+  auto patients = patient_ids(lock, patients_holding_every_word_sql(words.size()),
+                              views(words.patterns));
   if (!patients) return std::unexpected(patients.error());
   PageTexts texts{filter_value, *patients};
-  for (const std::string& p : patterns) texts.push_back(p);
-  const int longest = longest_word(patterns);
+  for (const std::string& p : words.patterns) texts.push_back(p);
+  for (const std::string& s : words.starts) texts.push_back(s);
   auto of_patients =
       count_matches(lock, matching_patients_count_sql(list), {filter_value, *patients});
   if (!of_patients) return std::unexpected(of_patients.error());
-  const std::string others = other_matches_count_sql(list, words, longest);
+  const std::string others = other_matches_count_sql(list, words, *linked);
   if (*of_patients <= kWalkedFrom) {
     auto sorted = read_counted_page<Rec>(
-        lock, others, document_page_sql(list, words, DocumentPage::kSorted, longest), size, start,
+        lock, others, document_page_sql(list, words, DocumentPage::kSorted, *linked), size, start,
         texts);
     // A page past the last match counted only the other matches.
     if (sorted && sorted->items.empty() && start > 0) sorted->total += *of_patients;
@@ -118,8 +135,8 @@ Result<ListPage<Rec>> list_documents(DbState& db, const DocumentList& list, std:
   }
   auto other = count_matches(lock, others, texts);
   if (!other) return std::unexpected(other.error());
-  auto rows = prepare_page(lock, document_page_sql(list, words, DocumentPage::kWalked), texts, {},
-                           size, start);
+  auto rows = prepare_page(lock, document_page_sql(list, words, DocumentPage::kWalked, *linked),
+                           texts, {}, size, start);
   if (!rows) return std::unexpected(rows.error());
   auto items = read_all<Rec>(*rows);
   if (!items) return std::unexpected(items.error());

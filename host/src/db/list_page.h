@@ -74,8 +74,8 @@ Result<ListPage<Rec>> read_list_page(const DbLock& lock, std::string_view count_
 template <class Rec>
 Result<ListPage<Rec>> read_counted_page(const DbLock& lock, std::string_view count_sql,
                                         std::string_view page_sql, int64_t limit, int64_t offset,
-                                        const PageTexts& filter) {
-  auto rows = prepare_page(lock, page_sql, filter, {}, limit, offset);
+                                        const PageTexts& filter, const PageTexts& page_only = {}) {
+  auto rows = prepare_page(lock, page_sql, filter, page_only, limit, offset);
   if (!rows) return std::unexpected(rows.error());
   ListPage<Rec> page;
   const int total = rows->column("total");

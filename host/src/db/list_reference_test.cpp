@@ -187,7 +187,7 @@ const std::vector<std::string> kSearches = {
     "zz",      "ord-2024",     "ORD-2026-10",  "cert-2025-1",  "grippe",   "controle amira",
     "22 1",    "d-3",          "100%",         "zed_",       "_",          "%",
     "a",       "martin hugo",  "1001",         "m",          "ben ord-2024", "2025 a",
-    "a e",     "22 3 ben"};
+    "a e",     "22 3 ben",     "o",            "CE",         "ord 2025",   "cert-"};
 
 // Those tried with each value of a list's filter.
 const std::vector<std::string> kFilteredSearches = {"", "ben", "zz", "ord-2024", "elodie", "22 1"};

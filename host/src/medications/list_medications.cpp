@@ -24,10 +24,13 @@ std::string count_medications(size_t words) {
 
 // After the category: the folded query's prefix pattern, the page size and
 // the start. The id last keeps pages apart when two rows share a rank and a
-// name, as some catalogue names repeat.
+// name, as some catalogue names repeat. Of a search, each row carries the
+// number of all the matches, so that the search passes over the catalogue
+// once; the whole catalogue is counted apart, from its index.
 std::string medication_page(size_t words) {
   const int prefix = static_cast<int>(words) + 3;
-  return std::string("SELECT ") + kMedicationColumns + " FROM medications " +
+  return std::string("SELECT ") + kMedicationColumns +
+         (words > 0 ? ", COUNT(*) OVER () AS total" : "") + " FROM medications " +
          medication_filter(words) + " ORDER BY CASE WHEN ?1 <> '' AND code = ?1 THEN 0" +
          " WHEN name_key LIKE " + parameter(prefix) + R"( ESCAPE '\' THEN 1)" +
          " WHEN dci_key LIKE " + parameter(prefix) + R"( ESCAPE '\' THEN 2)" +
@@ -53,9 +56,14 @@ Result<MedicationPage> list_medications(DbState& db, std::string query, std::str
   PageTexts filter{trimmed};
   for (const std::string& p : patterns) filter.push_back(p);
   filter.push_back(category);
-  return read_list_page<Medication>(lock, count_medications(patterns.size()),
-                                    medication_page(patterns.size()), page_limit(limit, 50, 500),
-                                    page_offset(offset), filter, {prefix});
+  const std::string count = count_medications(patterns.size());
+  const std::string page = medication_page(patterns.size());
+  const int64_t size = page_limit(limit, 50, 500);
+  const int64_t start = page_offset(offset);
+  if (patterns.empty()) {
+    return read_list_page<Medication>(lock, count, page, size, start, filter, {prefix});
+  }
+  return read_counted_page<Medication>(lock, count, page, size, start, filter, {prefix});
 }
 
 }  // namespace velmora

@@ -1,12 +1,18 @@
 #include "prescriptions/prescription_commands.h"
 
+#include "db/document_number.h"
 #include "db/document_search.h"
 
 namespace velmora {
 namespace {
 
-const DocumentList kPrescriptionList{"prescriptions", "r", R"(r.number LIKE ?W ESCAPE '\')",
-                                     "status", kPrescriptionSummaryQuery};
+const DocumentList kPrescriptionList{"prescriptions",
+                                     "r",
+                                     R"(r.number LIKE ?W ESCAPE '\')",
+                                     nullptr,
+                                     kPrescriptionSeries,
+                                     "status",
+                                     kPrescriptionSummaryQuery};
 
 }  // namespace
 

@@ -115,8 +115,10 @@ TEST_F(ListPrescriptionsTest, LeavesOutADocumentWhosePatientAnotherProgramDelete
     const char* args;
     int total;
   };
-  const Case before[] = {{"{}", 3}, {R"({"status": "final"})", 2}};
-  for (const Case& c : before) EXPECT_EQ(call_ok(*db_, "list_prescriptions", c.args)["total"], c.total);
+  const Case before[] = {{"{}", 3}, {R"({"status": "final"})", 2}, {R"({"query": "ord-2026"})", 3}};
+  for (const Case& c : before) {
+    EXPECT_EQ(call_ok(*db_, "list_prescriptions", c.args)["total"], c.total) << c.args;
+  }
 
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(db_->db_path.c_str(), &other), SQLITE_OK);
@@ -128,7 +130,11 @@ TEST_F(ListPrescriptionsTest, LeavesOutADocumentWhosePatientAnotherProgramDelete
             SQLITE_OK);
   sqlite3_close(other);
 
-  const Case after[] = {{"{}", 1}, {R"({"status": "final"})", 1}, {R"({"status": "draft"})", 0}};
+  const Case after[] = {{"{}", 1},
+                        {R"({"status": "final"})", 1},
+                        {R"({"status": "draft"})", 0},
+                        {R"({"query": "ord-2026"})", 1},
+                        {R"({"query": "0003"})", 0}};
   for (const Case& c : after) {
     EXPECT_EQ(call_ok(*db_, "list_prescriptions", c.args)["total"], c.total) << c.args;
   }
