@@ -178,6 +178,52 @@ describe("PatientDetailPage", () => {
     expect(app.ctx.navigate).not.toHaveBeenCalled();
   });
 
+  it("should draw a history's first five rows at once and each later group once it comes near the view", async () => {
+    // The web view's observer, answering only when the test says a group came near.
+    const observed = new Set<Element>();
+    let report: (targets: Element[]) => void = () => {};
+    class NearView {
+      constructor(callback: (entries: Array<{ target: Element; isIntersecting: boolean }>) => void) {
+        report = (targets) => act(() => callback(targets.map((target) => ({ target, isIntersecting: true }))));
+      }
+      observe(target: Element) {
+        observed.add(target);
+      }
+      disconnect() {
+        observed.clear();
+      }
+    }
+    vi.stubGlobal("IntersectionObserver", NearView);
+    try {
+      const prescriptions = Array.from({ length: 45 }, (_, i) => prescription(45 - i, { number: `ORD-2025-${String(45 - i).padStart(4, "0")}` }));
+      installBridge({ get_patient: () => ({ patient: PATIENT, prescriptions, certificates: [certificate(1)] }) });
+      renderWithApp(<PatientDetailPage id={7} />);
+      await settle();
+      const PRESCRIPTIONS = ".history-card:not(.certificate-history-card)";
+      const numbers = () => historyRows(PRESCRIPTIONS).map((r) => r.querySelector(".history-date small")?.textContent);
+      const pending = () => [...document.querySelectorAll<HTMLElement>(`${PRESCRIPTIONS} .history-group-pending`)];
+
+      expect(numbers()).toEqual(prescriptions.slice(0, 5).map((p) => p.number));
+      expect(pending().map((p) => p.style.height)).toEqual(Array(3).fill("calc(5 * var(--history-row-height))"));
+      expect(historyRows(".certificate-history-card")).toHaveLength(1);
+
+      // The third group came near: the second is drawn with it, the fourth waits.
+      report([pending()[1]]);
+      expect(numbers()).toEqual(prescriptions.slice(0, 15).map((p) => p.number));
+      expect(pending()).toHaveLength(1);
+      expect([...observed]).toEqual(pending());
+
+      // The next batch waits below the last group, its own groups in turn.
+      fireEvent.click(document.querySelector(`${PRESCRIPTIONS} .history-more button`)!);
+      expect(pending()).toHaveLength(5);
+      report([pending()[4]]);
+      expect(numbers()).toEqual(prescriptions.slice(0, 40).map((p) => p.number));
+      expect(pending()).toHaveLength(0);
+    } finally {
+      vi.unstubAllGlobals();
+    }
+  });
+
   it("should show no button under a history of 20 rows or fewer", async () => {
     const prescriptions = Array.from({ length: 20 }, (_, i) => prescription(20 - i));
     installBridge({ get_patient: () => ({ patient: PATIENT, prescriptions, certificates: [certificate(1)] }) });
