@@ -8,11 +8,12 @@
 //
 // A session whose application has gone (its process ended, the driver no
 // longer knows the session, or a request went unanswered) is lost: the
-// command under way and every later one fail at once, saying so with the end
-// of the driver's log, where the application's standard error is; waits give
-// up then rather than at their deadline. quit() then ends whatever is left of
-// the application's processes and the driver, so that none keeps the journey
-// file's process alive.
+// command under way and every later one fail at once, saying so, whether the
+// application's process still runs, and the end of the driver's log, where
+// the application's standard error is; waits give up then rather than at
+// their deadline. quit() then ends whatever is left of the application's
+// processes and the driver, so that none keeps the journey file's process
+// alive.
 import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
@@ -190,7 +191,11 @@ class App {
     if (!this.#lost) {
       clearInterval(this.#watch);
       this.#abandon.abort(new LostSession(reason));
-      this.#lost = sleep(LAST_WORDS_MS).then(() => new LostSession(reason, this.log()));
+      this.#lost = sleep(LAST_WORDS_MS).then(() => {
+        // A crash from a window that went with its process still there.
+        const state = stillRuns(this.program) ? "still runs" : "has ended";
+        return new LostSession(`${reason} (the application's process ${this.program.pid} ${state})`, this.log());
+      });
     }
     return this.#lost;
   }

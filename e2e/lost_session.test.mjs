@@ -1,7 +1,8 @@
 // What a journey does when the application goes away under it: the wait
-// under way fails at once with the session's loss, quoting the end of the
-// driver's log (where the application's standard error is), rather than at
-// its deadline or never, and so does every later command; quitting then
+// under way fails at once with the session's loss, saying whether the
+// application's process still runs and quoting the end of the driver's log
+// (where the application's standard error is), rather than at its deadline
+// or never, and so does every later command; quitting then
 // leaves none of the application's processes running, whether it ended, gave
 // up with its dialog or stopped answering.
 import assert from "node:assert/strict";
@@ -27,7 +28,7 @@ describe("a session lost with its application", () => {
     {
       name: "the application's process killed",
       lose: (app) => process.kill(app.program.pid, "SIGKILL"),
-      says: /the application's process ended|invalid session id/,
+      says: /(the application's process ended|invalid session id).* has ended\)/,
     },
     {
       // As start.test.mjs shows without a driver: the window goes, the
@@ -40,7 +41,7 @@ describe("a session lost with its application", () => {
         await waitFor(() => loads(app) > loaded && pageProcess(app, first), "the page to load again");
         process.kill(pageProcess(app, first).pid, "SIGKILL");
       },
-      says: /invalid session id[^]*velmora: dialog shown/,
+      says: /invalid session id.* still runs\)[^]*velmora: dialog shown/,
     },
     {
       // Its scripts held to a second, the session counts a request as
@@ -48,7 +49,7 @@ describe("a session lost with its application", () => {
       name: "the application stopped, its requests unanswered",
       prepare: (app) => app.cmd("POST", "/timeouts", { script: 1000 }),
       lose: (app) => process.kill(app.program.pid, "SIGSTOP"),
-      says: /no answer in \d+ s/,
+      says: /no answer in \d+ s.* still runs\)/,
     },
   ];
   for (const c of cases) {
