@@ -182,9 +182,16 @@ class App {
   }
 
   #look() {
-    const all = processes();
-    for (const p of descendants(this.driver.pid, all)) this.#seen.set(p.pid, p);
+    const all = this.#gather();
     if (!stillRuns(this.program, all)) this.#lose("the application's process ended");
+  }
+
+  // Keeps the processes now under the driver, the application's among them,
+  // and the ones the application started should it have left the driver.
+  #gather() {
+    const all = processes();
+    for (const p of [...descendants(this.driver.pid, all), ...descendants(this.program.pid, all)]) this.#seen.set(p.pid, p);
+    return all;
   }
 
   #lose(reason) {
@@ -192,7 +199,8 @@ class App {
       clearInterval(this.#watch);
       this.#abandon.abort(new LostSession(reason));
       this.#lost = sleep(LAST_WORDS_MS).then(() => {
-        // A crash from a window that went with its process still there.
+        // Tells a crash (the process gone) from a window or a page lost while
+        // the process runs on.
         const state = stillRuns(this.program) ? "still runs" : "has ended";
         return new LostSession(`${reason} (the application's process ${this.program.pid} ${state})`, this.log());
       });
@@ -213,7 +221,7 @@ class App {
       if (this.#lost) throw await this.#lost;
       if (e instanceof LostSession) throw await this.#lose(e.reason);
       if (e.webdriver === "invalid session id") {
-        throw await this.#lose("the driver no longer knows the session (invalid session id): the application's window went away");
+        throw await this.#lose("the driver no longer knows the session (invalid session id): the application's window or its page process went away");
       }
       // The driver gone, a refused connection says nothing more.
       if (this.driver.exitCode !== null || this.driver.signalCode !== null) throw await this.#lose("WebKitWebDriver ended");
@@ -363,8 +371,8 @@ class App {
         // the application may already have gone
       }
     }
-    if (!this.#lost) this.#look();
     clearInterval(this.#watch);
+    this.#gather();
     this.#lost ??= Promise.resolve(new LostSession("the session was ended"));
     await stopDriver(this.driver);
     await killSeen([...this.#seen.values()]);

@@ -2,26 +2,22 @@
 // under way fails at once with the session's loss, saying whether the
 // application's process still runs and quoting the end of the driver's log
 // (where the application's standard error is), rather than at its deadline
-// or never, and so does every later command; quitting then
-// leaves none of the application's processes running, whether it ended, gave
-// up with its dialog or stopped answering.
+// or never, and so does every later command; quitting then leaves none of
+// the application's processes running, whether it ended, lost its page
+// process or stopped answering.
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
 import { LostSession, startApp } from "./driver.mjs";
-import { waitFor } from "./poll.mjs";
 import { descendants, processes, stillRuns } from "./processes.mjs";
 import { rendered } from "./screen.mjs";
 
 // The web view's page process, by the name the system gives it.
 const PAGE_PROCESS = "WebKitWebProces";
-const PAGE_LOADED = "velmora: the page is loaded\n";
 // Far longer than any of the losses below takes to be seen.
 const LONG_WAIT_MS = 300000;
 
-const pageProcess = (app, except) =>
-  processes().find((p) => p.ppid === app.program.pid && p.name === PAGE_PROCESS && p.pid !== except?.pid);
-const loads = (app) => app.log().split(PAGE_LOADED).length - 1;
+const pageProcess = (app) => processes().find((p) => p.ppid === app.program.pid && p.name === PAGE_PROCESS);
 
 describe("a session lost with its application", () => {
   const cases = [
@@ -31,17 +27,11 @@ describe("a session lost with its application", () => {
       says: /(the application's process ended|invalid session id).* has ended\)/,
     },
     {
-      // As start.test.mjs shows without a driver: the window goes, the
-      // process stays with the start failure's dialog.
-      name: "the page process ending again at once, the application giving up",
-      async lose(app) {
-        const first = pageProcess(app);
-        const loaded = loads(app);
-        process.kill(first.pid, "SIGKILL");
-        await waitFor(() => loads(app) > loaded && pageProcess(app, first), "the page to load again");
-        process.kill(pageProcess(app, first).pid, "SIGKILL");
-      },
-      says: /invalid session id.* still runs\)[^]*velmora: dialog shown/,
+      // The driver drops the session when the page process ends (killed for
+      // memory, say), though the application loads its page again and runs on.
+      name: "the page process ended",
+      lose: (app) => process.kill(pageProcess(app).pid, "SIGKILL"),
+      says: /invalid session id.* still runs\)[^]*velmora: the page process ended/,
     },
     {
       // Its scripts held to a second, the session counts a request as
@@ -69,6 +59,8 @@ describe("a session lost with its application", () => {
         assert.match(failure.message, c.says);
         await assert.rejects(app.title(), LostSession);
       } finally {
+        // With the page process started again since.
+        family.push(...descendants(app.program.pid));
         await app.quit();
       }
       assert.deepEqual(family.filter((p) => stillRuns(p)), [], "still running after quit");
