@@ -165,7 +165,7 @@ describe("a start that fails", () => {
       assert.ok(start.stderr().includes(OPENS_DATABASE), start.stderr());
       // Closed as a session ending the process would close it.
       start.child.kill("SIGTERM");
-      assert.deepEqual(await start.exited, { code: 1, signal: null });
+      assert.deepEqual(await start.exited(), { code: 1, signal: null });
 
       const text = shown[2];
       assert.equal(text.split("\n")[0], "Velmora n'a pas pu démarrer.");

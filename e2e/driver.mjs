@@ -5,12 +5,23 @@
 //   const app = await startApp();            // or startApp({ prepare(dataHome) {...} })
 //   await app.waitForText("Réessayer");
 //   await app.quit();                         // ends the session, the app and the driver
+//
+// A session whose application has gone (its process ended, the driver no
+// longer knows the session, or a request went unanswered) is lost: the
+// command under way and every later one fail at once, saying so, whether the
+// application's process still runs, and the end of the driver's log, where
+// the application's standard error is; waits give up then rather than at
+// their deadline. quit() then ends whatever is left of the application's
+// processes and the driver, so that none keeps the journey file's process
+// alive.
 import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
+
+import { descendants, processes, stillRuns } from "./processes.mjs";
 
 const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 
@@ -25,6 +36,33 @@ export const KEYS = {
 };
 const DRIVER = process.env.WEBKIT_WEBDRIVER ?? "/usr/bin/WebKitWebDriver";
 
+// How long a WebDriver request may go unanswered before the session counts as
+// lost: the longest a script may run, which the driver ends itself (30 s
+// unless the session's timeouts say otherwise), and this margin; an answer
+// that has not come by then will not come.
+const SCRIPT_MS = 30000;
+const MARGIN_MS = 20000;
+const REQUEST_MS = SCRIPT_MS + MARGIN_MS;
+// How long the end of a session may take: the driver's answer, then the
+// application's own end once its window has closed.
+const QUIT_MS = 10000;
+// How often the application's process is looked for while the session runs.
+const WATCH_MS = 250;
+// The lines of the driver's log a lost session's failure shows, read this
+// long after the loss: the application's last words come just after it.
+const LOG_LINES = 30;
+const LAST_WORDS_MS = 1000;
+
+/** A session lost with its application: no command of it can succeed any more. */
+export class LostSession extends Error {
+  constructor(reason, log = "") {
+    const tail = log.trimEnd().split("\n").slice(-LOG_LINES).join("\n");
+    super(`the session with the application is lost: ${reason}${tail ? `\nthe driver's log ends with:\n${tail}` : ""}`);
+    this.name = "LostSession";
+    this.reason = reason;
+  }
+}
+
 function freePort() {
   return new Promise((resolve, reject) => {
     const server = createServer();
@@ -37,13 +75,35 @@ function freePort() {
   });
 }
 
-async function request(base, method, path, body) {
-  const response = await fetch(base + path, {
-    method,
-    headers: body === undefined ? {} : { "Content-Type": "application/json; charset=utf-8" },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  const text = await response.text();
+/**
+ * One WebDriver request, answered within `timeout` ms or failed as a lost
+ * session; `signal` abandons it with the signal's reason.
+ */
+async function request(base, method, path, body, { signal, timeout = REQUEST_MS } = {}) {
+  if (signal?.aborted) throw signal.reason;
+  // Node 20's AbortSignal.timeout, once combined with AbortSignal.any, can be
+  // collected before it fires, leaving the request waiting for ever: a timer
+  // of our own ends it.
+  const ending = new AbortController();
+  const timer = setTimeout(() => ending.abort(new LostSession(`WebDriver ${method} ${path}: no answer in ${timeout / 1000} s`)), timeout);
+  const abandon = () => ending.abort(signal.reason);
+  signal?.addEventListener("abort", abandon, { once: true });
+  let response;
+  let text;
+  try {
+    response = await fetch(base + path, {
+      method,
+      headers: body === undefined ? {} : { "Content-Type": "application/json; charset=utf-8" },
+      body: body === undefined ? undefined : JSON.stringify(body),
+      signal: ending.signal,
+    });
+    text = await response.text();
+  } catch (e) {
+    throw ending.signal.aborted ? ending.signal.reason : e;
+  } finally {
+    clearTimeout(timer);
+    signal?.removeEventListener("abort", abandon);
+  }
   let json;
   try {
     json = JSON.parse(text);
@@ -95,17 +155,78 @@ class Element {
 }
 
 class App {
-  constructor(base, sessionId, driver, home) {
+  // Once the session is lost: its failure, given once the application's last
+  // words are in the log.
+  #lost = null;
+  #abandon = new AbortController();
+  #requestMs = REQUEST_MS;
+  #watch;
+  // The application's processes and the driver's other ones seen so far,
+  // by pid: a process the application started is no longer below the driver
+  // once the application has ended.
+  #seen = new Map();
+
+  constructor(base, sessionId, driver, program, home, log) {
     this.base = base;
     this.sessionId = sessionId;
     this.driver = driver;
+    this.program = program;
     this.home = home;
     this.dataHome = join(home, "data");
     this.dataDir = join(home, "data", "com.velmora.app");
+    this.log = log;
+    this.#seen.set(program.pid, program);
+    this.#watch = setInterval(() => this.#look(), WATCH_MS);
+    this.#watch.unref();
+    driver.once("exit", (code, signal) => this.#lose(`WebKitWebDriver ended (${signal ?? `status ${code}`})`));
   }
 
-  cmd(method, path, body) {
-    return request(this.base, method, `/session/${this.sessionId}${path}`, body);
+  #look() {
+    const all = this.#gather();
+    if (!stillRuns(this.program, all)) this.#lose("the application's process ended");
+  }
+
+  // Keeps the processes now under the driver, the application's among them,
+  // and the ones the application started should it have left the driver.
+  #gather() {
+    const all = processes();
+    for (const p of [...descendants(this.driver.pid, all), ...descendants(this.program.pid, all)]) this.#seen.set(p.pid, p);
+    return all;
+  }
+
+  #lose(reason) {
+    if (!this.#lost) {
+      clearInterval(this.#watch);
+      this.#abandon.abort(new LostSession(reason));
+      this.#lost = sleep(LAST_WORDS_MS).then(() => {
+        // Tells a crash (the process gone) from a window or a page lost while
+        // the process runs on.
+        const state = stillRuns(this.program) ? "still runs" : "has ended";
+        return new LostSession(`${reason} (the application's process ${this.program.pid} ${state})`, this.log());
+      });
+    }
+    return this.#lost;
+  }
+
+  async cmd(method, path, body) {
+    if (this.#lost) throw await this.#lost;
+    try {
+      const answer = await request(this.base, method, `/session/${this.sessionId}${path}`, body, {
+        signal: this.#abandon.signal,
+        timeout: this.#requestMs,
+      });
+      if (method === "POST" && path === "/timeouts" && Number.isFinite(body?.script)) this.#requestMs = body.script + MARGIN_MS;
+      return answer;
+    } catch (e) {
+      if (this.#lost) throw await this.#lost;
+      if (e instanceof LostSession) throw await this.#lose(e.reason);
+      if (e.webdriver === "invalid session id") {
+        throw await this.#lose("the driver no longer knows the session (invalid session id): the application's window or its page process went away");
+      }
+      // The driver gone, a refused connection says nothing more.
+      if (this.driver.exitCode !== null || this.driver.signalCode !== null) throw await this.#lose("WebKitWebDriver ended");
+      throw e;
+    }
   }
 
   title() {
@@ -183,15 +304,17 @@ class App {
     return new Element(this, el[ELEMENT]);
   }
 
-  /** Waits until `fn` answers a truthy value, and answers it. */
+  /** Waits until `fn` answers a truthy value, and answers it; a lost session ends the wait at once. */
   async waitFor(fn, { timeout = 15000, interval = 100, what = "a condition" } = {}) {
     const end = Date.now() + timeout;
     let last;
     for (;;) {
+      if (this.#lost) throw await this.#lost;
       try {
         const v = await fn();
         if (v) return v;
       } catch (e) {
+        if (e instanceof LostSession) throw e;
         last = e;
       }
       if (Date.now() > end) throw new Error(`timed out waiting for ${what}${last ? `: ${last.message}` : ""}`);
@@ -236,15 +359,43 @@ class App {
     return png;
   }
 
+  /** Ends the session, then whatever is left of the application and the driver. */
   async quit() {
-    try {
-      await request(this.base, "DELETE", `/session/${this.sessionId}`);
-    } catch {
-      // the application may already have gone
+    if (!this.#lost) {
+      try {
+        await request(this.base, "DELETE", `/session/${this.sessionId}`, undefined, { timeout: QUIT_MS });
+        // The application ends once its window has closed.
+        const end = Date.now() + QUIT_MS;
+        while (stillRuns(this.program) && Date.now() < end) await sleep(50);
+      } catch {
+        // the application may already have gone
+      }
     }
+    clearInterval(this.#watch);
+    this.#gather();
+    this.#lost ??= Promise.resolve(new LostSession("the session was ended"));
     await stopDriver(this.driver);
+    await killSeen([...this.#seen.values()]);
     removeHome(this.home);
   }
+}
+
+// Ends the processes of `seen` that still run. They may have kept the
+// driver's output open, which would keep the journey's process waiting.
+async function killSeen(seen) {
+  const left = () => {
+    const all = processes();
+    return seen.filter((p) => stillRuns(p, all));
+  };
+  for (const p of left()) {
+    try {
+      process.kill(p.pid, "SIGKILL");
+    } catch {
+      // ended meanwhile
+    }
+  }
+  const end = Date.now() + QUIT_MS;
+  while (left().length > 0 && Date.now() < end) await sleep(50);
 }
 
 // The application's web processes may still be writing their caches while
@@ -257,12 +408,17 @@ export function removeHome(home) {
   }
 }
 
+// The driver's output is let go of too: a process it started that is still
+// running would hold it open.
 async function stopDriver(driver) {
-  if (driver.exitCode !== null || driver.signalCode !== null) return;
-  const exited = new Promise((resolve) => driver.once("exit", resolve));
-  driver.kill("SIGTERM");
-  await Promise.race([exited, sleep(3000)]);
-  if (driver.exitCode === null && driver.signalCode === null) driver.kill("SIGKILL");
+  if (driver.exitCode === null && driver.signalCode === null) {
+    const exited = new Promise((resolve) => driver.once("exit", resolve));
+    driver.kill("SIGTERM");
+    await Promise.race([exited, sleep(3000)]);
+    if (driver.exitCode === null && driver.signalCode === null) driver.kill("SIGKILL");
+  }
+  driver.stdout.destroy();
+  driver.stderr.destroy();
 }
 
 /**
@@ -297,7 +453,7 @@ export async function startApp({ prepare, env = {} } = {}) {
     const ready = Date.now() + 10000;
     for (;;) {
       try {
-        await request(base, "GET", "/status");
+        await request(base, "GET", "/status", undefined, { timeout: 2000 });
         break;
       } catch (e) {
         if (Date.now() > ready || driver.exitCode !== null) throw new Error(`WebKitWebDriver did not start: ${e.message}\n${log}`);
@@ -307,11 +463,14 @@ export async function startApp({ prepare, env = {} } = {}) {
     const session = await request(base, "POST", "/session", {
       capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary, args: [] } } },
     });
-    const app = new App(base, session.sessionId, driver, home);
-    app.log = () => log;
-    return app;
+    // The one process the driver started, the application.
+    const [program, ...others] = processes().filter((p) => p.ppid === driver.pid && p.state !== "Z");
+    if (!program || others.length > 0) throw new Error(`the driver runs ${others.length + (program ? 1 : 0)} programs, not the application alone\n${log}`);
+    return new App(base, session.sessionId, driver, program, home, () => log);
   } catch (e) {
+    const started = descendants(driver.pid);
     await stopDriver(driver);
+    await killSeen(started);
     removeHome(home);
     throw e;
   }

@@ -1,9 +1,11 @@
 // Starting the program and waiting on a plain condition, for the journeys
 // that watch the program and its files directly rather than through WebDriver.
+// Every wait has its bound, and no program started here outlives the file.
 import { spawn } from "node:child_process";
 import { mkdtempSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { after } from "node:test";
 
 /** A temporary home named from `prefix`: {home, env, dataDir}, the XDG folders under it in `env`. */
 export function freshHome(prefix = "velmora-start-") {
@@ -17,12 +19,43 @@ export function freshHome(prefix = "velmora-start-") {
   return { home, env, dataDir: join(home, "data", "com.velmora.app") };
 }
 
-/** Starts the test build directly, with `env` over the test's own: its child, its standard error so far, and how it ended. */
+// The programs started here that still run. One that a failed test left
+// running would keep the journey's process waiting on its standard error:
+// the file's last step ends them.
+const running = new Set();
+after(() => {
+  for (const child of running) {
+    child.kill("SIGKILL");
+    child.stderr.destroy();
+  }
+});
+
+/**
+ * Starts the test build directly, with `env` over the test's own: its child,
+ * its standard error so far, and `exited(timeout)`, how it ended, waited for
+ * at most `timeout` ms; a program still running then is killed and the wait
+ * fails, quoting what it printed.
+ */
 export function launch(env) {
   const child = spawn(process.env.VELMORA_BINARY, [], { env: { ...process.env, ...env }, stdio: ["ignore", "ignore", "pipe"] });
+  running.add(child);
   let stderr = "";
   child.stderr.on("data", (d) => (stderr += d));
-  const exited = new Promise((resolve) => child.once("exit", (code, signal) => resolve({ code, signal })));
+  const ended = new Promise((resolve) =>
+    child.once("exit", (code, signal) => {
+      running.delete(child);
+      resolve({ code, signal });
+    }),
+  );
+  const exited = async (timeout = 30000) => {
+    let timer;
+    const late = new Promise((resolve) => (timer = setTimeout(resolve, timeout)));
+    const end = await Promise.race([ended, late]);
+    clearTimeout(timer);
+    if (end) return end;
+    child.kill("SIGKILL");
+    throw new Error(`the program did not end within ${timeout / 1000} s; it said:\n${stderr}`);
+  };
   return { child, stderr: () => stderr, exited };
 }
 

@@ -172,7 +172,7 @@ describe("a start that cannot go on", () => {
         // Closing it (here as a session ending the process would) ends the
         // start with the failure's status.
         run.child.kill("SIGTERM");
-        assert.deepEqual(await run.exited, { code: 1, signal: null });
+        assert.deepEqual(await run.exited(), { code: 1, signal: null });
         if (laid) assert.equal(sha256(readFileSync(laid)), before);
         c.leaves?.(dataDir);
       } finally {
@@ -230,7 +230,7 @@ describe("a second start on the same data folder", () => {
         XDG_CACHE_HOME: join(app.home, "cache"),
         XDG_CONFIG_HOME: join(app.home, "config"),
       });
-      const ended = await second.exited;
+      const ended = await second.exited();
       assert.deepEqual(ended, { code: 0, signal: null }, second.stderr());
       assert.match(second.stderr(), /it was brought to the front/);
       assert.ok(!second.stderr().includes(OPENS_DATABASE), second.stderr());
@@ -259,7 +259,7 @@ describe("a second start on the same data folder", () => {
       const first = launch(env);
       await setupStep(first, "the first copy");
       first.child.kill("SIGKILL");
-      await first.exited;
+      await first.exited();
       // What a kill during a change of the protection, or during a backup,
       // leaves behind.
       const unfinished = join(dataDir, "auth.json.tmp-k1LLed");
@@ -271,7 +271,7 @@ describe("a second start on the same data folder", () => {
       await waitFor(() => !existsSync(unfinished), "the unfinished write to be removed");
       await waitFor(() => !existsSync(unfinishedCopy), "the unfinished backup to be removed");
       next.child.kill("SIGTERM");
-      await next.exited;
+      await next.exited();
     } finally {
       removeHome(home);
     }
@@ -308,7 +308,7 @@ describe("a second start from a desktop launcher", () => {
       await waitFor(() => stackingOrder().indexOf(covering) < stackingOrder().indexOf(window), "the cover to be on top");
 
       const second = launch({ ...env, DESKTOP_STARTUP_ID: "launcher-1234-host-velmora-0_TIME5000" });
-      assert.deepEqual(await second.exited, { code: 0, signal: null }, second.stderr());
+      assert.deepEqual(await second.exited(), { code: 0, signal: null }, second.stderr());
       await waitFor(() => {
         const order = stackingOrder();
         return order.indexOf(window) < order.indexOf(covering);
@@ -316,7 +316,7 @@ describe("a second start from a desktop launcher", () => {
     } finally {
       cover?.kill();
       first.child.kill("SIGTERM");
-      await first.exited;
+      await first.exited();
       removeHome(home);
     }
   });
@@ -355,7 +355,7 @@ describe("a page process that ends", () => {
           "\n\nVos données ont été laissées telles quelles.",
       );
       run.child.kill("SIGTERM");
-      assert.deepEqual(await run.exited, { code: 1, signal: null });
+      assert.deepEqual(await run.exited(), { code: 1, signal: null });
     } finally {
       run.child.kill("SIGKILL");
       removeHome(home);
@@ -378,7 +378,7 @@ describe("the window's class", () => {
       assert.equal(reported, `WM_CLASS(STRING) = "${wanted}", "${wanted}"`);
     } finally {
       run.child.kill("SIGTERM");
-      await run.exited;
+      await run.exited();
       removeHome(home);
     }
   });
