@@ -490,7 +490,10 @@ async function practiceCases(work, report) {
           if (best === null || ms < best) best = ms;
         }
         const label = `${command}, ${what}`;
-        const note = `${road.ids.length} of ${road.total}`;
+        // What the command costs beyond the road's own round trip, which the
+        // reference does not make: below a few milliseconds that trip weighs most.
+        const beyond = Math.max(road.ms - trivial.ms, 0);
+        const note = `${road.ids.length} of ${road.total}; ${beyond.toFixed(1)} ms beyond get_profile's`;
         if (best === null) report.broken(label, road.ms, "ms", `rows differ: ${differ}`);
         else report.ratio(label, road.ms, "ms", best, 2.0, note);
       }
