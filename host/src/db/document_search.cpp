@@ -59,7 +59,7 @@ void add_either(std::string& conditions, const std::string& condition) {
 // words tested on every document.
 std::string holding_some(const DocumentList& list, const DocumentWords& words,
                          const std::vector<size_t>& which) {
-  std::string ranges;
+  std::vector<std::string> selects;
   std::string tested;
   for (size_t i : which) {
     const int word = 3 + static_cast<int>(i);
@@ -67,12 +67,14 @@ std::string holding_some(const DocumentList& list, const DocumentWords& words,
       add_either(tested, each_word_text(list.own_word, word));
       continue;
     }
-    ranges += "SELECT id" + from(list) + " WHERE " + numbers_from(list, words.number_start[i]) +
-              " UNION ";
+    selects.push_back("SELECT id" + from(list) + " WHERE " +
+                      numbers_from(list, words.number_start[i]));
     if (list.beside_number) add_either(tested, each_word_text(list.beside_number, word));
   }
-  if (tested.empty()) return ranges.substr(0, ranges.size() - std::string(" UNION ").size());
-  return ranges + "SELECT id" + from(list) + " WHERE " + tested;
+  if (!tested.empty()) selects.push_back("SELECT id" + from(list) + " WHERE " + tested);
+  std::string sql = selects.front();
+  for (size_t i = 1; i < selects.size(); ++i) sql += " UNION " + selects[i];
+  return sql;
 }
 
 // The other matches (" FROM ... WHERE ..."): documents of patients that lack
@@ -92,11 +94,11 @@ std::string other_matches(const DocumentList& list, const DocumentWords& words, 
   if (words.size() == 1) {
     return (linked ? from(list) : with_patient(list)) + " WHERE " + candidates + others;
   }
-  const size_t longest = static_cast<size_t>(words.longest - 3);
   return with_patient(list) + " WHERE " + candidates + " AND " + column(list, "id") + " IN (" +
-         holding_some(list, words, {longest}) + " UNION SELECT id" + from(list) + " WHERE " +
-         column(list, "patient_id") + " IN (SELECT p.id FROM patients p WHERE " +
-         each_word_text(kPatientHasWord, words.longest) + "))" + others + " AND " +
+         holding_some(list, words, {words.longest}) + " UNION SELECT id" + from(list) +
+         " WHERE " + column(list, "patient_id") + " IN (SELECT p.id FROM patients p WHERE " +
+         each_word_text(kPatientHasWord, 3 + static_cast<int>(words.longest)) + "))" + others +
+         " AND " +
          every_word_of(list, words.size());
 }
 
@@ -206,16 +208,14 @@ DocumentWords document_words(std::string_view query, std::string_view series) {
   DocumentWords words;
   words.patterns = word_patterns(query);
   const int after_patterns = 3 + static_cast<int>(words.patterns.size());
-  size_t longest = 0;
   for (size_t i = 0; i < words.patterns.size(); ++i) {
     const std::string& pattern = words.patterns[i];
-    if (pattern.size() > words.patterns[longest].size()) longest = i;
+    if (pattern.size() > words.patterns[words.longest].size()) words.longest = i;
     std::optional<std::string> start = number_start(pattern, series);
     words.number_start.push_back(start ? after_patterns + static_cast<int>(words.starts.size())
                                        : 0);
     if (start) words.starts.push_back(std::move(*start));
   }
-  words.longest = 3 + static_cast<int>(longest);
   return words;
 }
 

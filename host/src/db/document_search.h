@@ -47,7 +47,7 @@ struct DocumentWords {
   std::vector<std::string> patterns;
   std::vector<int> number_start;  // per word, the parameter of its start, or 0
   std::vector<std::string> starts;
-  int longest = 0;  // the parameter of the longest word
+  size_t longest = 0;  // the longest word, the likeliest to be rare
 
   size_t size() const { return patterns.size(); }
 };
@@ -99,9 +99,13 @@ Result<ListPage<Rec>> list_documents(DbState& db, const DocumentList& list, std:
   const int64_t size = page_limit(limit, 20, 100);
   const int64_t start = page_offset(offset);
   DbLock lock = lock_db(db);
+  // One snapshot for what is known of the links, the patients, the count and
+  // the page: the file is shared with any other program that opens it.
+  auto snapshot = Transaction::begin(lock.conn());
+  if (!snapshot) return std::unexpected(snapshot.error());
+  auto linked = every_document_has_its_patient(lock, list.table);
+  if (!linked) return std::unexpected(linked.error());
   if (words.size() == 0) {
-    auto linked = every_document_has_its_patient(lock, list.table);
-    if (!linked) return std::unexpected(linked.error());
     const bool filtered = !filter_value.empty();
     PageTexts filter;
     if (filtered) filter.push_back(filter_value);
@@ -109,12 +113,6 @@ Result<ListPage<Rec>> list_documents(DbState& db, const DocumentList& list, std:
                                every_document_page_sql(list, filtered, *linked), size, start,
                                filter);
   }
-  // One snapshot for the patients, the count and the page: the file is shared
-  // with any other program that opens it.
-  auto snapshot = Transaction::begin(lock.conn());
-  if (!snapshot) return std::unexpected(snapshot.error());
-  auto linked = every_document_has_its_patient(lock, list.table);
-  if (!linked) return std::unexpected(linked.error());
   auto patients = patient_ids(lock, patients_holding_every_word_sql(words.size()),
                               views(words.patterns));
   if (!patients) return std::unexpected(patients.error());
