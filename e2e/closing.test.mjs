@@ -94,7 +94,7 @@ describe("the end of the program", () => {
           assert.ok(existsSync(join(app.dataDir, "tressolane.db-wal")), "the day's work stands in the log while the program runs");
           const program = programOf(app);
           // The window's own close, as the doctor's click on its close button.
-          await app.cmd("DELETE", "/window");
+          await app.closeWindow();
           await waitFor(() => !isRunning(program), "the program to end");
           assert.ok(!existsSync(join(app.dataDir, "tressolane.db-wal")), "no -wal after the close");
           assert.ok(!existsSync(join(app.dataDir, "tressolane.db-shm")), "no -shm after the close");

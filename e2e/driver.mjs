@@ -229,6 +229,23 @@ class App {
     }
   }
 
+  /**
+   * Closes the window as the doctor's click on its close button does. The
+   * program then ends, maybe before the driver has answered: that end is no
+   * lost session.
+   */
+  async closeWindow() {
+    try {
+      await this.cmd("DELETE", "/window");
+    } catch (e) {
+      if (!(e instanceof LostSession)) throw e;
+      // The window gone, the program takes a moment to close its file.
+      for (const end = Date.now() + 10000; stillRuns(this.program); await sleep(100)) {
+        if (Date.now() > end) throw e;
+      }
+    }
+  }
+
   title() {
     return this.cmd("GET", "/title");
   }
