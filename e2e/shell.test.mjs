@@ -106,6 +106,21 @@ describe("the main window", () => {
       assert.equal(answer.ok, true, answer.error);
       assert.equal(answer.value.status, 403, `key ${JSON.stringify(key)}`);
       assert.match(JSON.parse(answer.value.text), /^request refused/);
+      // The same through the script message that the bridge posts.
+      const posted = await app.evaluate(
+        `const message = (arguments[2] === null ? "" : arguments[2] + "\\n") + arguments[0] + "\\n" + JSON.stringify(arguments[1]);
+         return window.webkit.messageHandlers.velmoraInvoke.postMessage(message);`,
+        WRITING_COMMAND,
+        WRITING_ARGS,
+        key,
+      );
+      assert.equal(posted.ok, true, posted.error);
+      assert.match(posted.value, /^0"request refused/, `key ${JSON.stringify(key)}`);
+    }
+    for (const message of [null, 7, { key: "x" }, ["get_stats"]]) {
+      const posted = await app.evaluate("return window.webkit.messageHandlers.velmoraInvoke.postMessage(arguments[0]);", message);
+      assert.equal(posted.ok, true, posted.error);
+      assert.equal(posted.value, '0"request refused: not a command message"');
     }
     assert.equal(existsSync(join(app.dataDir, "auth.json")), false);
     assert.equal((await app.invoke("get_auth_status")).value.configured, false);
@@ -126,6 +141,11 @@ describe("the main window", () => {
          frame.style.display = "none";
          await new Promise((resolve) => { frame.onload = resolve; document.body.appendChild(frame); });
          out.bridge = typeof frame.contentWindow.velmoraBridge;
+         // A subframe's own message, as a script of its own would post it.
+         const handlers = frame.contentWindow.webkit?.messageHandlers;
+         if (handlers?.velmoraInvoke) {
+           out.posted = await handlers.velmoraInvoke.postMessage("\\n" + command + "\\n" + JSON.stringify(args));
+         }
          try {
            const r = await frame.contentWindow.fetch("velmora://localhost/__invoke/" + command, { method: "POST", body: JSON.stringify(args) });
            out.status = r.status;
@@ -142,6 +162,7 @@ describe("the main window", () => {
     assert.equal(answer.value.inlineRan, false);
     assert.equal(answer.value.bridge, "undefined");
     assert.equal(answer.value.status, 403, JSON.stringify(answer.value));
+    if (answer.value.posted !== undefined) assert.match(answer.value.posted, /^0"request refused/);
     assert.equal(existsSync(join(app.dataDir, "auth.json")), false);
   });
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "shell/body_parts.h"
+#include "shell/invoke_message.h"
 #include "shell/invoke_request.h"
 
 namespace velmora {
@@ -16,12 +17,17 @@ namespace {
 // prototype, so no accessor that a page script puts on Object.prototype runs
 // on them, neither while they are built nor while fetch reads them. Every
 // answer is one JSON text: the value on success (status 200), the error text
-// as a JSON string otherwise.
+// as a JSON string otherwise. A command without a file goes as a script
+// message, whose handler and its postMessage are captured alike; its reply is
+// that answer behind "1" (success) or "0".
 constexpr std::string_view kTemplate = R"JS((() => {
   "use strict";
   const key = "@KEY@";
   const endpoint = "@ENDPOINT@";
   const send = window.fetch.bind(window);
+  const messages = window.webkit.messageHandlers["@HANDLER@"];
+  const postMessage = messages.postMessage;
+  const sliceText = String.prototype.slice;
   const apply = Reflect.apply;
   const { max, min, ceil } = Math;
   const promiseThen = Promise.prototype.then;
@@ -114,6 +120,21 @@ constexpr std::string_view kTemplate = R"JS((() => {
       for (const part of unanswered) then(part, nothing, nothing);
     }
   }
+  function message(command, payload) {
+    let sent;
+    try {
+      sent = apply(postMessage, messages, [key + "\n" + String(command) + "\n" + payload]);
+    } catch (e) {
+      return rejected(text(e));
+    }
+    return then(
+      sent,
+      (reply) => settle(reply[0] === "1", apply(sliceText, reply, [1])),
+      (e) => {
+        throw text(e);
+      },
+    );
+  }
   let sending = resolved();
   function invoke(command, args, options) {
     let body;
@@ -128,9 +149,7 @@ constexpr std::string_view kTemplate = R"JS((() => {
       // arrive.
       const ready = then(sending, () => body);
       sending = then(ready, nothing, nothing);
-      return then(ready, (payload) =>
-        post(command, { __proto__: null, "@HEADER@": key, "Content-Type": "application/json" }, payload),
-      );
+      return then(ready, (payload) => message(command, payload));
     }
     if (!(options.body instanceof Blob) && !(options.body instanceof Buffer)) {
       return rejected("the body must be a Blob or an ArrayBuffer");
@@ -140,8 +159,9 @@ constexpr std::string_view kTemplate = R"JS((() => {
     // Nothing else leaves between the parts of one file.
     const file = options.body;
     const ready = then(sending, () => sendParts(command, file));
-    sending = then(ready, nothing, nothing);
-    return then(ready, ({ number, count, last }) =>
+    // A message overtakes a request on its way, so the next command leaves
+    // only once the file's last part has been answered.
+    const answered = then(ready, ({ number, count, last }) =>
       post(
         command,
         count > 1
@@ -161,6 +181,8 @@ constexpr std::string_view kTemplate = R"JS((() => {
         last,
       ),
     );
+    sending = then(answered, nothing, nothing);
+    return answered;
   }
   Object.defineProperty(window, "velmoraBridge", {
     value: Object.freeze({ invoke }),
@@ -186,6 +208,7 @@ std::string bridge_script(std::string_view invoke_key) {
   replace_all(s, "@ARGS_HEADER@", kInvokeArgsHeader);
   replace_all(s, "@PART_HEADER@", kInvokePartHeader);
   replace_all(s, "@PART@", std::to_string(kBodyPartBytes));
+  replace_all(s, "@HANDLER@", kInvokeMessageHandler);
   replace_all(s, "@KEY@", invoke_key);
   return s;
 }

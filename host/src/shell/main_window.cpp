@@ -13,6 +13,7 @@
 #include "shell/context_menu.h"
 #include "shell/drop_guard.h"
 #include "shell/invoke_request.h"
+#include "shell/message_bridge.h"
 #include "shell/opener.h"
 #include "shell/page_restart.h"
 #include "shell/print_hook.h"
@@ -184,6 +185,7 @@ gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest* request,
 
 WebKitUserContentManager* make_content(const std::string& bridge) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
+  register_invoke_messages(content);
   WebKitUserScript* script = webkit_user_script_new(
       bridge.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);

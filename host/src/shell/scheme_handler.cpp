@@ -8,10 +8,9 @@
 #include <string>
 
 #include "assets/asset_lookup.h"
-#include "lib/command_queue.h"
-#include "lib/dispatcher.h"
 #include "lib/json.h"
 #include "shell/body_parts.h"
+#include "shell/command_serving.h"
 #include "shell/invoke_request.h"
 #include "shell/request_body.h"
 #include "shell/scheme_route.h"
@@ -72,96 +71,37 @@ void reject(WebKitURISchemeRequest* request, int status, const char* reason,
   answer_json(request, status, reason, to_compact_text(Json(text)));
 }
 
-// One accepted request, from its arrival on the main loop until its answer.
-struct PendingCommand {
+// The request's references, held until its answer is sent.
+struct PendingRequest {
   WebKitURISchemeRequest* request;  // a reference of ours
   GInputStream* body;               // a reference of ours, or null
-  std::string command;
-  // Present when the body is an argument's bytes (a file) rather than the
-  // JSON argument text, which then comes in a header.
-  std::optional<std::string> args_beside_body;
-  // Present when the body is one part of a file sent in several requests; the
-  // last part is the one with the arguments beside it.
-  std::optional<PartPlace> part;
 
-  PendingCommand(WebKitURISchemeRequest* r, std::string name)
+  explicit PendingRequest(WebKitURISchemeRequest* r)
       : request(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(r))),
-        body(webkit_uri_scheme_request_get_http_body(r)),
-        command(std::move(name)) {}
-  PendingCommand(const PendingCommand&) = delete;
-  PendingCommand& operator=(const PendingCommand&) = delete;
-  ~PendingCommand() {
+        body(webkit_uri_scheme_request_get_http_body(r)) {}
+  PendingRequest(const PendingRequest&) = delete;
+  PendingRequest& operator=(const PendingRequest&) = delete;
+  ~PendingRequest() {
     if (body) g_object_unref(body);
     g_object_unref(request);
   }
 };
 
-// The parts of the file being sent; touched by one request at a time, in
-// their order (on the worker, or on the main loop for the shell's commands).
-BodyParts& body_parts() {
-  static BodyParts* parts = new BodyParts;
-  return *parts;
-}
-
-// Reads the body and runs the command; on the worker, or on the main loop for
-// the shell's own commands (which never come in parts).
-Answer run_pending(PendingCommand& pending) {
-  // The stream is the request's own and nothing else reads it meanwhile.
-  const bool file_body = pending.part || pending.args_beside_body;
-  auto read = read_request_body(pending.body, file_body ? kMaxPartedBodyBytes : kMaxArgumentsBytes);
-  if (!read) {
-    body_parts().drop();
-    if (read.error().too_large) {
-      return std::unexpected(std::string(file_body ? kFileTooLargeText
-                                                   : "request refused: the arguments are larger than 16 MiB"));
-    }
-    // Nothing runs on a part of the arguments.
-    if (file_body) return std::unexpected(file_unreadable_text(read.error().why));
-    return std::unexpected("request refused: the request body could not be read: " +
-                           read.error().why);
+// The body whole; the stream is the request's own and nothing else reads it.
+std::expected<std::string, std::string> read_body(GInputStream* stream, bool file_body) {
+  auto read = read_request_body(stream, file_body ? kMaxPartedBodyBytes : kMaxArgumentsBytes);
+  if (read) return std::move(*read);
+  if (read.error().too_large) {
+    return std::unexpected(std::string(file_body ? kFileTooLargeText
+                                                 : "request refused: the arguments are larger than 16 MiB"));
   }
-  // A part before the last is only kept; the last one runs the command on
-  // the whole file. Any other request, the shell's own included, ends a
-  // broken-off sending.
-  auto body = body_parts().take(pending.command, pending.part,
-                                pending.args_beside_body.has_value(), std::move(*read));
-  if (!body) return std::unexpected(body.error());
-  if (!*body) return std::string("null");
-  ShellState& shell = shell_state();
-  std::optional<Answer> answer;
-  if (pending.command.starts_with(kShellCommandPrefix)) {
-    if (pending.args_beside_body) return std::unexpected(no_body_text(pending.command));
-    answer = run_shell_command(pending.command, **body);
-  } else if (pending.args_beside_body) {
-    answer = dispatch_command(shell.context, pending.command, *pending.args_beside_body,
-                              std::move(**body));
-  } else {
-    answer = dispatch_command(shell.context, pending.command, std::move(**body));
-  }
-  if (!answer) answer = std::unexpected(unknown_command_text(pending.command));
-  return std::move(*answer);
+  // Nothing runs on a part of the arguments.
+  if (file_body) return std::unexpected(file_unreadable_text(read.error().why));
+  return std::unexpected("request refused: the request body could not be read: " +
+                         read.error().why);
 }
 
-gboolean run_posted_task(gpointer data) {
-  auto* task = static_cast<CommandQueue::Task*>(data);
-  (*task)();
-  return G_SOURCE_REMOVE;
-}
-
-void delete_posted_task(gpointer data) { delete static_cast<CommandQueue::Task*>(data); }
-
-// Commands run one at a time, in arrival order, off the main loop, so that the
-// window keeps drawing and answering during a long one (an import). Stopped,
-// never destroyed, at the end of the process.
-CommandQueue& command_queue() {
-  static CommandQueue* queue = new CommandQueue([](CommandQueue::Task task) {
-    g_idle_add_full(G_PRIORITY_DEFAULT, run_posted_task, new CommandQueue::Task(std::move(task)),
-                    delete_posted_task);
-  });
-  return *queue;
-}
-
-void serve_command(WebKitURISchemeRequest* request) {
+void serve_command_request(WebKitURISchemeRequest* request) {
   ShellState& shell = shell_state();
   SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
   InvokeRequest seen;
@@ -177,33 +117,25 @@ void serve_command(WebKitURISchemeRequest* request) {
     reject(request, 403, "Forbidden", "request refused: " + command.error());
     return;
   }
-  if (!shell.setup_done) {
-    // The setup step runs before the loop delivers anything; reaching this is
-    // a broken start-up order.
-    std::fprintf(stderr, "velmora: a command request arrived before the setup step\n");
-    std::abort();
-  }
-  if (shell.options.on_command_request) shell.options.on_command_request(*command);
-
-  auto pending = std::make_shared<PendingCommand>(request, *command);
+  CommandRequest call{.command = std::move(*command), .args_beside_body = {}, .part = {}};
   if (const char* beside = headers ? soup_message_headers_get_one(headers, kInvokeArgsHeader) : nullptr) {
-    pending->args_beside_body = decode_args_header(beside);
+    call.args_beside_body = decode_args_header(beside);
   }
   if (const char* part = headers ? soup_message_headers_get_one(headers, kInvokePartHeader) : nullptr) {
-    pending->part = parse_part_place(part);
-    if (!pending->part) {
+    call.part = parse_part_place(part);
+    if (!call.part) {
       reject(request, 400, "Bad Request", "request refused: unreadable part place");
       return;
     }
-    if (command->starts_with(kShellCommandPrefix)) {
-      reject(request, 400, "Bad Request", no_body_text(*command));
+    if (call.command.starts_with(kShellCommandPrefix)) {
+      reject(request, 400, "Bad Request", no_body_text(call.command));
       return;
     }
   }
-  const auto where = command->starts_with(kShellCommandPrefix) ? CommandQueue::Where::main_loop
-                                                               : CommandQueue::Where::worker;
-  command_queue().push(
-      where, [pending] { return run_pending(*pending); },
+  auto pending = std::make_shared<PendingRequest>(request);
+  const bool file_body = call.part || call.args_beside_body;
+  serve_command(
+      std::move(call), [pending, file_body] { return read_body(pending->body, file_body); },
       [pending](Answer answer) {
         if (answer) {
           answer_json(pending->request, 200, "OK", std::move(*answer));
@@ -238,7 +170,7 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer) {
       serve_file(request);
       return;
     case SchemeRoute::command:
-      serve_command(request);
+      serve_command_request(request);
       return;
     case SchemeRoute::not_allowed:
       finish(request, 405, "Method Not Allowed", "", "", true,
@@ -248,8 +180,6 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer) {
 }
 
 }  // namespace
-
-void stop_serving_commands() { command_queue().stop(); }
 
 void register_private_scheme(WebKitWebContext* context) {
   webkit_web_context_register_uri_scheme(context, kScheme, on_scheme_request, nullptr, nullptr);

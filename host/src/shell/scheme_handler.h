@@ -3,12 +3,10 @@
 // A GET answers an embedded file by the asset lookup; a POST to the command
 // endpoint is checked (sender, origin, key) and only then queued; any other
 // request is answered 405 with no body. Every answer carries the page's
-// content security policy (its own origin only). Commands run one at a time
-// in arrival order on one worker thread (the shell's own commands, which
-// touch the window, on the main loop in their turn), and each answer is
-// handed back to the web view on the main loop. A body that cannot be read
-// whole, or that is longer than its ceiling (16 MiB of JSON arguments,
-// 100 MiB of a file), is answered with an error and runs nothing.
+// content security policy (its own origin only). Commands are served in the
+// one queue (command_serving.h). A body that cannot be read whole, or that is
+// longer than its ceiling (16 MiB of JSON arguments, 100 MiB of a file), is
+// answered with an error and runs nothing.
 #pragma once
 
 #include <webkit2/webkit2.h>
@@ -18,10 +16,5 @@ namespace velmora {
 // Registers the scheme on `context`, secure and CORS-enabled (module scripts
 // and fonts load in CORS mode; some page facilities need a secure context).
 void register_private_scheme(WebKitWebContext* context);
-
-// At the end of the process, once the loop has stopped: the command that runs
-// ends (or, cut short, is rolled back), nothing queued starts, and no command
-// reaches the database afterwards.
-void stop_serving_commands();
 
 }  // namespace velmora

@@ -23,6 +23,7 @@
 #include "shell/bridge_script.h"
 #include "shell/frame_theme.h"
 #include "shell/main_window.h"
+#include "shell/command_serving.h"
 #include "shell/scheme_handler.h"
 #include "shell/single_instance.h"
 #include "shell/start_dialog.h"
