@@ -408,22 +408,29 @@ const LIST_COMMANDS = [
   ["list_medications", 30, { category: "" }],
 ];
 
-// The median time of `runs` page -> host -> page calls (after one warming
-// call), with the last answer's ids and total.
+// The median time of a page -> host -> page call over `runs` batches (after
+// one warming call), with the last answer's ids and total. The page's clock
+// counts whole milliseconds, so each batch holds as many calls, one after the
+// other, as last about 20 ms, and gives their mean.
 async function roadTimes(app, command, args, runs = LIST_RUNS) {
   const answer = await app.evaluate(
     `const [command, args, runs] = arguments;
-     const times = [];
-     let last;
-     const once = () => {
-       const t0 = performance.now();
-       return window.velmoraBridge.invoke(command, args).then((value) => {
-         times.push(performance.now() - t0);
-         last = value;
-       });
-     };
-     const more = () => (times.length < 6 || (times.length <= runs && times.reduce((a, b) => a + b, 0) < 3000)) ? once().then(more) : null;
-     return once().then(more).then(() => ({ times: times.slice(1), total: last?.total, ids: last?.items?.map((i) => i.id) }));`,
+     return (async () => {
+       const invoke = () => window.velmoraBridge.invoke(command, args);
+       let t0 = performance.now();
+       let last = await invoke();
+       const batch = Math.max(1, Math.min(200, Math.ceil(20 / Math.max(performance.now() - t0, 0.1))));
+       const times = [];
+       let spent = 0;
+       while (times.length < 3 || (times.length < runs && spent < 3000)) {
+         t0 = performance.now();
+         for (let i = 0; i < batch; i++) last = await invoke();
+         const ms = performance.now() - t0;
+         spent += ms;
+         times.push(ms / batch);
+       }
+       return { times, total: last?.total, ids: last?.items?.map((i) => i.id) };
+     })();`,
     command,
     args,
     runs,
