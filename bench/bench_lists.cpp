@@ -8,7 +8,7 @@
 // that both meet the same page cache. The patients list's floor is one pass of
 // its search condition over `patients` (its count statement with the query
 // "ma", which a quarter of these patients match); the medications list's floor
-// is its own page statement prepared, bound, stepped and read. The two runs
+// is the statement that gives the same page, prepared, bound, stepped and read. The two runs
 // alternate, and both prepare their statements at every call, as the command
 // does. Prints the median of each and their ratio beside the targets; exits 1
 // when one is missed.
@@ -324,7 +324,7 @@ int run_benchmark(const char* keep_in) {
       missed += !ratio_ok + !time_ok;
     }
     std::printf("floors: list_patients, one pass of its search condition over patients (query "
-                "\"ma\"); list_medications, its own page statement\n");
+                "\"ma\"); list_medications, the statement that gives its page\n");
   }
   if (!keep_in) {
     std::error_code ignored;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,6 +25,9 @@ struct DocumentLinks {
   bool every_patient = false;
 };
 
+// The medication catalogue's searched keys (medications/catalogue_search.h).
+struct CatalogueKeys;
+
 struct DbState {
   sqlite3* conn = nullptr;  // opened without SQLite's own mutex; closed only at the end
   std::filesystem::path db_path;
@@ -32,7 +36,8 @@ struct DbState {
   std::mutex mutex;
   std::thread::id holder;  // the thread inside lock_db, if any
 
-  std::vector<DocumentLinks> document_links;  // under the lock
+  std::vector<DocumentLinks> document_links;     // under the lock
+  std::shared_ptr<const CatalogueKeys> catalogue;  // under the lock; null until read
 };
 
 // Exclusive use of the connection until destroyed.

@@ -3,19 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "db/file_version.h"
 #include "db/statement.h"
 
 namespace velmora {
-namespace {
-
-// Changes whenever another connection has committed to the file.
-Result<int64_t> data_version(const DbLock& lock) {
-  auto version = Statement::prepare(lock.conn(), "PRAGMA data_version");
-  if (!version) return std::unexpected(version.error());
-  return version->first_integer();
-}
-
-}  // namespace
 
 Result<bool> every_document_has_its_patient(const DbLock& lock, std::string_view table) {
   auto version = data_version(lock);

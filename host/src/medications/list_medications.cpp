@@ -1,7 +1,9 @@
-#include "db/text_rules.h"
 #include "db/list_page.h"
 #include "db/search_keys.h"
+#include "db/statement.h"
+#include "db/text_rules.h"
 #include "lib/search_fold.h"
+#include "medications/catalogue_search.h"
 #include "medications/medication_commands.h"
 
 namespace velmora {
@@ -24,13 +26,11 @@ std::string count_medications(size_t words) {
 
 // After the category: the folded query's prefix pattern, the page size and
 // the start. The id last keeps pages apart when two rows share a rank and a
-// name, as some catalogue names repeat. Of a search, each row carries the
-// number of all the matches, so that the search passes over the catalogue
-// once; the whole catalogue is counted apart, from its index.
+// name, as some catalogue names repeat. A search is matched in memory
+// (catalogue_search.h), in this order.
 std::string medication_page(size_t words) {
   const int prefix = static_cast<int>(words) + 3;
-  return std::string("SELECT ") + kMedicationColumns +
-         (words > 0 ? ", COUNT(*) OVER () AS total" : "") + " FROM medications " +
+  return std::string("SELECT ") + kMedicationColumns + " FROM medications " +
          medication_filter(words) + " ORDER BY CASE WHEN ?1 <> '' AND code = ?1 THEN 0" +
          " WHEN name_key LIKE " + parameter(prefix) + R"( ESCAPE '\' THEN 1)" +
          " WHEN dci_key LIKE " + parameter(prefix) + R"( ESCAPE '\' THEN 2)" +
@@ -51,19 +51,27 @@ Result<MedicationPage> list_medications(DbState& db, std::string query, std::str
                                         std::optional<int64_t> offset) {
   DbLock lock = lock_db(db);
   const std::string trimmed = search_text(query);
-  const std::vector<std::string> patterns = word_patterns(trimmed);
-  const std::string prefix = prefix_pattern(search_fold(trimmed));
-  PageTexts filter{trimmed};
-  for (const std::string& p : patterns) filter.push_back(p);
-  filter.push_back(category);
-  const std::string count = count_medications(patterns.size());
-  const std::string page = medication_page(patterns.size());
   const int64_t size = page_limit(limit, 50, 500);
   const int64_t start = page_offset(offset);
-  if (patterns.empty()) {
-    return read_list_page<Medication>(lock, count, page, size, start, filter, {prefix});
+  if (search_words(trimmed).empty()) {
+    const std::string prefix = prefix_pattern(search_fold(trimmed));
+    return read_list_page<Medication>(lock, count_medications(0), medication_page(0), size, start,
+                                      {trimmed, category}, {prefix});
   }
-  return read_counted_page<Medication>(lock, count, page, size, start, filter, {prefix});
+  // The keys and the rows of one snapshot: the file is shared with any other
+  // program that opens it.
+  auto snapshot = Transaction::begin(lock.conn());
+  if (!snapshot) return std::unexpected(snapshot.error());
+  auto found = search_catalogue(lock, trimmed, category, size, start);
+  if (!found) return std::unexpected(found.error());
+  MedicationPage page;
+  page.total = found->total;
+  for (int64_t id : found->page) {
+    auto row = read_medication(lock.conn(), id);
+    if (!row) return std::unexpected(row.error());
+    page.items.push_back(std::move(*row));
+  }
+  return page;
 }
 
 }  // namespace velmora

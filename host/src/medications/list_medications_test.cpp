@@ -121,5 +121,52 @@ TEST_F(ListMedicationsTest, RowsOfTheSameNamePageByIdWithoutRepeats) {
   EXPECT_EQ(page2["items"][0]["id"], second);
 }
 
+TEST_F(ListMedicationsTest, OrdersNamesOfOneRankAsTheDatabaseComparesThemWithoutCase) {
+  // Every row ranks alike (its DCI begins with the query): the names decide,
+  // ASCII letters without regard to case, other letters by their bytes, the
+  // shorter first, then the id.
+  for (const char* name : {"Zed", "abc", "Éa", "ABD", "éa", "Ab", "ABC"}) {
+    add_official("", name, "Commun");
+  }
+  Json page = call_ok(*db_, "list_medications", R"({"query":"commun"})");
+  EXPECT_EQ(names(page), (std::vector<std::string>{"Ab", "abc", "ABC", "ABD", "Zed", "Éa", "éa"}));
+}
+
+TEST_F(ListMedicationsTest, SearchesTheCatalogueAsTheFileStandsAfterEveryWrite) {
+  const int64_t doliprane = add_official("1", "Doliprane 500", "Paracétamol");
+  Json page = call_ok(*db_, "list_medications", R"({"query":"doli"})");
+  EXPECT_EQ(names(page), std::vector<std::string>{"Doliprane 500"});
+
+  // Another program adds a row with its key and one without: a row whose key
+  // is missing is not found until this program writes its keys.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(db_->db_path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other,
+                         "INSERT INTO medications (code, name, created_at, name_key, dci_key, "
+                         "code_key) VALUES ('2', 'Dolimax', '2026-01-01', 'dolimax', '', '2');"
+                         "INSERT INTO medications (code, name, created_at) VALUES ('3', "
+                         "'Dolko', '2026-01-01')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  page = call_ok(*db_, "list_medications", R"({"query":"doli"})");
+  EXPECT_EQ(names(page), (std::vector<std::string>{"Dolimax", "Doliprane 500"}));
+  EXPECT_EQ(page["total"], 2);
+  EXPECT_EQ(call_ok(*db_, "list_medications", R"({"query":"dol"})")["total"], 2);
+
+  // This program's own writes: a row renamed, and the missing keys written.
+  exec("UPDATE medications SET name = 'Dolirhume', name_key = search_key('Dolirhume') WHERE id = " +
+       std::to_string(doliprane));
+  page = call_ok(*db_, "list_medications", R"({"query":"dol"})");
+  EXPECT_EQ(names(page), (std::vector<std::string>{"Dolimax", "Dolirhume", "Dolko"}));
+
+  ASSERT_EQ(sqlite3_exec(other, "DELETE FROM medications WHERE name = 'Dolimax'", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(other);
+  page = call_ok(*db_, "list_medications", R"({"query":"dol"})");
+  EXPECT_EQ(names(page), (std::vector<std::string>{"Dolirhume", "Dolko"}));
+  EXPECT_EQ(page["total"], 2);
+}
+
 }  // namespace
 }  // namespace velmora

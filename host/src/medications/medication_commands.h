@@ -27,12 +27,11 @@ Result<MedicationPage> list_medications(DbState& db, std::string query, std::str
                                         std::optional<int64_t> limit,
                                         std::optional<int64_t> offset);
 
-// The statements of list_medications for a query of one word, shared with
-// the benchmark that times the page without the command around it. ?1 =
-// trimmed query, ?2 = the folded word's contains pattern, ?3 = category; the
-// page adds ?4 = the folded query's prefix pattern, ?5 = page size and ?6 =
-// start, and gives the number of all the matches in a column named total.
-// The count runs only for a page past the last match.
+// The count and the page of list_medications for a query of one word as
+// statements, which give what the command's match in memory gives: the
+// benchmark times them beside the command. ?1 = trimmed query, ?2 = the
+// folded word's contains pattern, ?3 = category; the page adds ?4 = the
+// folded query's prefix pattern, ?5 = page size and ?6 = start.
 extern const std::string kCountMedications;
 extern const std::string kMedicationPage;
 
