@@ -19,12 +19,12 @@ namespace {
 // FULL: each commit is synced to the disk before it is acknowledged, so a
 // save the doctor saw succeed survives a power cut (NORMAL in WAL mode may
 // lose the last ones). The cost is one sync per saving action.
-// The page cache holds up to 32 MiB, filled only as pages are read: after ten
+// The page cache holds up to 16 MiB, filled only as pages are read: after ten
 // years the indexes that the lists count and walk (900 pages for the
 // prescriptions' numbers alone) outgrow SQLite's 2 MiB, and every count then
 // reads them again from the system (3 ms, against 0.05 ms from the cache).
 constexpr const char* kConnectionPragmas =
-    "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA cache_size = -32768;";
+    "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA cache_size = -16384;";
 constexpr int kBusyTimeoutMs = 5000;
 constexpr const char* kFoldLog = "PRAGMA wal_checkpoint(TRUNCATE);";
 
