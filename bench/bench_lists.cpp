@@ -25,9 +25,10 @@
 #include <vector>
 
 #include "db/database.h"
+#include "db/search_keys.h"
+#include "db/statement.h"
 #include "db/text_rules.h"
 #include "lib/clock.h"
-#include "db/statement.h"
 #include "lib/dispatcher.h"
 #include "medications/medication_commands.h"
 #include "patients/patient_commands.h"
@@ -173,6 +174,9 @@ void generate(sqlite3* conn) {
         .bind(5, double(rng() % 100000) / 1000.0);
     check(medication->run(), "insert medication");
   }
+  // The rows above are written without their search keys, as the program
+  // never writes them: without the keys every search would find nothing.
+  check(fold_stored_texts(conn), "search keys");
   check(tx->commit(), "commit");
   check(exec_batch(conn, "ANALYZE"), "analyze");
   // A practice's database has long been checkpointed: read from the file.

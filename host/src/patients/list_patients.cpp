@@ -27,16 +27,20 @@ const std::string kListColumns =
 
 const std::string kNameOrder = "last_name COLLATE NOCASE, first_name COLLATE NOCASE, id";
 
-// The page is chosen first, through the name index, so the documents are
-// looked at for its rows only; the count of every match comes with it, so
-// the words are tested once. The words are ?1 ... ?n, then the size and the
-// start.
+// The matches are found in one pass over the patients and kept with their
+// names only, for the count and for the page; the page is chosen among them,
+// so the documents are looked at for its rows only. (Walking the name index
+// instead reads the patients in a random order, and a window counting the
+// matches there holds every matching row whole while they are sorted.) The
+// words are ?1 ... ?n, then the size and the start.
 std::string patients_by_name_page(size_t words) {
   const int size = static_cast<int>(words) + 1;
-  return "WITH page AS MATERIALIZED (SELECT id, COUNT(*) OVER () AS total FROM patients WHERE " +
-         every_word(kPatientHasWord, 1, words) + " ORDER BY " + kNameOrder + " LIMIT " +
+  return "WITH matches AS MATERIALIZED (SELECT id, last_name, first_name FROM patients WHERE " +
+         every_word(kPatientHasWord, 1, words) +
+         "), page AS MATERIALIZED (SELECT id FROM matches ORDER BY " + kNameOrder + " LIMIT " +
          parameter(size) + " OFFSET " + parameter(size + 1) + ") SELECT " + kListColumns +
-         ", total FROM page CROSS JOIN patients USING (id) ORDER BY " + kNameOrder;
+         ", (SELECT COUNT(*) FROM matches) AS total FROM page CROSS JOIN patients USING (id) "
+         "ORDER BY " + kNameOrder;
 }
 
 std::string count_patients(size_t words) {
