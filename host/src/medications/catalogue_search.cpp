@@ -55,18 +55,6 @@ bool begins(const std::optional<std::string>& key, std::string_view start) {
   return key && key->starts_with(start);
 }
 
-// COLLATE NOCASE: bytes compared with ASCII letters in lower case, then the
-// shorter first.
-int nocase_compare(std::string_view a, std::string_view b) {
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; i++) {
-    const auto x = static_cast<unsigned char>(ascii_lower(a[i]));
-    const auto y = static_cast<unsigned char>(ascii_lower(b[i]));
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 struct Match {
   int rank;
   const CatalogueKeys::Entry* entry;
