@@ -83,6 +83,15 @@ std::string date_text(std::mt19937_64& rng) {
   return buf;
 }
 
+// A practice kept by a run from before its rows got their search keys gets
+// them; of one that has them, the keys are only read.
+void write_missing_keys(sqlite3* conn) {
+  auto tx = Transaction::begin(conn, "BEGIN IMMEDIATE");
+  if (!tx) die("begin", tx.error().message);
+  check(fold_stored_texts(conn), "search keys");
+  check(tx->commit(), "commit");
+}
+
 // Fills the practice in one transaction; the catalogue is topped up to its
 // official size when the compiled-in list holds fewer rows.
 void generate(sqlite3* conn) {
@@ -282,6 +291,8 @@ int run_benchmark(const char* keep_in) {
                   kPrescriptions, kCertificates);
       std::fflush(stdout);
       generate((*db)->conn);
+    } else {
+      write_missing_keys((*db)->conn);
     }
 
     // No command runs while the floor does, so it may use the connection unlocked.
@@ -341,9 +352,12 @@ int write_practice(const char* folder) {
   const std::filesystem::path dir = folder;
   std::error_code ignored;
   std::filesystem::create_directories(dir, ignored);
-  if (!std::filesystem::exists(dir / kDatabaseFileName)) {
-    auto db = open_database(dir);
-    if (!db) die("open database", db.error().message);
+  const bool kept = std::filesystem::exists(dir / kDatabaseFileName);
+  auto db = open_database(dir);
+  if (!db) die("open database", db.error().message);
+  if (kept) {
+    write_missing_keys((*db)->conn);
+  } else {
     generate((*db)->conn);
   }
   std::printf("%s\n", kCountPatients.c_str());

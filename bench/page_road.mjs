@@ -348,26 +348,8 @@ async function listCases(work, report) {
       ["list_patients, no query, first page", {}, 3.0],
       ['list_patients, query "ma"', { query: "ma" }, 1.3],
     ]) {
-      const answer = await app.evaluate(
-        `const [args, runs] = arguments;
-         const times = [];
-         let last;
-         const once = () => {
-           const t0 = performance.now();
-           return window.velmoraBridge.invoke("list_patients", args).then((value) => {
-             times.push(performance.now() - t0);
-             last = value;
-           });
-         };
-         // One warming call, then at least 3 and at most runs, for about 5 s.
-         const more = () => (times.length < 4 || (times.length <= runs && times.reduce((a, b) => a + b, 0) < 5000)) ? once().then(more) : null;
-         return once().then(more).then(() => ({ times: times.slice(1), total: last.total, items: last.items.length }));`,
-        args,
-        LIST_RUNS,
-      );
-      if (!answer.ok) fail(`list_patients: ${answer.error}`);
-      const { times, total, items } = answer.value;
-      report.ratio(label, median(times), "ms", reference, goal, `${items} of ${total}`);
+      const road = await roadTimes(app, "list_patients", args);
+      report.ratio(label, road.ms, "ms", reference, goal, `${road.ids.length} of ${road.total}`);
     }
     console.log(`  reference: one pass of the search condition over patients, sqlite3 shell, query "ma"`);
   } finally {

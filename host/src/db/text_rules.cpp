@@ -1,7 +1,5 @@
 #include "db/text_rules.h"
 
-#include <algorithm>
-
 #include "lib/nfc_text.h"
 #include "lib/utf8_decode.h"
 
@@ -92,17 +90,6 @@ std::optional<std::string> optional_text(std::string_view text) {
 std::optional<std::string> optional_text(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
   return optional_text(std::string_view(*text));
-}
-
-int nocase_compare(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) {
-    return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  };
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; i++) {
-    if (lower(a[i]) != lower(b[i])) return lower(a[i]) < lower(b[i]) ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 }  // namespace velmora

@@ -54,10 +54,6 @@ inline std::optional<std::string> optional_text(const char* text) {
   return optional_text(std::string_view(text));
 }
 
-// How COLLATE NOCASE orders two texts: bytes compared with ASCII letters in
-// lower case, then the shorter first. Negative, zero or positive.
-int nocase_compare(std::string_view a, std::string_view b);
-
 // `rec` with every text field of the table trimmed, and the optional-text rule
 // applied to every optional one; other fields as they are.
 template <class Rec, size_t N>

@@ -19,6 +19,11 @@ std::string ascii_lowered(std::string_view text);
 // True when `a` and `b` are the same text once A-Z are made a-z.
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
 
+// The order of `a` and `b` once A-Z are made a-z: their bytes compared as
+// unsigned, the shorter first where one begins the other (SQLite's COLLATE
+// NOCASE). Negative, zero or positive.
+int compare_ignoring_ascii_case(std::string_view a, std::string_view b);
+
 // True when `text` begins with `prefix`, A-Z and a-z alike.
 bool starts_with_ignoring_ascii_case(std::string_view text, std::string_view prefix);
 

@@ -30,5 +30,27 @@ TEST(AsciiText, ComparesIgnoringAsciiCase) {
   }
 }
 
+TEST(AsciiText, OrdersIgnoringAsciiCaseAsTheDatabaseDoes) {
+  struct Case {
+    std::string_view a, b;
+    int order;
+  };
+  const Case cases[] = {
+      {"abc", "ABC", 0},
+      {"Ab", "abc", -1},   // the shorter first
+      {"ABD", "abc", 1},
+      {"Zed", "Éa", -1},   // bytes above ASCII come after, as unsigned
+      {"Éa", "éa", -1},    // C3 89 before C3 A9: no case beyond ASCII
+      {"_", "a", -1},      // '_' (5F) before 'a' (61), though after 'A' (41)
+      {"", "", 0},
+  };
+  for (const Case& c : cases) {
+    const int got = compare_ignoring_ascii_case(c.a, c.b);
+    EXPECT_EQ((got > 0) - (got < 0), c.order) << c.a << " / " << c.b;
+    const int back = compare_ignoring_ascii_case(c.b, c.a);
+    EXPECT_EQ((back > 0) - (back < 0), -c.order) << c.b << " / " << c.a;
+  }
+}
+
 }  // namespace
 }  // namespace velmora

@@ -6,6 +6,7 @@
 
 #include "db/statement.h"
 #include "db/text_rules.h"
+#include "lib/ascii_text.h"
 #include "lib/search_fold.h"
 
 namespace velmora {
@@ -14,16 +15,9 @@ namespace {
 constexpr char kCatalogueKeys[] =
     "SELECT id, code, name, category, name_key, dci_key, code_key FROM medications ORDER BY id";
 
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-std::string ascii_lowered(std::string text) {
-  for (char& c : text) c = ascii_lower(c);
-  return text;
-}
-
 std::optional<std::string> lowered_key(const Statement& row, int column) {
   auto key = row.optional_text(column);
-  if (key) *key = ascii_lowered(std::move(*key));
+  if (key) *key = ascii_lowered(*key);
   return key;
 }
 
@@ -69,7 +63,7 @@ Result<CatalogueMatches> search_catalogue(const DbLock& lock, std::string_view q
   if (!keys) return std::unexpected(keys.error());
   const std::string trimmed = search_text(query);
   std::vector<std::string> words = search_words(trimmed);
-  for (std::string& word : words) word = ascii_lowered(std::move(word));
+  for (std::string& word : words) word = ascii_lowered(word);
   const std::string start = ascii_lowered(search_fold(trimmed));
   std::vector<Match> matches;
   for (const CatalogueKeys::Entry& e : (*keys)->entries) {
@@ -90,7 +84,7 @@ Result<CatalogueMatches> search_catalogue(const DbLock& lock, std::string_view q
   const auto last = static_cast<size_t>(std::min<int64_t>(found.total - int64_t(first), limit)) + first;
   const auto before = [](const Match& a, const Match& b) {
     if (a.rank != b.rank) return a.rank < b.rank;
-    if (int c = nocase_compare(a.entry->name, b.entry->name); c != 0) return c < 0;
+    if (int c = compare_ignoring_ascii_case(a.entry->name, b.entry->name); c != 0) return c < 0;
     return a.entry->id < b.entry->id;
   };
   std::partial_sort(matches.begin(), matches.begin() + long(last), matches.end(), before);

@@ -6,6 +6,7 @@
 #include "db/patient_record.h"
 #include "db/search_keys.h"
 #include "db/text_rules.h"
+#include "lib/ascii_text.h"
 #include "patients/list_patients_recent.h"
 #include "patients/patient_commands.h"
 
@@ -33,9 +34,7 @@ std::string matching_names(size_t words) {
          every_word(kPatientHasWord, 1, words);
 }
 
-std::string count_patients(size_t words) {
-  return "SELECT COUNT(*) FROM patients WHERE " + every_word(kPatientHasWord, 1, words);
-}
+constexpr char kCountEveryPatient[] = "SELECT COUNT(*) FROM patients";
 
 const std::string kPatientListRow = "SELECT " + kListColumns + " FROM patients WHERE id = ?1";
 
@@ -81,8 +80,8 @@ struct NamedPatient {
 
 // In the order "last_name COLLATE NOCASE, first_name COLLATE NOCASE, id".
 bool listed_before(const NamedPatient& a, const NamedPatient& b) {
-  if (int c = nocase_compare(a.last_name, b.last_name); c != 0) return c < 0;
-  if (int c = nocase_compare(a.first_name, b.first_name); c != 0) return c < 0;
+  if (int c = compare_ignoring_ascii_case(a.last_name, b.last_name); c != 0) return c < 0;
+  if (int c = compare_ignoring_ascii_case(a.first_name, b.first_name); c != 0) return c < 0;
   return a.id < b.id;
 }
 
@@ -131,7 +130,7 @@ Result<PatientPage> list_patients(DbState& db, std::string query, std::optional<
   if (!patterns.empty()) {
     return search_page(lock, views(patterns), size, start);
   }
-  auto total = count_matches(lock, count_patients(0), {});
+  auto total = count_matches(lock, kCountEveryPatient, {});
   if (!total) return std::unexpected(total.error());
   auto items = recent_page(lock, size, start);
   if (!items) return std::unexpected(items.error());

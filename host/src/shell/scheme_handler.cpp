@@ -14,7 +14,6 @@
 #include "shell/invoke_request.h"
 #include "shell/request_body.h"
 #include "shell/scheme_route.h"
-#include "shell/shell_commands.h"
 #include "shell/shell_state.h"
 
 namespace velmora {
